@@ -1,0 +1,10 @@
+// The editor's idle loop and its command dispatch by screen region and key code.
+#pragma once
+
+void main_loop();
+void left_click();
+void pick_color();
+void toolbar_click();
+void zoom_buttons();
+void snap_select();
+void fill_toggle();

@@ -1,0 +1,22 @@
+// Program entry, start-up and shut-down, and the timer tick.
+#pragma once
+#include <cstdint>
+
+extern int skip_detection;
+extern int saved_mode;
+constexpr int CLIP_BLOCK_BYTES = 76804;
+extern uint8_t* clip_block;
+extern int16_t tick_count;
+extern int16_t page_x, page_y;
+extern int first_entry_count;
+
+// Runs the editor with the program's own arguments (host options already taken out); returns the
+// exit status.
+int veldine_main(int argc, char** argv);
+void tick_handler();
+void timer_hook();
+void timer_unhook();
+
+// Puts every state variable of every module back to its start value.
+void editor_reset();
+void startup_reset();

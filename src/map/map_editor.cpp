@@ -1,0 +1,3 @@
+#include "map/map_editor.h"
+
+void map_editor() {}

@@ -1,0 +1,26 @@
+// Zoom window: the magnified view of the page, its geometry and table of levels, the view frame
+// on the page, and the commands that move the view and change the zoom.
+#pragma once
+#include <cstdint>
+
+extern int16_t zoom_level, zoom_cells, cell_px;
+extern int16_t zoom_x, zoom_y;
+extern int16_t view_x, view_y;
+struct ZoomRow { int16_t cells, cell_px; };
+extern const ZoomRow zoom_table[8];
+
+void zoom_redraw();
+void zoom_erase();
+void zoom_recentre();
+void zoom_level_up();
+void zoom_level_down();
+void cell_grow();
+void cell_shrink();
+void view_jump();
+void view_up();
+void view_down();
+void view_left();
+void view_right();
+void view_frame_show();
+void view_frame_hide();
+void zoom_reset();

@@ -1,0 +1,47 @@
+// Display services: the 1024x486 surface of colour indices (640x480 shown), the colour table,
+// pixel, run and Block operations, text, and the retrace wait.
+#pragma once
+#include <cstdint>
+
+constexpr int SURFACE_W = 1024;
+constexpr int SURFACE_H = 486;
+constexpr int SHOWN_W = 640;
+constexpr int SHOWN_H = 480;
+
+// A Block: 16-bit width, 16-bit height (little-endian), then height rows of width bytes.
+constexpr int block_bytes(int w, int h) { return 4 + w * h; }
+int block_width(const uint8_t* block);
+int block_height(const uint8_t* block);
+
+extern uint8_t surface[SURFACE_W * SURFACE_H];
+extern uint8_t color_table[768];   // 256 entries of r, g, b, each 0..63
+extern int adapter_number;
+
+// Pixel (x, y) is element y*1024 + x; an element outside the surface is dropped on write and
+// reads as 0, so a negative x reaches the end of the row above as on the real card.
+void put_pixel(int16_t x, int16_t y, uint8_t colour);
+uint8_t get_pixel(int16_t x, int16_t y);
+void hline(int16_t x, int16_t y, int n);
+void vline(int16_t x, int16_t y, int n);
+void set_color(uint8_t colour);
+uint8_t get_color();
+void get_block(int16_t x, int16_t y, int w, int h, uint8_t* block);
+void put_block(int16_t x, int16_t y, const uint8_t* block);
+void put_block_masked(int16_t x, int16_t y, const uint8_t* block);
+void put_block_zoom(int16_t x, int16_t y, const uint8_t* block, int factor);
+void draw_text(int16_t x, int16_t y, const char* text, uint8_t fg, uint8_t bg);
+void set_dac(int first, int last, const uint8_t* table);
+void wait_retrace();
+
+// Mode control, used by start-up and shut-down only.
+int mode_get();
+bool svga_check();
+void svga_enter();
+bool row_width_set(int width);
+void adapter_detect();
+void display_start(int x, int y);
+void mode_set(int mode);
+constexpr int MODE_TEXT = 3;
+constexpr int MODE_SVGA = 0x101;
+
+void display_reset();

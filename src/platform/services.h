@@ -1,0 +1,41 @@
+// Input and system services: mouse, keyboard, timer tick, memory, delay, directories.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Mouse. The driver's horizontal unit is a quarter pixel: pointer_limit and pointer_move take x*4,
+// pointer_read gives x/4.
+int pointer_present();
+void pointer_read(int32_t* x, int32_t* y, int32_t* left, int32_t* right, int32_t* middle);
+void pointer_move(int x4, int y);
+void pointer_limit(int x4_min, int x4_max, int y_min, int y_max);
+void pointer_ratio(int h, int v);
+
+// Keyboard: key_read gives the key byte, or 0 and then the scan code for an extended key.
+int key_ready();
+int key_read();
+
+// Timer tick, about 18.2 a second, delivered to the handler installed on vector 0x1C.
+using tick_vector = void (*)();
+constexpr int TICK_INTERRUPT = 0x1C;
+tick_vector get_vector(int number);
+void set_vector(int number, tick_vector handler);
+
+// System.
+uint32_t free_memory();
+void delay_ms(int ms);
+int change_dir(const char* path);
+
+constexpr int ATTR_DIRECTORY = 16;
+struct find_record {
+    uint8_t attrib;
+    std::string name;
+    // search state
+    std::vector<std::pair<std::string, uint8_t>> matches;
+    size_t next;
+};
+int find_first(const char* pattern, int attrib, find_record* record);
+int find_next(find_record* record);
+
+void services_reset();

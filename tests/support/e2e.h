@@ -1,0 +1,38 @@
+// Test support: run the editor in this process through the headless host, and look at what it
+// left behind (the surface, the colour table and every module's state stay as the run ended).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RunResult {
+    int status;        // exit status the program would end with
+    std::string out;   // what it printed on the console (the closing line, start-up messages)
+    std::string err;   // what went to standard error (script errors)
+};
+
+// Resets every state variable, then runs the editor with the given script text. `args` are the
+// command-line arguments after the program name, host options included (e.g. "--headless-fail=vesa",
+// "vesa"). "--headless" is implied. The current directory is restored afterwards.
+RunResult run_editor(const std::string& script, const std::vector<std::string>& args = {});
+// The same, started in directory `dir`.
+RunResult run_editor_in(const std::string& dir, const std::string& script,
+                        const std::vector<std::string>& args = {});
+
+// Runs the real `veldine` binary as a child process (stdin from `input`), for what only a separate
+// process shows (exit status, standard streams, the SDL host).
+RunResult run_binary(const std::vector<std::string>& args, const std::string& input = "",
+                     const std::string& dir = "");
+
+// A fresh empty directory under the system's temporary directory.
+std::string make_temp_dir();
+void write_file(const std::string& path, const std::string& bytes);
+std::string read_file(const std::string& path);
+
+// Screen pixel (x, y) of the surface as the run left it.
+uint8_t pixel(int x, int y);
+// Page pixel (px, py): screen pixel (375 + px, 20 + py).
+uint8_t page_pixel(int px, int py);
+// Puts every module's state back to its start value and clears the surface and colour table,
+// for unit tests that draw into the surface directly.
+void reset_all();
