@@ -1,24 +1,189 @@
 #include "page/zoom.h"
 
+#include "app/ants.h"
+#include "app/layout.h"
+#include "app/poll.h"
+#include "app/startup.h"
+#include "platform/display.h"
+
 int16_t zoom_level = 0, zoom_cells = 8, cell_px = 40;
 int16_t zoom_x = 8, zoom_y = 20;
 int16_t view_x = 0, view_y = 0;
 const ZoomRow zoom_table[8] = {{8, 40}, {16, 20}, {24, 13}, {32, 10}, {40, 8}, {48, 6}, {56, 5}, {64, 5}};
 
-void zoom_redraw() {}
-void zoom_erase() {}
-void zoom_recentre() {}
-void zoom_level_up() {}
-void zoom_level_down() {}
-void cell_grow() {}
-void cell_shrink() {}
-void view_jump() {}
-void view_up() {}
-void view_down() {}
-void view_left() {}
-void view_right() {}
-void view_frame_show() {}
-void view_frame_hide() {}
+// The zoom window's area is 320 x 320 with its top-left corner here; the window is centred in it.
+constexpr int ZOOM_AREA_X = 8, ZOOM_AREA_Y = 20, ZOOM_AREA_SIDE = 320;
+
+void cell_interior_fill(int16_t i, int16_t j) {
+    int16_t x = zoom_x + i * cell_px, y = zoom_y + j * cell_px;
+    fill_rect(x + 1, y + 1, x + cell_px - 1, y + cell_px - 1);
+}
+
+void zoom_redraw() {
+    const int s = zoom_cells * cell_px;
+    // 1. Every cell from its page pixel, column by column.
+    for (int16_t i = 0; i < zoom_cells; ++i) {
+        for (int16_t j = 0; j < zoom_cells; ++j) {
+            set_color(get_pixel(page_x + view_x + i, page_y + view_y + j));
+            cell_interior_fill(i, j);
+        }
+    }
+    // 2. The grid lines between the cells.
+    set_color(UI_GRID);
+    for (int k = 1; k < zoom_cells; ++k) {
+        vline(zoom_x + k * cell_px, zoom_y + 1, s - 1);
+        hline(zoom_x + 1, zoom_y + k * cell_px, s - 1);
+    }
+    // 3. The lines on the page's 8-pixel boundaries again, darker; they follow the view.
+    set_color(UI_FRAME);
+    for (int k = 1; k < zoom_cells; ++k) {
+        if ((view_x + k) % 8 == 0) vline(zoom_x + k * cell_px, zoom_y + 1, s - 1);
+        if ((view_y + k) % 8 == 0) hline(zoom_x + 1, zoom_y + k * cell_px, s - 1);
+    }
+}
+
+void zoom_erase() {
+    const int16_t s = zoom_cells * cell_px;
+    view_frame_hide();
+    set_color(UI_BACKGROUND);
+    fill_rect(zoom_x, zoom_y, zoom_x + s, zoom_y + s);
+}
+
+void zoom_recentre() {
+    // 1.
+    const int16_t s = zoom_cells * cell_px;
+    const int16_t a = (ZOOM_AREA_SIDE - s) / 2;
+    zoom_x = ZOOM_AREA_X + a;
+    zoom_y = ZOOM_AREA_Y + a;
+    // 2.
+    set_color(UI_FRAME);
+    frame_rect(zoom_x, zoom_y, zoom_x + s, zoom_y + s);
+    // 3.
+    zoom_redraw();
+    view_frame_show();
+    cursor_show();
+}
+
+void zoom_level_up() {
+    if (zoom_level == 7) return;
+    zoom_erase();
+    ++zoom_level;
+    zoom_cells = zoom_table[zoom_level].cells;
+    cell_px = zoom_table[zoom_level].cell_px;
+    if (view_x > 256 - zoom_cells) view_x = 256 - zoom_cells;
+    if (view_y > 256 - zoom_cells) view_y = 256 - zoom_cells;
+    zoom_recentre();
+}
+
+void zoom_level_down() {
+    if (zoom_level == 0) return;
+    zoom_erase();
+    --zoom_level;
+    zoom_cells = zoom_table[zoom_level].cells;
+    cell_px = zoom_table[zoom_level].cell_px;
+    zoom_recentre();
+}
+
+void cell_grow() {
+    if (cell_px == zoom_table[zoom_level].cell_px) return;
+    zoom_erase();
+    ++cell_px;
+    zoom_recentre();
+}
+
+void cell_shrink() {
+    if (cell_px == 5) return;
+    zoom_erase();
+    --cell_px;
+    zoom_recentre();
+}
+
+// The last steps of every view move: repaint, frame up again, cursor back.
+static void view_moved() {
+    zoom_redraw();
+    view_frame_show();
+    cursor_show();
+}
+
+void view_jump() {
+    // 1.
+    view_frame_hide();
+    // 2. Negative when the step exceeds the cells; C++ division truncates toward zero as wanted.
+    const int h = (zoom_cells - snap_step) / 2;
+    // 3.
+    int vx = snap_step * ((mouse_x - page_x - h) / snap_step);
+    int vy = snap_step * ((mouse_y - page_y - h) / snap_step);
+    // 4. Lower clamp first, upper clamp last: an upper-clamped value may be off the snap grid.
+    if (vx < 0) vx = 0;
+    if (vy < 0) vy = 0;
+    if (vx > 256 - zoom_cells) vx = 256 - zoom_cells;
+    if (vy > 256 - zoom_cells) vy = 256 - zoom_cells;
+    // 5.
+    view_x = vx;
+    view_y = vy;
+    view_moved();
+}
+
+// One snap step towards 0, then down onto the snap grid.
+static int16_t step_back(int16_t v) {
+    int v2 = v - snap_step;
+    if (v2 < 0) v2 = 0;
+    return snap_step * (v2 / snap_step);
+}
+
+// One snap step towards the far edge, capped there, then down onto the snap grid (after the cap,
+// so the keys may stop short of the edge).
+static int16_t step_on(int16_t v) {
+    int v2 = v + snap_step;
+    if (v2 > 256 - zoom_cells) v2 = 256 - zoom_cells;
+    return snap_step * (v2 / snap_step);
+}
+
+void view_up() {
+    if (view_y == 0) return;
+    view_frame_hide();
+    view_y = step_back(view_y);
+    view_moved();
+}
+
+void view_down() {
+    if (view_y == 256 - zoom_cells) return;
+    view_frame_hide();
+    view_y = step_on(view_y);
+    view_moved();
+}
+
+void view_left() {
+    if (view_x == 0) return;
+    view_frame_hide();
+    view_x = step_back(view_x);
+    view_moved();
+}
+
+void view_right() {
+    if (view_x == 256 - zoom_cells) return;
+    view_frame_hide();
+    view_x = step_on(view_x);
+    view_moved();
+}
+
+// The view frame lies one pixel outside the shown square of the page, in the gap between the
+// page and its outline when the square touches a page edge.
+static int16_t frame_x1() { return page_x + view_x - 1; }
+static int16_t frame_y1() { return page_y + view_y - 1; }
+static int16_t frame_x2() { return page_x + view_x + zoom_cells; }
+static int16_t frame_y2() { return page_y + view_y + zoom_cells; }
+
+void view_frame_show() {
+    ants_save(frame_x1(), frame_y1(), frame_x2(), frame_y2());
+    ants_draw(frame_x1(), frame_y1(), frame_x2(), frame_y2());
+}
+
+void view_frame_hide() {
+    cursor_hide();
+    ants_restore(frame_x1(), frame_y1(), frame_x2(), frame_y2());
+}
+
 void zoom_reset() {
     zoom_level = 0; zoom_cells = 8; cell_px = 40; zoom_x = 8; zoom_y = 20; view_x = 0; view_y = 0;
 }

@@ -24,3 +24,7 @@ void view_right();
 void view_frame_show();
 void view_frame_hide();
 void zoom_reset();
+
+// Fills the interior of window cell (i, j) with the current colour, leaving its grid lines alone.
+// Shared by the repaint, the pen and the transforms' write-back.
+void cell_interior_fill(int16_t i, int16_t j);
