@@ -1,16 +1,252 @@
 #include "map/map_copy.h"
 
+#include "app/ants.h"
+#include "app/layout.h"
+#include "app/poll.h"
+#include "app/startup.h"
+#include "map/map_view.h"
+
 int16_t copy_x = 0, copy_y = 0, copy_dx = 0, copy_dy = 0;
 int16_t copy_source = 0;
 int16_t copy_col = 0, copy_row = 0;
 int16_t paste_x = 8, paste_y = 38;
 
-void map_copy() {}
-void copy_from_page() {}
-void copy_from_map() {}
-void copy_place() {}
-void copy_paste() {}
+enum : uint16_t { KEY_ESC = 27, KEY_UP = 328, KEY_LEFT = 331, KEY_RIGHT = 333, KEY_DOWN = 336 };
+enum : int16_t { SOURCE_PAGE = 1, SOURCE_MAP = 2 };
+
+// The rectangle (x, y, dx, dy) as the marching-ants frame, both corners on it.
+static void frame_show(int16_t x, int16_t y, int16_t dx, int16_t dy) {
+    ants_save(x, y, x + dx, y + dy);
+    ants_draw(x, y, x + dx, y + dy);
+}
+
+static void frame_hide(int16_t x, int16_t y, int16_t dx, int16_t dy) { ants_restore(x, y, x + dx, y + dy); }
+
+static void copy_highlight_on() { recolor_rect(280, 274, 311, 285, UI_BACKGROUND, UI_GREEN); }
+static void copy_highlight_off() { recolor_rect(280, 274, 311, 285, UI_GREEN, UI_BACKGROUND); }
+
+// A cursor cell snapped to the 16-pixel grid of origin o; the division truncates toward zero, so
+// a point up to 15 pixels before the origin still snaps to it.
+static int16_t snap_cell(int32_t p, int16_t o) { return o + map_cell * ((p - o) / map_cell); }
+
+static bool on_page() {
+    return mouse_x >= page_x && mouse_x < page_x + 256 && mouse_y >= page_y && mouse_y < page_y + 256;
+}
+
+static bool cancel_pressed() { return key_code == KEY_ESC || right_button == 1; }
+
+// Ends a phase: its frame and the COPY highlight go. The right latch keeps the button that ended
+// the phase from counting as a fresh press in the map editor.
+static void phase_end(int16_t x, int16_t y, int16_t dx, int16_t dy) {
+    key_code = 0;
+    right_held = 1;
+    map_cursor_hide();
+    frame_hide(x, y, dx, dy);
+    copy_highlight_off();
+    map_cursor_show();
+}
+
+// Redraws the source frame when the cursor asks for another size.
+static void source_frame_follow(int16_t dx, int16_t dy) {
+    if (dx == copy_dx && dy == copy_dy) return;
+    map_cursor_hide();
+    frame_hide(copy_x, copy_y, copy_dx, copy_dy);
+    copy_dx = dx;
+    copy_dy = dy;
+    frame_show(copy_x, copy_y, copy_dx, copy_dy);
+    map_cursor_show();
+}
+
+void map_copy() {
+    // 1.
+    paste_x = map_win_x;
+    paste_y = map_win_y;
+    // 2. The held pattern is dropped.
+    map_cursor_hide();
+    held_pattern = 0;
+    copy_highlight_on();
+    map_cursor_show();
+    // 3.
+    for (;;) {
+        map_poll();
+        if (cancel_pressed()) break;
+        if (left_button == 0) left_held = 0;
+        if (left_button == 1 && left_held == 0) {
+            left_held = 1;
+            if (on_page())
+                copy_from_page();
+            else if (in_map_window(mouse_x, mouse_y))
+                copy_from_map();
+        }
+    }
+    // 4. A phase may already have removed the highlight; the reverse recolouring is then a no-op.
+    key_code = 0;
+    right_held = 1;
+    map_cursor_hide();
+    copy_highlight_off();
+    map_cursor_show();
+}
+
+void copy_from_page() {
+    // 1.
+    copy_x = snap_cell(mouse_x, page_x);
+    copy_y = snap_cell(mouse_y, page_y);
+    copy_dx = copy_dy = 0;
+    // 2.
+    map_cursor_hide();
+    frame_show(copy_x, copy_y, copy_dx, copy_dy);
+    map_cursor_show();
+    // 3.
+    for (;;) {
+        map_poll();
+        if (cancel_pressed()) {
+            phase_end(copy_x, copy_y, copy_dx, copy_dy);
+            return;
+        }
+        if (left_button == 0) left_held = 0;
+        if (left_button == 1 && left_held == 0 && on_page()) {
+            copy_source = SOURCE_PAGE;
+            copy_place();
+            return;
+        }
+        // Grows right and down from the start cell; at most the window's 14 rows, which may run
+        // below the page.
+        int16_t dx = snap_cell(mouse_x, page_x) - copy_x + 15;
+        int16_t dy = snap_cell(mouse_y, page_y) - copy_y + 15;
+        if (dx < 0) dx = 15;
+        if (dy < 0) dy = 15;
+        if (dy > map_win_h - 1) dy = map_win_h - 1;
+        source_frame_follow(dx, dy);
+    }
+}
+
+void copy_from_map() {
+    // 1.
+    copy_x = snap_cell(mouse_x, map_win_x);
+    copy_y = snap_cell(mouse_y, map_win_y);
+    copy_dx = copy_dy = 0;
+    // 2.
+    map_cursor_hide();
+    frame_show(copy_x, copy_y, copy_dx, copy_dy);
+    map_cursor_show();
+    // 3.
+    for (;;) {
+        map_poll();
+        if (cancel_pressed()) {
+            phase_end(copy_x, copy_y, copy_dx, copy_dy);
+            return;
+        }
+        if (left_button == 0) left_held = 0;
+        if (left_button == 1 && left_held == 0 && in_map_window(mouse_x, mouse_y)) {
+            copy_col = (copy_x - map_win_x) / map_cell + edix;
+            copy_row = (copy_y - map_win_y) / map_cell + ediy;
+            copy_source = SOURCE_MAP;
+            copy_place();
+            return;
+        }
+        // Past the window's right or bottom edge the rectangle stops at the window's last
+        // column or row.
+        int16_t dx, dy;
+        if (mouse_x < map_win_x + map_win_w)
+            dx = snap_cell(mouse_x, map_win_x) - copy_x + 15;
+        else
+            dx = map_win_x + map_win_w - 1 - copy_x;
+        if (mouse_y < map_win_y + map_win_h)
+            dy = snap_cell(mouse_y, map_win_y) - copy_y + 15;
+        else
+            dy = map_win_y + map_win_h - 1 - copy_y;
+        if (dx < 0) dx = 15;
+        if (dy < 0) dy = 15;
+        source_frame_follow(dx, dy);
+    }
+}
+
+void copy_place() {
+    // 1. The confirming press does not paste.
+    left_held = 1;
+    // 2.
+    map_cursor_hide();
+    frame_hide(copy_x, copy_y, copy_dx, copy_dy);
+    frame_show(paste_x, paste_y, copy_dx, copy_dy);
+    map_cursor_show();
+    // 3.
+    for (;;) {
+        map_poll();
+        // 2. The frame keeps its screen place while the map scrolls under it.
+        if (key_code == KEY_UP || key_code == KEY_DOWN || key_code == KEY_LEFT || key_code == KEY_RIGHT) {
+            map_cursor_hide();
+            frame_hide(paste_x, paste_y, copy_dx, copy_dy);
+            switch (key_code) {
+            case KEY_UP: map_scroll_up(); break;
+            case KEY_DOWN: map_scroll_down(); break;
+            case KEY_LEFT: map_scroll_left(); break;
+            case KEY_RIGHT: map_scroll_right(); break;
+            }
+            frame_show(paste_x, paste_y, copy_dx, copy_dy);
+            map_cursor_show();
+        }
+        // 3.
+        if (cancel_pressed()) {
+            phase_end(paste_x, paste_y, copy_dx, copy_dy);
+            return;
+        }
+        // 4.
+        if (left_button == 0) left_held = 0;
+        // 5. A press anywhere pastes at the frame.
+        if (left_button == 1 && left_held == 0) {
+            copy_paste();
+            left_held = 1;
+            continue;
+        }
+        // 6. The frame follows the cursor on whole window cells and stays inside the window.
+        int16_t nx = mouse_x - map_win_x, ny = mouse_y - map_win_y;
+        nx = nx < 0 ? 0 : map_cell * (nx / map_cell);
+        ny = ny < 0 ? 0 : map_cell * (ny / map_cell);
+        if (nx + copy_dx > map_win_w - 1) nx = map_win_w - 1 - copy_dx;
+        if (ny + copy_dy > map_win_h - 1) ny = map_win_h - 1 - copy_dy;
+        int16_t x = map_win_x + nx, y = map_win_y + ny;
+        if (x == paste_x && y == paste_y) continue;
+        map_cursor_hide();
+        frame_hide(paste_x, paste_y, copy_dx, copy_dy);
+        paste_x = x;
+        paste_y = y;
+        frame_show(paste_x, paste_y, copy_dx, copy_dy);
+        map_cursor_show();
+    }
+}
+
+void copy_paste() {
+    // 1.
+    map_cursor_hide();
+    frame_hide(paste_x, paste_y, copy_dx, copy_dy);
+    // 2. Each source cell is read just before its destination is written, column by column, so
+    // a map block moved onto itself to the right or downwards repeats its first column or row.
+    int dest_col = edix + (paste_x - map_win_x) / map_cell;
+    int dest_row = ediy + (paste_y - map_win_y) / map_cell;
+    for (int i = 0; i <= copy_dx / map_cell; i++) {
+        for (int j = 0; j <= copy_dy / map_cell; j++) {
+            uint16_t v;
+            if (copy_source == SOURCE_PAGE) {
+                // Rows below the page give numbers of 256 and above.
+                int column = (copy_x - page_x) / map_cell + i;
+                int row = (copy_y - page_y) / map_cell + j;
+                v = row * 16 + column;
+            } else {
+                v = map_at(copy_col + i, copy_row + j);
+            }
+            map_at(dest_col + i, dest_row + j) = v;
+        }
+    }
+    // 3.
+    map_redraw();
+    frame_show(paste_x, paste_y, copy_dx, copy_dy);
+    map_cursor_show();
+}
+
 void map_copy_reset() {
-    copy_x = copy_y = copy_dx = copy_dy = 0; copy_source = 0; copy_col = copy_row = 0;
-    paste_x = 8; paste_y = 38;
+    copy_x = copy_y = copy_dx = copy_dy = 0;
+    copy_source = 0;
+    copy_col = copy_row = 0;
+    paste_x = 8;
+    paste_y = 38;
 }

@@ -1,3 +1,127 @@
 #include "map/map_editor.h"
 
-void map_editor() {}
+#include "app/layout.h"
+#include "app/poll.h"
+#include "app/startup.h"
+#include "map/map_copy.h"
+#include "map/map_view.h"
+#include "page/zoom.h"
+#include "platform/display.h"
+#include "platform/services.h"
+
+// Keys of the map editor's loop.
+enum : uint16_t { KEY_ESC = 27, KEY_SPACE = 32, KEY_UP = 328, KEY_LEFT = 331, KEY_RIGHT = 333, KEY_DOWN = 336 };
+
+// Screen square of the window cell under the cursor; only meaningful inside the map window.
+static int16_t cell_screen_x() { return map_win_x + map_cell * ((mouse_x - map_win_x) / map_cell); }
+static int16_t cell_screen_y() { return map_win_y + map_cell * ((mouse_y - map_win_y) / map_cell); }
+static uint16_t& cell_under_cursor() {
+    return map_at(edix + (mouse_x - map_win_x) / map_cell, ediy + (mouse_y - map_win_y) / map_cell);
+}
+
+static bool in_button(int16_t y) {
+    return mouse_x >= 280 && mouse_x < 312 && mouse_y >= y && mouse_y < y + 12;
+}
+
+// The left press, by the first region that holds the cursor. Returns true when it was QUIT.
+static bool map_left_press() {
+    left_held = 1;
+    if (in_map_window(mouse_x, mouse_y)) {
+        // 1. Place. Clearing the latch makes a held button paint every cell it passes.
+        if (held_pattern == 0) return false;
+        cell_under_cursor() = held_pattern;
+        map_cursor_hide();
+        put_block(cell_screen_x(), cell_screen_y(), held_image);
+        map_cursor_show();
+        left_held = 0;
+    } else if (in_button(274)) {
+        // 2.
+        map_copy();
+    } else if (in_button(298) || in_button(310)) {
+        // 3. and 4. LOAD and SAVE have no action.
+    } else if (in_button(322)) {
+        // 5.
+        return true;
+    } else if (mouse_x >= page_x && mouse_x < page_x + 256 && mouse_y >= page_y && mouse_y < page_y + 256) {
+        // 6. Pick from the page; the top-left pattern is number 0, so nothing is then held.
+        int c = (mouse_x - page_x) / map_cell, r = (mouse_y - page_y) / map_cell;
+        map_cursor_hide();
+        get_block(page_x + map_cell * c, page_y + map_cell * r, map_cell, map_cell, held_image);
+        held_pattern = pattern_table[c][r];
+        map_cursor_show();
+    } else if (mouse_x >= 10 && mouse_x < 74 && mouse_y >= 350 && mouse_y < 366) {
+        // 7. The cursor lies outside the window and away from the scroll numbers, so it stays
+        // up; the cleared latch repeats the scroll while the button is held.
+        switch ((mouse_x - 10) / 16) {
+        case 0: map_scroll_up(); break;
+        case 1: map_scroll_down(); break;
+        case 2: map_scroll_left(); break;
+        case 3: map_scroll_right(); break;
+        }
+        left_held = 0;
+    }
+    return false;
+}
+
+// The right press picks the pattern of a map cell; an empty cell only costs a short wait.
+static void map_right_press() {
+    right_held = 1;
+    if (!in_map_window(mouse_x, mouse_y)) return;
+    uint16_t v = cell_under_cursor();
+    if (v == 0) {
+        delay_ms(20);
+        return;
+    }
+    map_cursor_hide();
+    held_pattern = v;
+    get_block(cell_screen_x(), cell_screen_y(), map_cell, map_cell, held_image);
+    map_cursor_show();
+}
+
+static void map_erase() {
+    if (!in_map_window(mouse_x, mouse_y)) return;
+    cell_under_cursor() = 0;
+    map_cursor_hide();
+    put_block(cell_screen_x(), cell_screen_y(), empty_image);
+    map_cursor_show();
+}
+
+void map_editor() {
+    // Opening.
+    zoom_erase();
+    held_pattern = 0;
+    map_screen();
+    cursor_show();
+    map_status();
+
+    for (;;) {
+        // 1.
+        map_poll();
+        if (left_button == 1 && left_held == 0) {
+            // 2.
+            if (map_left_press()) break;
+        } else if (right_button == 1 && right_held == 0) {
+            // 3.
+            map_right_press();
+        } else {
+            // 4. A pass that handled a press ignores its key.
+            if (left_button == 0) left_held = 0;
+            if (right_button == 0) right_held = 0;
+            if (key_code == KEY_ESC) break;
+            switch (key_code) {
+            case KEY_UP: map_cursor_hide(); map_scroll_up(); map_cursor_show(); break;
+            case KEY_DOWN: map_cursor_hide(); map_scroll_down(); map_cursor_show(); break;
+            case KEY_LEFT: map_cursor_hide(); map_scroll_left(); map_cursor_show(); break;
+            case KEY_RIGHT: map_cursor_hide(); map_scroll_right(); map_cursor_show(); break;
+            case KEY_SPACE: map_erase(); break;
+            }
+        }
+    }
+
+    // Leaving: the whole map screen goes and the zoom window comes back at its own geometry.
+    map_cursor_hide();
+    set_color(UI_BACKGROUND);
+    fill_rect(7, 19, 328, 340);
+    zoom_recentre();
+    key_code = 0;
+}

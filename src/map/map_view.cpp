@@ -1,5 +1,15 @@
 #include "map/map_view.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "app/icons.h"
+#include "app/layout.h"
+#include "app/poll.h"
+#include "app/startup.h"
+#include "page/line_tool.h"
+#include "platform/display.h"
+
 uint16_t pattern_map[MAP_SIZE * MAP_SIZE];
 uint16_t pattern_table[32][32];
 uint8_t pattern_table_ready = 0;
@@ -8,18 +18,171 @@ uint16_t held_pattern = 0;
 uint8_t held_image[4 + 256], held_under[4 + 256], empty_image[4 + 256], cell_image[4 + 256];
 int16_t map_cursor_col = 0, map_cursor_row = 0;
 
-void map_screen() {}
-void map_redraw() {}
-void map_scroll_up() {}
-void map_scroll_down() {}
-void map_scroll_left() {}
-void map_scroll_right() {}
-void map_scroll_clamp() {}
-void map_status() {}
-void map_cursor_hide() {}
-void map_cursor_show() {}
-void map_poll() {}
+// Window columns and rows, and the largest scroll positions that keep the window on the map.
+constexpr int16_t map_cols = map_win_w / map_cell;            // 20
+constexpr int16_t map_rows = map_win_h / map_cell;            // 14
+constexpr int16_t edix_max = MAP_SIZE - map_cols;             // 492
+constexpr int16_t ediy_max = MAP_SIZE - map_rows;             // 498
+
+uint16_t& map_at(int x, int y) { return pattern_map[x * MAP_SIZE + y]; }
+
+int16_t pattern_page_x(uint16_t value) {
+    int n = value & pattern_mask;
+    return page_x + (n % (256 / map_cell)) * map_cell;
+}
+
+int16_t pattern_page_y(uint16_t value) {
+    int n = value & pattern_mask;
+    return page_y + ((n / (256 / map_cell)) % (256 / map_cell)) * map_cell;
+}
+
+bool in_map_window(int32_t x, int32_t y) {
+    return x >= map_win_x && x < map_win_x + map_win_w && y >= map_win_y && y < map_win_y + map_win_h;
+}
+
+static void print_number(const char* format, int value, int16_t x, int16_t y) {
+    char text[24];
+    std::snprintf(text, sizeof text, format, value);
+    print_at(text, x, y);
+}
+
+void map_screen() {
+    // 1. The page's numbering, built on first use.
+    if (pattern_table_ready == 0) {
+        for (int c = 0; c < 16; c++)
+            for (int r = 0; r < 16; r++) pattern_table[c][r] = r * 16 + c;
+        pattern_table_ready = 1;
+    }
+    // 2. The frame lies one pixel outside the window on all four sides.
+    set_color(UI_DARK_GREEN);
+    frame_rect(map_win_x - 1, map_win_y - 1, map_win_x + map_win_w, map_win_y + map_win_h);
+    // 3.
+    set_color(0);
+    fill_rect(map_win_x, map_win_y, map_win_x + map_win_w - 1, map_win_y + map_win_h - 1);
+    // 4. Each cell's grid line is its own right column and bottom row.
+    set_color(UI_GRID);
+    for (int i = 0; i < map_cols; i++)
+        draw_line(map_cell * i + map_win_x + 15, map_win_y, map_cell * i + map_win_x + 15,
+                  map_win_y + map_win_h - 1);
+    for (int j = 0; j < map_rows; j++)
+        draw_line(map_win_x, map_cell * j + map_win_y + 15, map_win_x + map_win_w - 1,
+                  map_cell * j + map_win_y + 15);
+    // 5. The first cell, still empty, is the picture of every empty cell.
+    get_block(map_win_x, map_win_y, map_cell, map_cell, empty_image);
+    // 6. Captions; the text rows overlap, so the order matters.
+    print_at("EDIX-", 8, 312);
+    print_at("EDIY-", 8, 324);
+    print_at("FILE NAME:", 96, 20);
+    print_at("NONAME  .P-N", 176, 20);
+    print_at("COPY", 280, 274);
+    print_at("LOAD", 280, 298);
+    print_at("SAVE", 280, 310);
+    print_at("QUIT", 280, 322);
+    print_number("MAP-SIZE X:0 - %3d", MAP_SIZE - 1, 8, 284);
+    print_number("MAP-SIZE Y:0 - %3d", MAP_SIZE - 1, 8, 296);
+    // 7.
+    map_redraw();
+}
+
+void map_redraw() {
+    // 1. Row by row; a pattern is copied from the page as it stands on the screen.
+    for (int r = 0; r < map_rows; r++) {
+        for (int c = 0; c < map_cols; c++) {
+            uint16_t v = map_at(edix + c, ediy + r);
+            int16_t x = map_win_x + map_cell * c, y = map_win_y + map_cell * r;
+            if (v != 0) {
+                get_block(pattern_page_x(v), pattern_page_y(v), map_cell, map_cell, cell_image);
+                put_block(x, y, cell_image);
+            } else {
+                put_block(x, y, empty_image);
+            }
+        }
+    }
+    // 2.
+    print_number("%03d", edix, 48, 312);
+    print_number("%03d", ediy, 48, 324);
+}
+
+void map_scroll_up() {
+    if (ediy != 0) ediy--;
+    map_scroll_clamp();
+}
+
+void map_scroll_down() {
+    if (ediy != ediy_max) ediy++;
+    map_scroll_clamp();
+}
+
+void map_scroll_left() {
+    if (edix != 0) edix--;
+    map_scroll_clamp();
+}
+
+void map_scroll_right() {
+    if (edix != edix_max) edix++;
+    map_scroll_clamp();
+}
+
+// Redraws even when nothing moved: a press at a limit still repaints the window.
+void map_scroll_clamp() {
+    if (edix > edix_max) edix = edix_max;
+    if (ediy > ediy_max) ediy = ediy_max;
+    map_redraw();
+}
+
+void map_status() {
+    // 1.
+    print_number("%03d", mouse_x, 32, 0);
+    print_number("%03d", mouse_y, 80, 0);
+    // 2. Outside the window the cell last under the cursor is kept.
+    if (in_map_window(mouse_x, mouse_y)) {
+        map_cursor_col = (mouse_x - map_win_x) / map_cell;
+        map_cursor_row = (mouse_y - map_win_y) / map_cell;
+    }
+    // 3.
+    print_number("%03d", edix + map_cursor_col, 136, 0);
+    print_number("%03d", ediy + map_cursor_row, 192, 0);
+}
+
+// The held image lies beneath the arrow, 4 pixels up and left of the pointer, and is put back
+// after the arrow so the screen comes back exactly.
+void map_cursor_hide() {
+    put_block(mouse_x, mouse_y, cursor_under);
+    if (held_pattern != 0) put_block(mouse_x - 4, mouse_y - 4, held_under);
+}
+
+void map_cursor_show() {
+    if (held_pattern != 0) {
+        get_block(mouse_x - 4, mouse_y - 4, map_cell, map_cell, held_under);
+        put_block(mouse_x - 4, mouse_y - 4, held_image);
+    }
+    get_block(mouse_x, mouse_y, 7, 8, cursor_under);
+    put_block_masked(mouse_x, mouse_y, cursor_arrow);
+}
+
+void map_poll() {
+    // 1.
+    read_input();
+    // 2.
+    if (pointer_x != mouse_x || pointer_y != mouse_y) {
+        map_cursor_hide();
+        mouse_x = pointer_x;
+        mouse_y = pointer_y;
+        map_cursor_show();
+    }
+    // 3.
+    map_status();
+}
+
 void map_view_reset() {
-    for (auto& c : pattern_map) c = 0;
-    pattern_table_ready = 0; edix = ediy = 0; held_pattern = 0; map_cursor_col = map_cursor_row = 0;
+    std::memset(pattern_map, 0, sizeof pattern_map);
+    std::memset(pattern_table, 0, sizeof pattern_table);
+    pattern_table_ready = 0;
+    edix = ediy = 0;
+    held_pattern = 0;
+    map_cursor_col = map_cursor_row = 0;
+    std::memset(held_image, 0, sizeof held_image);
+    std::memset(held_under, 0, sizeof held_under);
+    std::memset(empty_image, 0, sizeof empty_image);
+    std::memset(cell_image, 0, sizeof cell_image);
 }

@@ -15,6 +15,18 @@ extern uint16_t held_pattern;
 extern uint8_t held_image[4 + 256], held_under[4 + 256], empty_image[4 + 256], cell_image[4 + 256];
 extern int16_t map_cursor_col, map_cursor_row;
 
+// Bits 0..12 of a cell value are the pattern number; bits 13..15 are reserved and carried along.
+constexpr uint16_t pattern_mask = 0x1FFF;
+
+// Map cell (x, y), 0..511 each; the map is held column by column.
+uint16_t& map_at(int x, int y);
+// Screen position of the top-left pixel of the page square that a cell value names; numbers of
+// 256 and above wrap around to the page's cells again.
+int16_t pattern_page_x(uint16_t value);
+int16_t pattern_page_y(uint16_t value);
+// Whether screen point (x, y) lies in the map window.
+bool in_map_window(int32_t x, int32_t y);
+
 void map_screen();
 void map_redraw();
 void map_scroll_up();
