@@ -1,9 +1,70 @@
 #include "page/bank_check.h"
 
+#include "app/layout.h"
+#include "app/poll.h"
+#include "app/startup.h"
+#include "page/zoom.h"
+#include "platform/display.h"
+
 int16_t check_x = 0, check_y = 0;
 const int16_t dot_size[8] = {3, 2, 1, 1, 0, 0, 0, 0};
 
-void bank_check() {}
-int cell_mixed() { return 0; }
-void mark_cell() {}
+// The 16-colour bank a colour index belongs to.
+static int bank(uint8_t colour) { return colour >> 4; }
+
+static uint8_t cell_pixel(int c, int r) { return get_pixel(page_x + check_x + c, page_y + check_y + r); }
+
+// Rows of cells top to bottom, each row left to right; the first mixed cell ends the scan and
+// leaves check_x, check_y on it.
+static void scan_cells() {
+    for (check_y = 0; check_y <= 248; check_y += 8)
+        for (check_x = 0; check_x <= 248; check_x += 8)
+            if (cell_mixed()) return;
+}
+
+void bank_check() {
+    // 1. Only when the window shows exactly one 8x8 cell.
+    if (zoom_cells != 8) return;
+    // 2. This also hides the cursor.
+    view_frame_hide();
+    // 3.
+    scan_cells();
+    // 4.
+    view_frame_show();
+    cursor_show();
+}
+
+int cell_mixed() {
+    // 1. The reference bank is the top-left pixel's, not the one most pixels use.
+    int b = bank(cell_pixel(0, 0));
+    // 2.
+    for (int r = 0; r < 8; r++)
+        for (int c = 0; c < 8; c++)
+            if (bank(cell_pixel(c, r)) != b) {
+                mark_cell();
+                return 1;
+            }
+    // 3.
+    return 0;
+}
+
+void mark_cell() {
+    // 1. With 8 cells the window now shows exactly this cell.
+    view_x = check_x;
+    view_y = check_y;
+    zoom_redraw();
+    // 2.
+    int b = bank(cell_pixel(0, 0));
+    // 3.
+    for (int r = 0; r < 8; r++)
+        for (int c = 0; c < 8; c++)
+            if (bank(cell_pixel(c, r)) != b) {
+                set_color(UI_GREEN);
+                int16_t h = dot_size[zoom_level];
+                int16_t mx = zoom_x + c * cell_px + cell_px / 2;
+                int16_t my = zoom_y + r * cell_px + cell_px / 2;
+                fill_rect(mx - h, my - h, mx + h, my + h);
+            }
+}
+
 void bank_check_reset() { check_x = check_y = 0; }

@@ -1,9 +1,187 @@
 #include "page/block_copy.h"
 
+#include "app/ants.h"
+#include "app/layout.h"
+#include "app/poll.h"
+#include "app/startup.h"
+#include "page/zoom.h"
+#include "platform/display.h"
+#include "platform/services.h"
+
 int32_t sel_x = 0, sel_y = 0, sel_dx = 0, sel_dy = 0;
 
-void block_copy() {}
-void block_copy_masked() {}
-bool select_rect() { return false; }
-void paste_loop(bool) {}
+// The commands' toolbar icon squares (x 354..369): row 10 opaque, row 8 masked.
+constexpr int16_t ICON_X1 = 354, ICON_X2 = 369;
+constexpr int16_t BLOCK_COPY_ICON_Y = 180, BLOCK_COPY_MASKED_ICON_Y = 148;
+
+// The block frame on the outermost pixels of the rectangle; the cursor is hidden around both.
+static void block_frame_up() {
+    ants_save(sel_x, sel_y, sel_x + sel_dx, sel_y + sel_dy);
+    ants_draw(sel_x, sel_y, sel_x + sel_dx, sel_y + sel_dy);
+}
+
+static void block_frame_down() { ants_restore(sel_x, sel_y, sel_x + sel_dx, sel_y + sel_dy); }
+
+static bool mouse_on_page() {
+    return page_x <= mouse_x && mouse_x <= page_x + 255 && page_y <= mouse_y && mouse_y <= page_y + 255;
+}
+
+// One page coordinate of the selection's far corner for the cursor at page coordinate p, with the
+// anchor at page coordinate a; the result is the new sel_dx or sel_dy.
+static int32_t select_extent(int32_t p, int32_t a) {
+    if (p < 0) p = 0;
+    if (p > 256 - snap_step) p = 256 - snap_step;
+    int32_t e = p - a;
+    if (e < 0) e = 0;
+    int32_t n = snap_step * (e / snap_step) + snap_step - 1;
+    // An anchor set on a finer grid than the current one can sit in the page's last, partial cell;
+    // a whole cell from there would reach past the page.
+    if (a + n > 255) n = 255 - a;
+    return n;
+}
+
+// One page coordinate of the paste position for the cursor at page coordinate p, keeping a copy
+// of extent d (size minus one) inside the page.
+static int32_t paste_position(int32_t p, int32_t d) {
+    if (p < 0) p = 0;
+    else p = snap_step * (p / snap_step);
+    if (p + d > 255) p = 255 - d;
+    return p;
+}
+
+bool select_rect() {
+    // 1. Anchor phase. No fresh press is needed: a button still held from the toolbar anchors as
+    // soon as the cursor reaches the page.
+    for (;;) {
+        poll_input();
+        if (right_button) return false;
+        if (!left_button) continue;
+        left_held = 1;
+        if (!mouse_on_page()) continue;
+        sel_x = page_x + snap_step * ((mouse_x - page_x) / snap_step);
+        sel_y = page_y + snap_step * ((mouse_y - page_y) / snap_step);
+        sel_dx = sel_dy = 0;
+        cursor_hide();
+        break;
+    }
+    for (;;) {
+        // 2.
+        block_frame_up();
+        cursor_show();
+        for (;;) {
+            // 3.
+            poll_input();
+            // 4. The anchor press stays latched until released, so confirming needs a new press.
+            if (left_button && !left_held) {
+                left_held = 1;
+                cursor_hide();
+                block_frame_down();
+                cursor_show();
+                return true;
+            }
+            // 5.
+            if (right_button) {
+                cursor_hide();
+                block_frame_down();
+                cursor_show();
+                return false;
+            }
+            // 6.
+            if (!left_button) left_held = 0;
+            // 7.
+            int32_t ndx = select_extent(mouse_x - page_x, sel_x - page_x);
+            int32_t ndy = select_extent(mouse_y - page_y, sel_y - page_y);
+            // 8.
+            if (ndx == sel_dx && ndy == sel_dy) continue;
+            cursor_hide();
+            block_frame_down();
+            sel_dx = ndx;
+            sel_dy = ndy;
+            break;
+        }
+    }
+}
+
+void paste_loop(bool masked) {
+    for (;;) {
+        // 1.
+        block_frame_up();
+        cursor_show();
+        for (;;) {
+            // 2.
+            poll_input();
+            // 3. Each new press stamps once; holding the button does not repeat.
+            if (left_button && !left_held) {
+                left_held = 1;
+                cursor_hide();
+                block_frame_down();
+                if (masked) put_block_masked(sel_x, sel_y, clip_block);
+                else put_block(sel_x, sel_y, clip_block);
+                break;
+            }
+            // 4.
+            if (right_button) {
+                cursor_hide();
+                block_frame_down();
+                return;
+            }
+            // 5.
+            if (middle_button) {
+                cursor_hide();
+                block_frame_down();
+                if (masked) put_block_masked(sel_x, sel_y, clip_block);
+                else put_block(sel_x, sel_y, clip_block);
+                return;
+            }
+            // 6. Space redraws the frame in place; the position waits for the next poll.
+            if (!left_button) left_held = 0;
+            if (key_code == 32) {
+                cursor_hide();
+                block_frame_down();
+                break;
+            }
+            // 7.
+            int32_t tx = page_x + paste_position(mouse_x - page_x, sel_dx);
+            int32_t ty = page_y + paste_position(mouse_y - page_y, sel_dy);
+            // 8.
+            if (tx == sel_x && ty == sel_y) continue;
+            cursor_hide();
+            block_frame_down();
+            sel_x = tx;
+            sel_y = ty;
+            break;
+        }
+    }
+}
+
+static void block_copy_run(int16_t icon_y, bool masked) {
+    // 1. This also hides the cursor.
+    view_frame_hide();
+    // 2.
+    recolor_rect(ICON_X1, icon_y, ICON_X2, icon_y + 15, UI_TEXT, UI_ACTIVE);
+    // 3.
+    cursor_show();
+    // 4.
+    bool confirmed = select_rect();
+    if (confirmed) {
+        // 5. The copy is taken once: later stamps never change it, even over its source.
+        cursor_hide();
+        get_block(sel_x, sel_y, sel_dx + 1, sel_dy + 1, clip_block);
+        // 6. The copy starts out lying exactly on its source.
+        pointer_move(sel_x * 4, sel_y);
+        // 7.
+        paste_loop(masked);
+    }
+    // 8. paste_loop ends with the cursor already hidden; hiding it a second time would put the
+    // stale pixels under the arrow back over a fresh stamp or the restored frame.
+    if (!confirmed) cursor_hide();
+    zoom_redraw();
+    view_frame_show();
+    recolor_rect(ICON_X1, icon_y, ICON_X2, icon_y + 15, UI_ACTIVE, UI_TEXT);
+    cursor_show();
+}
+
+void block_copy() { block_copy_run(BLOCK_COPY_ICON_Y, false); }
+void block_copy_masked() { block_copy_run(BLOCK_COPY_MASKED_ICON_Y, true); }
+
 void block_copy_reset() { sel_x = sel_y = sel_dx = sel_dy = 0; }
