@@ -1,13 +1,62 @@
 #include "palette/palette.h"
 
+#include "app/layout.h"
+#include "platform/display.h"
+
 uint8_t palette[768];
 int16_t edit_r = 0, edit_g = 0, edit_b = 0;
 
-void palette_clear() {}
-void palette_init() {}
-void palette_upload() {}
-void palette_to_edit(int) {}
-void edit_to_palette(int) {}
+void palette_clear() {
+    for (auto& b : palette) b = 0;
+    palette_upload();
+}
+
+static void palette_set(int index, uint8_t r, uint8_t g, uint8_t b) {
+    palette[3 * index] = r;
+    palette[3 * index + 1] = g;
+    palette[3 * index + 2] = b;
+}
+
+void palette_init() {
+    // 1. Seven ramps of 32 entries: grey, red, green, blue, yellow, cyan, magenta.
+    for (int i = 0; i < 32; i++) {
+        uint8_t v = static_cast<uint8_t>(2 * i);
+        palette_set(i, v, v, v);
+        palette_set(32 + i, v, 0, 0);
+        palette_set(64 + i, 0, v, 0);
+        palette_set(96 + i, 0, 0, v);
+        palette_set(128 + i, v, v, 0);
+        palette_set(160 + i, 0, v, v);
+        palette_set(192 + i, v, 0, v);
+    }
+    // 2. Entry 0 is a dark green, so the grey ramp proper starts at entry 1.
+    palette_set(0, 8, 14, 8);
+    // 3. Entries 224..239 keep the black that palette_clear left.
+    // 4. The UI colours.
+    for (int k = 0; k < 16; k++) palette_set(240 + k, ui_colors[k][0], ui_colors[k][1], ui_colors[k][2]);
+    // 5.
+    palette_upload();
+}
+
+// All 256 entries go every time; nothing tracks which of them changed.
+void palette_upload() {
+    wait_retrace();
+    set_dac(0, 255, palette);
+}
+
+void palette_to_edit(int index) {
+    edit_r = palette[3 * index] >> 1;
+    edit_g = palette[3 * index + 1] >> 1;
+    edit_b = palette[3 * index + 2] >> 1;
+}
+
+void edit_to_palette(int index) {
+    palette[3 * index] = static_cast<uint8_t>(edit_r * 2);
+    palette[3 * index + 1] = static_cast<uint8_t>(edit_g * 2);
+    palette[3 * index + 2] = static_cast<uint8_t>(edit_b * 2);
+    palette_upload();
+}
+
 void palette_reset() {
     for (auto& b : palette) b = 0;
     edit_r = edit_g = edit_b = 0;

@@ -1,10 +1,101 @@
 #include "palette/rgb_editor.h"
 
+#include <cstdio>
+
+#include "app/layout.h"
+#include "app/poll.h"
+#include "palette/palette.h"
+#include "palette/panels.h"
+#include "platform/display.h"
+
 int16_t alt_color = 0;
 
-void rgb_panel_refresh() {}
-void rgb_step() {}
-void rgb_slider(int) {}
-void greyscale_bank() {}
-void swap_colors() {}
+// The bars stand on row 328 and are v pixels high; each well spans rows 298..328.
+constexpr int16_t BAR_BASE = 328, WELL_TOP = 298;
+constexpr int16_t bar_left[3] = {356, 372, 388};
+constexpr uint8_t bar_colour[3] = {UI_RED, UI_GREEN, UI_BLUE};
+
+static int16_t* const channel_value[3] = {&edit_r, &edit_g, &edit_b};
+
+void rgb_panel_refresh() {
+    // 1.
+    palette_to_edit(draw_color);
+    // 2.
+    for (int c = 0; c < 3; c++) {
+        int v = *channel_value[c];
+        set_color(UI_BLACK);
+        fill_rect(bar_left[c], WELL_TOP, bar_left[c] + 12, BAR_BASE);
+        if (v != 0) {
+            set_color(bar_colour[c]);
+            fill_rect(bar_left[c], BAR_BASE + 1 - v, bar_left[c] + 12, BAR_BASE);
+        }
+    }
+    // 3.
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d%02d%02d", edit_r, edit_g, edit_b);
+    print_at(number, 354, 280);
+}
+
+void rgb_step() {
+    // 1. UI colours are never changed.
+    if (draw_color >= 240) return;
+    // 2. Each icon is two 8-pixel buttons: the left one raises, the right one lowers.
+    int b = (mouse_x - 355) / 8;
+    int16_t* value = channel_value[b / 2];
+    // 3.
+    if (b % 2 == 0) {
+        if (*value != 31) *value += 1;
+    } else {
+        if (*value != 0) *value -= 1;
+    }
+    // 4. The entry is written back and uploaded even when the value sat at its limit.
+    edit_to_palette(draw_color);
+    cursor_hide();
+    rgb_panel_refresh();
+    cursor_show();
+}
+
+void rgb_slider(int channel) {
+    // 1.
+    if (draw_color >= 240) return;
+    // 2. Rows 328..297 of the hit area give 0..31.
+    *channel_value[channel] = static_cast<int16_t>(BAR_BASE - mouse_y);
+    // 3.
+    edit_to_palette(draw_color);
+    cursor_hide();
+    rgb_panel_refresh();
+    cursor_show();
+}
+
+// Full 6-bit components, not halved, so a grey may be odd. The sum is evaluated in this order with
+// every operation rounded on its own (the library is built without contraction into fused
+// multiply-adds), then truncated: halfway sums fall as the double arithmetic falls.
+uint8_t grey_level(uint8_t r, uint8_t g, uint8_t b) {
+    double sum = ((g * 0.59 + r * 0.3) + b * 0.11) + 0.5;
+    return static_cast<uint8_t>(static_cast<int>(sum));
+}
+
+void greyscale_bank() {
+    // 1. The column's page of UI colours is left alone.
+    if (column_base == 240) return;
+    // 2.
+    for (int e = column_base; e < column_base + 16; e++) {
+        uint8_t grey = grey_level(palette[3 * e], palette[3 * e + 1], palette[3 * e + 2]);
+        palette[3 * e] = palette[3 * e + 1] = palette[3 * e + 2] = grey;
+    }
+    // 3.
+    palette_upload();
+    cursor_hide();
+    rgb_panel_refresh();
+    cursor_show();
+}
+
+// The spot acts only on two different user colours 1..239; alt_color never leaves 0, so a click
+// on it always returns here without drawing or changing anything.
+void swap_colors() {
+    if (draw_color < 1 || draw_color > 239 || alt_color < 1 || alt_color > 239 ||
+        draw_color == alt_color)
+        return;
+}
+
 void rgb_editor_reset() { alt_color = 0; }
