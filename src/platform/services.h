@@ -39,3 +39,7 @@ int find_first(const char* pattern, int attrib, find_record* record);
 int find_next(find_record* record);
 
 void services_reset();
+
+// Called at every frame boundary: runs the installed tick handler once for every tick that came
+// due on the host's clock since the last call.
+void services_deliver_ticks();

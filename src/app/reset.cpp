@@ -1,0 +1,39 @@
+#include "app/ants.h"
+#include "app/poll.h"
+#include "app/startup.h"
+#include "files/browser.h"
+#include "map/map_copy.h"
+#include "map/map_view.h"
+#include "page/bank_check.h"
+#include "page/block_copy.h"
+#include "page/line_tool.h"
+#include "page/pen.h"
+#include "page/zoom.h"
+#include "palette/palette.h"
+#include "palette/panels.h"
+#include "palette/rgb_editor.h"
+#include "platform/display.h"
+#include "platform/host.h"
+#include "platform/script.h"
+#include "platform/services.h"
+
+void editor_reset() {
+    display_reset();
+    services_reset();
+    host_reset();
+    script_reset();
+    startup_reset();
+    poll_reset();
+    ants_reset();
+    zoom_reset();
+    pen_reset();
+    block_copy_reset();
+    line_tool_reset();
+    bank_check_reset();
+    palette_reset();
+    panels_reset();
+    rgb_editor_reset();
+    browser_reset();
+    map_view_reset();
+    map_copy_reset();
+}

@@ -1,0 +1,148 @@
+#include "platform/display.h"
+
+#include <cstring>
+
+#include "platform/host.h"
+#include "platform/script.h"
+#include "platform/services.h"
+
+uint8_t surface[SURFACE_W * SURFACE_H];
+uint8_t color_table[768];
+int adapter_number = 0;
+
+static uint8_t current_color = 0;
+static int current_mode = MODE_TEXT;
+
+static constexpr long SURFACE_BYTES = (long)SURFACE_W * SURFACE_H;
+
+static inline long offset_of(int x, int y) { return (long)y * SURFACE_W + x; }
+static inline bool inside(long at) { return at >= 0 && at < SURFACE_BYTES; }
+
+int block_width(const uint8_t* block) { return block[0] | (block[1] << 8); }
+int block_height(const uint8_t* block) { return block[2] | (block[3] << 8); }
+
+void put_pixel(int16_t x, int16_t y, uint8_t colour) {
+    long at = offset_of(x, y);
+    if (inside(at)) surface[at] = colour;
+}
+
+uint8_t get_pixel(int16_t x, int16_t y) {
+    long at = offset_of(x, y);
+    return inside(at) ? surface[at] : 0;
+}
+
+// Writes n bytes of colour from linear offset `at`, dropping whatever falls outside the surface.
+static void fill_run(long at, long n, uint8_t colour) {
+    long end = at + n;
+    if (at < 0) at = 0;
+    if (end > SURFACE_BYTES) end = SURFACE_BYTES;
+    if (end > at) std::memset(surface + at, colour, end - at);
+}
+
+void hline(int16_t x, int16_t y, int n) {
+    if (n > 0) fill_run(offset_of(x, y), n, current_color);
+}
+
+void vline(int16_t x, int16_t y, int n) {
+    long at = offset_of(x, y);
+    for (int i = 0; i < n; i++, at += SURFACE_W)
+        if (inside(at)) surface[at] = current_color;
+}
+
+void set_color(uint8_t colour) { current_color = colour; }
+uint8_t get_color() { return current_color; }
+
+void get_block(int16_t x, int16_t y, int w, int h, uint8_t* block) {
+    block[0] = w & 0xFF; block[1] = (w >> 8) & 0xFF;
+    block[2] = h & 0xFF; block[3] = (h >> 8) & 0xFF;
+    uint8_t* dst = block + 4;
+    for (int r = 0; r < h; r++, dst += w) {
+        long at = offset_of(x, y + r);
+        if (at >= 0 && at + w <= SURFACE_BYTES) {
+            std::memcpy(dst, surface + at, w);
+        } else {
+            for (int c = 0; c < w; c++) dst[c] = inside(at + c) ? surface[at + c] : 0;
+        }
+    }
+}
+
+void put_block(int16_t x, int16_t y, const uint8_t* block) {
+    int w = block_width(block), h = block_height(block);
+    const uint8_t* src = block + 4;
+    for (int r = 0; r < h; r++, src += w) {
+        long at = offset_of(x, y + r);
+        if (at >= 0 && at + w <= SURFACE_BYTES) {
+            std::memcpy(surface + at, src, w);
+        } else {
+            for (int c = 0; c < w; c++)
+                if (inside(at + c)) surface[at + c] = src[c];
+        }
+    }
+}
+
+void put_block_masked(int16_t x, int16_t y, const uint8_t* block) {
+    int w = block_width(block), h = block_height(block);
+    const uint8_t* src = block + 4;
+    for (int r = 0; r < h; r++, src += w) {
+        long at = offset_of(x, y + r);
+        for (int c = 0; c < w; c++)
+            if (src[c] != 0 && inside(at + c)) surface[at + c] = src[c];
+    }
+}
+
+void put_block_zoom(int16_t x, int16_t y, const uint8_t* block, int factor) {
+    int w = block_width(block), h = block_height(block);
+    const uint8_t* src = block + 4;
+    for (int r = 0; r < h; r++, src += w)
+        for (int k = 0; k < factor; k++) {
+            long at = offset_of(x, y + r * factor + k);
+            for (int c = 0; c < w; c++) fill_run(at + (long)c * factor, factor, src[c]);
+        }
+}
+
+void set_dac(int first, int last, const uint8_t* table) {
+    if (first < 0) first = 0;
+    if (last > 255) last = 255;
+    for (int e = first; e <= last; e++)
+        for (int k = 0; k < 3; k++) color_table[e * 3 + k] = table[e * 3 + k] & 63;
+}
+
+// One frame boundary: the host shows the surface and gathers input, the script (if any) runs up
+// to its next frame, and the timer ticks that came due are delivered.
+void wait_retrace() {
+    host->present();
+    frame_count++;
+    if (script_loaded()) script_frame();
+    services_deliver_ticks();
+    if (host_shutdown_requested()) throw ShutdownRequest{};
+}
+
+int mode_get() { return current_mode; }
+bool svga_check() { return !host_fail.vesa; }
+
+void svga_enter() {
+    if (current_mode != MODE_SVGA && host->open_display()) current_mode = MODE_SVGA;
+}
+
+bool row_width_set(int width) { return width == SURFACE_W && !host_fail.rowwidth; }
+
+// Only one kind of display exists here, so the adapter number stays 0.
+void adapter_detect() { adapter_number = 0; }
+
+// The whole surface row is addressable but only its first 640 columns are shown; there is no panning.
+void display_start(int, int) {}
+
+void mode_set(int mode) {
+    if (mode == current_mode) return;
+    if (current_mode == MODE_SVGA) host->close_display();
+    current_mode = mode;
+    if (mode == MODE_SVGA) host->open_display();
+}
+
+void display_reset() {
+    std::memset(surface, 0, sizeof surface);
+    std::memset(color_table, 0, sizeof color_table);
+    adapter_number = 0;
+    current_color = 0;
+    current_mode = MODE_TEXT;
+}

@@ -1,0 +1,69 @@
+#include "platform/options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/host.h"
+
+HostOptions host_options;
+
+const char* host_usage() {
+    return "usage: veldine [--headless] [--script FILE] [--scale N] [--fullscreen]\n"
+           "               [--headless-fail=mouse|memory|vesa|rowwidth] [vesa]\n"
+           "  --headless        run without a window; input comes from the script (standard input\n"
+           "                    when no --script is given)\n"
+           "  --script FILE     drive the editor from an input script (also in a window)\n"
+           "  --scale N         window scale 1..8 (default: the largest that fits, at most 3)\n"
+           "  --fullscreen      fill the desktop\n"
+           "  --headless-fail=  make one start-up check fail (headless only)\n"
+           "  --help            show this text\n";
+}
+
+bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::string* error) {
+    host_options = HostOptions{};
+    rest->clear();
+    if (argc > 0) rest->push_back(argv[0]);
+    bool fail_given = false;
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        if (std::strncmp(a, "--", 2) != 0) {
+            rest->push_back(argv[i]);
+            continue;
+        }
+        if (std::strcmp(a, "--headless") == 0) {
+            host_options.headless = true;
+        } else if (std::strcmp(a, "--help") == 0) {
+            host_options.help = true;
+        } else if (std::strcmp(a, "--fullscreen") == 0) {
+            host_options.fullscreen = true;
+        } else if (std::strcmp(a, "--script") == 0) {
+            if (i + 1 >= argc) { *error = "--script needs a file name"; return false; }
+            host_options.script = argv[++i];
+        } else if (std::strcmp(a, "--scale") == 0) {
+            char* end = nullptr;
+            long v = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+            if (i + 1 >= argc || *end != '\0' || v < 1 || v > 8) {
+                *error = "--scale needs a whole number from 1 to 8";
+                return false;
+            }
+            host_options.scale = (int)v;
+            i++;
+        } else if (std::strncmp(a, "--headless-fail=", 16) == 0) {
+            const char* what = a + 16;
+            if (std::strcmp(what, "mouse") == 0) host_fail.mouse = true;
+            else if (std::strcmp(what, "memory") == 0) host_fail.memory = true;
+            else if (std::strcmp(what, "vesa") == 0) host_fail.vesa = true;
+            else if (std::strcmp(what, "rowwidth") == 0) host_fail.rowwidth = true;
+            else { *error = std::string("unknown start-up check '") + what + "'"; return false; }
+            fail_given = true;
+        } else {
+            *error = std::string("unknown option '") + a + "'";
+            return false;
+        }
+    }
+    if (fail_given && !host_options.headless) {
+        *error = "--headless-fail works only with --headless";
+        return false;
+    }
+    return true;
+}

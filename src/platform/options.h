@@ -1,0 +1,20 @@
+// Host command-line options: they begin with "--" and are taken out before the program's own
+// argument check.
+#pragma once
+#include <string>
+#include <vector>
+
+struct HostOptions {
+    bool headless = false;
+    bool help = false;
+    std::string script;    // --script FILE; empty: none (headless then reads standard input)
+    int scale = 0;         // --scale N; 0: the largest integer scale that fits, at most 3
+    bool fullscreen = false;
+};
+extern HostOptions host_options;
+
+// Parses argv; fills host_options (and host_fail) and leaves the program's own arguments, the
+// program name first, in *rest. On an unknown or malformed option returns false with a one-line
+// message in *error.
+bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::string* error);
+const char* host_usage();

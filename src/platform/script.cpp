@@ -1,0 +1,191 @@
+#include "platform/script.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace {
+
+enum Op { OP_MOUSE, OP_DOWN, OP_UP, OP_KEY, OP_WAIT, OP_SHOT, OP_STATE };
+
+struct Command {
+    Op op;
+    int a = 0, b = 0;
+    std::string file;
+};
+
+std::vector<Command> commands;
+bool loaded = false;
+size_t next_command = 0;
+uint64_t resume_frame = 0;
+
+struct KeyName { const char* name; int code; };
+const KeyName key_names[] = {
+    {"Esc", 27}, {"Enter", 13}, {"Tab", 9}, {"Shift+Tab", 271}, {"Space", 32}, {"Grave", 96},
+    {"Tilde", 126}, {"F1", 315}, {"F2", 316}, {"F3", 317}, {"F4", 318}, {"F5", 319}, {"F6", 320},
+    {"F7", 321}, {"F8", 322}, {"F9", 323}, {"F10", 324}, {"Alt+F1", 360}, {"Alt+F2", 361},
+    {"Alt+L", 294}, {"Alt+X", 301}, {"Up", 328}, {"Down", 336}, {"Left", 331}, {"Right", 333},
+    {"Del", 339},
+};
+
+bool parse_int(const std::string& s, int lo, int hi, int* out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (*end != '\0' || v < lo || v > hi) return false;
+    *out = (int)v;
+    return true;
+}
+
+int button_of(const std::string& s) {
+    if (s == "left") return BUTTON_LEFT;
+    if (s == "right") return BUTTON_RIGHT;
+    if (s == "middle") return BUTTON_MIDDLE;
+    return -1;
+}
+
+// Parses one line's words into commands; returns an empty string or the reason it is malformed.
+std::string parse_line(const std::vector<std::string>& w, std::vector<Command>* out) {
+    const std::string& op = w[0];
+    size_t n = w.size();
+    Command c;
+    if (op == "mouse") {
+        if (n != 3) return "mouse takes X and Y";
+        if (!parse_int(w[1], -100000, 100000, &c.a) || !parse_int(w[2], -100000, 100000, &c.b))
+            return "mouse coordinates must be integers";
+        c.op = OP_MOUSE;
+        out->push_back(c);
+    } else if (op == "down" || op == "up") {
+        if (n != 2) return op + " takes one button";
+        c.a = button_of(w[1]);
+        if (c.a < 0) return "unknown button '" + w[1] + "' (left, right, middle)";
+        c.op = op == "down" ? OP_DOWN : OP_UP;
+        out->push_back(c);
+    } else if (op == "click") {
+        if (n != 2 && n != 4) return "click takes a button and optionally X Y";
+        int b = button_of(w[1]);
+        if (b < 0) return "unknown button '" + w[1] + "' (left, right, middle)";
+        if (n == 4) {
+            Command m;
+            m.op = OP_MOUSE;
+            if (!parse_int(w[2], -100000, 100000, &m.a) || !parse_int(w[3], -100000, 100000, &m.b))
+                return "click coordinates must be integers";
+            out->push_back(m);
+        }
+        out->push_back({OP_DOWN, b, 0, ""});
+        out->push_back({OP_WAIT, 1, 0, ""});
+        out->push_back({OP_UP, b, 0, ""});
+        out->push_back({OP_WAIT, 1, 0, ""});
+    } else if (op == "key") {
+        if (n != 2) return "key takes one key name";
+        c.a = script_key_code(w[1]);
+        if (c.a < 0) return "unknown key '" + w[1] + "'";
+        c.op = OP_KEY;
+        out->push_back(c);
+    } else if (op == "wait") {
+        if (n != 2 || !parse_int(w[1], 1, 100000000, &c.a)) return "wait takes a frame count of at least 1";
+        c.op = OP_WAIT;
+        out->push_back(c);
+    } else if (op == "shot" || op == "state") {
+        if (n != 2) return op + " takes one file name";
+        c.op = op == "shot" ? OP_SHOT : OP_STATE;
+        c.file = w[1];
+        out->push_back(c);
+    } else {
+        return "unknown command '" + op + "'";
+    }
+    return "";
+}
+
+void run(const Command& c) {
+    switch (c.op) {
+    case OP_MOUSE: host_mouse_to(c.a, c.b); break;
+    case OP_DOWN: host_button(c.a, true); break;
+    case OP_UP: host_button(c.a, false); break;
+    case OP_KEY: host_key((uint16_t)c.a); break;
+    case OP_WAIT: resume_frame = frame_count + c.a; break;
+    case OP_SHOT:
+        if (!shot_write(c.file.c_str())) {
+            std::fprintf(stderr, "veldine: cannot write screenshot '%s'\n", c.file.c_str());
+            output_failed = true;
+        }
+        break;
+    case OP_STATE:
+        if (!state_writer || !state_writer(c.file.c_str())) {
+            std::fprintf(stderr, "veldine: cannot write state '%s'\n", c.file.c_str());
+            output_failed = true;
+        }
+        break;
+    }
+}
+
+}  // namespace
+
+int script_key_code(const std::string& name) {
+    for (const KeyName& k : key_names)
+        if (name == k.name) return k.code;
+    if (name.size() == 1 && name[0] > 32 && name[0] < 127) return (unsigned char)name[0];
+    if (name.size() > 1 && name[0] == '#') {
+        int v;
+        if (parse_int(name.substr(1), 1, 511, &v)) return v;
+    }
+    return -1;
+}
+
+bool script_load(const std::string& text, const std::string& name, std::string* error) {
+    std::vector<Command> parsed;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        number++;
+        size_t hash = line.find('#');
+        // "key #N" keeps its '#': a comment starts only at a '#' that begins a word other than a key code.
+        while (hash != std::string::npos) {
+            bool key_code_word = hash > 0 && (line[hash - 1] == ' ' || line[hash - 1] == '\t') &&
+                                 line.compare(0, 3, "key") == 0 && hash + 1 < line.size() &&
+                                 std::isdigit((unsigned char)line[hash + 1]);
+            if (!key_code_word) break;
+            hash = line.find('#', hash + 1);
+        }
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        std::string reason = parse_line(w, &parsed);
+        if (!reason.empty()) {
+            *error = name + ":" + std::to_string(number) + ": " + reason;
+            return false;
+        }
+    }
+    commands = std::move(parsed);
+    loaded = true;
+    next_command = 0;
+    resume_frame = 0;
+    return true;
+}
+
+bool script_loaded() { return loaded; }
+
+void script_frame() {
+    if (frame_count < resume_frame) return;
+    if (next_command >= commands.size()) {
+        host_request_shutdown();
+        return;
+    }
+    while (next_command < commands.size()) {
+        const Command& c = commands[next_command++];
+        run(c);
+        if (c.op == OP_WAIT) return;
+    }
+}
+
+void script_reset() {
+    commands.clear();
+    loaded = false;
+    next_command = 0;
+    resume_frame = 0;
+}

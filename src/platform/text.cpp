@@ -1,0 +1,74 @@
+#include "platform/text.h"
+
+#include "platform/display.h"
+
+extern const uint8_t font_ascii[95][16];
+extern const uint8_t font_hangul[11172][32];
+
+// Johab's 5-bit jamo codes to their index in Unicode order; -1 marks a code with no jamo.
+static const int8_t johab_initial[32] = {
+    -1, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
+    14, 15, 16, 17, 18, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+static const int8_t johab_medial[32] = {
+    -1, -1, -1, 0, 1, 2, 3, 4, -1, -1, 5, 6, 7, 8, 9, 10,
+    -1, -1, 11, 12, 13, 14, 15, 16, -1, -1, 17, 18, 19, 20, -1, -1};
+static const int8_t johab_final[32] = {
+    -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+    15, 16, -1, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, -1, -1};
+
+int johab_to_unicode(uint16_t code) {
+    if (!(code & 0x8000)) return -1;
+    int i = johab_initial[(code >> 10) & 31], m = johab_medial[(code >> 5) & 31], f = johab_final[code & 31];
+    if (i < 0 || m < 0 || f < 0) return -1;
+    return 0xAC00 + (i * 21 + m) * 28 + f;
+}
+
+static int code_of(const int8_t* table, int index) {
+    for (int c = 0; c < 32; c++)
+        if (table[c] == index) return c;
+    return 0;
+}
+
+uint16_t unicode_to_johab(int code_point) {
+    if (code_point < 0xAC00 || code_point > 0xD7A3) return 0;
+    int s = code_point - 0xAC00;
+    int i = s / (21 * 28), m = (s / 28) % 21, f = s % 28;
+    return (uint16_t)(0x8000 | code_of(johab_initial, i) << 10 | code_of(johab_medial, m) << 5 |
+                      code_of(johab_final, f));
+}
+
+static void draw_rows(int16_t x, int16_t y, const uint8_t* rows, int bytes_per_row, uint8_t fg, uint8_t bg) {
+    int w = bytes_per_row * 8;
+    for (int r = 0; r < 16; r++)
+        for (int c = 0; c < w; c++) {
+            uint8_t bits = rows[r * bytes_per_row + c / 8];
+            put_pixel(x + c, y + r, (bits & (0x80 >> (c % 8))) ? fg : bg);
+        }
+}
+
+// A code that is no full syllable shows as an empty box, so a bad name never draws garbage.
+static void draw_box(int16_t x, int16_t y, uint8_t fg, uint8_t bg) {
+    for (int r = 0; r < 16; r++)
+        for (int c = 0; c < 16; c++)
+            put_pixel(x + c, y + r, (r == 0 || r == 15 || c == 0 || c == 15) ? fg : bg);
+}
+
+void draw_text(int16_t x, int16_t y, const char* text, uint8_t fg, uint8_t bg) {
+    static const uint8_t blank[16] = {};
+    const unsigned char* p = (const unsigned char*)text;
+    while (*p) {
+        if (*p < 0x80) {
+            const uint8_t* glyph = (*p >= 0x20 && *p <= 0x7E) ? font_ascii[*p - 0x20] : blank;
+            draw_rows(x, y, glyph, 1, fg, bg);
+            x += 8;
+            p++;
+        } else {
+            if (!p[1]) break;
+            int u = johab_to_unicode((uint16_t)(p[0] << 8 | p[1]));
+            if (u < 0) draw_box(x, y, fg, bg);
+            else draw_rows(x, y, font_hangul[u - 0xAC00], 2, fg, bg);
+            x += 16;
+            p += 2;
+        }
+    }
+}

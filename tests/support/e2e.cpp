@@ -1,0 +1,148 @@
+#include "support/e2e.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/startup.h"
+#include "app/state_dump.h"
+#include "platform/display.h"
+#include "platform/headless_host.h"
+#include "platform/host.h"
+#include "platform/options.h"
+#include "platform/script.h"
+
+RunResult run_editor_in(const std::string& dir, const std::string& script, const std::vector<std::string>& args) {
+    char saved[4096];
+    if (!getcwd(saved, sizeof saved)) saved[0] = '\0';
+    if (!dir.empty() && chdir(dir.c_str()) != 0) return {-1, "", "cannot enter " + dir};
+
+    editor_reset();
+    std::vector<std::string> words = {"veldine", "--headless"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    std::vector<char*> rest;
+    std::string error;
+    RunResult result{0, "", ""};
+    if (!host_options_parse((int)argv.size(), argv.data(), &rest, &error)) {
+        result = {2, "", error};
+    } else if (!script_load(script, "<test>", &error)) {
+        result = {2, "", error};
+    } else {
+        state_writer = state_dump_write;
+        headless_host_select();
+        char* buf = nullptr;
+        size_t len = 0;
+        console_out = open_memstream(&buf, &len);
+        rest.push_back(nullptr);
+        result.status = veldine_main((int)rest.size() - 1, rest.data());
+        std::fclose(console_out);
+        console_out = stdout;
+        result.out.assign(buf, len);
+        std::free(buf);
+    }
+    if (saved[0] && chdir(saved) != 0) result.err += "\ncannot return to " + std::string(saved);
+    return result;
+}
+
+RunResult run_editor(const std::string& script, const std::vector<std::string>& args) {
+    return run_editor_in("", script, args);
+}
+
+RunResult run_binary(const std::vector<std::string>& args, const std::string& input, const std::string& dir) {
+    int in_pipe[2], out_pipe[2], err_pipe[2];
+    if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) return {-1, "", "pipe failed"};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in_pipe[0], 0);
+        dup2(out_pipe[1], 1);
+        dup2(err_pipe[1], 2);
+        for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
+        if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+        std::vector<std::string> words = {VELDINE_BINARY};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(in_pipe[0]);
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    signal(SIGPIPE, SIG_IGN);
+    size_t written = 0;
+    if (input.empty()) close(in_pipe[1]);
+    RunResult r{-1, "", ""};
+    int open_fds = 2;
+    bool in_open = !input.empty();
+    const int deadline_ms = 120000;
+    int waited = 0;
+    while (open_fds > 0 && waited < deadline_ms) {
+        pollfd fds[3] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}, {in_open ? in_pipe[1] : -1, POLLOUT, 0}};
+        int n = poll(fds, 3, 100);
+        if (n == 0) { waited += 100; continue; }
+        for (int k = 0; k < 2; k++) {
+            if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP))) continue;
+            char buf[4096];
+            ssize_t got = read(fds[k].fd, buf, sizeof buf);
+            if (got <= 0) {
+                close(fds[k].fd);
+                (k == 0 ? out_pipe[0] : err_pipe[0]) = -1;
+                open_fds--;
+            } else {
+                (k == 0 ? r.out : r.err).append(buf, got);
+            }
+        }
+        if (in_open && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t put = write(in_pipe[1], input.data() + written, input.size() - written);
+            if (put > 0) written += put;
+            if (put <= 0 || written == input.size()) {
+                close(in_pipe[1]);
+                in_open = false;
+            }
+        }
+    }
+    if (waited >= deadline_ms) kill(pid, SIGKILL);
+    for (int fd : {out_pipe[0], err_pipe[0]}) if (fd >= 0) close(fd);
+    if (in_open) close(in_pipe[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+std::string make_temp_dir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/veldine-test-XXXXXX";
+    char* made = mkdtemp(tmpl.data());
+    return made ? std::string(made) : std::string();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+uint8_t pixel(int x, int y) { return surface[y * SURFACE_W + x]; }
+uint8_t page_pixel(int px, int py) { return pixel(375 + px, 20 + py); }
+
+void reset_all() {
+    editor_reset();
+    headless_host_select();
+}
