@@ -1,0 +1,193 @@
+#!/usr/bin/python3
+"""Writes the PCX loader's test pictures and what loading each must give.
+
+usage: make_pcx_fixtures.py OUTDIR
+
+For every fixture NAME it writes NAME.PCX and a line "NAME loads" or "NAME unchanged" in
+manifest.txt. For the ones that load it also writes NAME.page (the 256x256 page after loading,
+row by row) and NAME.pal (the 240 user colours, r g b, each 0..63).
+
+Pictures come from Pillow's own PCX writer, and the expected page from Pillow's own decoder,
+wherever Pillow can read the file. The rest (truncated data, runs past the line end, odd headers
+that Pillow refuses) use the small reference decoder below, which is checked against Pillow on
+every file both can read.
+"""
+import io
+import os
+import struct
+import sys
+
+from PIL import Image
+
+PAGE = 256
+
+
+def picture(w, h):
+    """A P-mode picture with runs of every length and colours on both sides of 0xC0."""
+    im = Image.new("P", (w, h))
+    im.putdata([((x // 5) * 7 + (y // 3) * 13 + (x * y) % 11) % 256
+                for y in range(h) for x in range(w)])
+    pal = []
+    for i in range(256):
+        pal += [i, 255 - i, (i * 37) % 256]
+    pal[7 * 3:7 * 3 + 3] = [255, 128, 3]   # becomes (63, 32, 0)
+    im.putpalette(pal)
+    return im
+
+
+def pillow_pcx(im):
+    out = io.BytesIO()
+    im.save(out, "PCX")
+    return bytearray(out.getvalue())
+
+
+def header(ymax, bytes_per_line, version=5, ymin=0, xmax=None):
+    h = bytearray(128)
+    h[0:4] = bytes([0x0A, version, 1, 8])
+    xmax = bytes_per_line - 1 if xmax is None else xmax
+    struct.pack_into("<hhhh", h, 4, 0, ymin, xmax, ymax)
+    h[65] = 1
+    struct.pack_into("<h", h, 66, bytes_per_line)
+    return h
+
+
+def palette_block():
+    return bytes([0x0C]) + bytes((i * 5 + k * 77) % 256 for i in range(256) for k in range(3))
+
+
+def reference_decode(data):
+    """The loader's algorithm: header rows and line length bounded, runs cut at the line end,
+    decoding stops where the file ends and leaves the rest of the page 0."""
+    page = bytearray(PAGE * PAGE)
+    ymax, = struct.unpack_from("<h", data, 10)
+    bpl, = struct.unpack_from("<h", data, 66)
+    rows = min(ymax + 1, PAGE)
+    width = min(bpl, PAGE)
+    pos = 128
+    for row in range(max(rows, 0)):
+        if pos >= len(data):
+            break
+        c = 0
+        while True:
+            if pos >= len(data):
+                break
+            b = data[pos]
+            pos += 1
+            n, value = 1, b
+            if b & 0xC0 == 0xC0:
+                if pos >= len(data):
+                    break
+                n, value = b & 0x3F, data[pos]
+                pos += 1
+            for k in range(c, min(c + n, width)):
+                page[row * PAGE + k] = value
+            c += n
+            if c >= bpl:
+                break
+    return page
+
+
+def pillow_page(data):
+    im = Image.open(io.BytesIO(bytes(data)))
+    im.load()
+    page = bytearray(PAGE * PAGE)
+    w, h = min(im.width, PAGE), min(im.height, PAGE)
+    px = im.load()
+    for y in range(h):
+        for x in range(w):
+            page[y * PAGE + x] = px[x, y]
+    return page, im
+
+
+def user_colours(data):
+    return bytes(v >> 2 for v in data[len(data) - 768:len(data) - 768 + 240 * 3])
+
+
+def main():
+    out = sys.argv[1]
+    manifest = []
+
+    def unchanged(name, data):
+        with open(os.path.join(out, name + ".PCX"), "wb") as f:
+            f.write(data)
+        manifest.append(name + " unchanged")
+
+    def loads(name, data, page=None):
+        """page: the expected page when Pillow cannot tell it; otherwise Pillow decodes."""
+        if page is None:
+            page, im = pillow_page(data)
+            assert reference_decode(data) == page, name + ": reference decoder disagrees with Pillow"
+            pal = im.getpalette()
+            assert bytes(pal[:720]) == bytes(data[-768:-48]), name + ": palette block"
+        with open(os.path.join(out, name + ".PCX"), "wb") as f:
+            f.write(data)
+        with open(os.path.join(out, name + ".page"), "wb") as f:
+            f.write(page)
+        with open(os.path.join(out, name + ".pal"), "wb") as f:
+            f.write(user_colours(data))
+        manifest.append(name + " loads")
+
+    p320 = pillow_pcx(picture(320, 200))
+    loads("P320X200", p320)
+    loads("P64X64", pillow_pcx(picture(64, 64)))
+    loads("P256", pillow_pcx(picture(256, 256)))
+    loads("TALL", pillow_pcx(picture(100, 300)))     # more than 256 rows
+    loads("WIDE", pillow_pcx(picture(300, 50)))      # lines longer than 256
+    loads("ODD", pillow_pcx(picture(63, 20)))        # line padded to 64 bytes
+
+    # A picture whose Ymin is not 0 is still Ymax + 1 rows: Pillow reads 24 rows of this one,
+    # the loader all 30, so the expectation is Pillow's decode of the unchanged file.
+    full = pillow_pcx(picture(40, 30))
+    ymin = bytearray(full)
+    struct.pack_into("<h", ymin, 6, 6)
+    loads("YMIN", ymin, pillow_page(full)[0])
+
+    # Count-0 runs consume their value byte and draw nothing; Pillow agrees.
+    count0 = header(ymax=1, bytes_per_line=8)
+    count0 += bytes([0xC0, 0x55, 0xC3, 0x0A, 0xC0, 0x77, 0x01, 0x02, 0xC3, 0x0B])
+    count0 += bytes([0x10, 0xC0, 0xC1, 0xC7, 0x20])
+    loads("COUNT0", count0 + palette_block())
+
+    # A run past the line end is cut there and the next row starts with a fresh byte.
+    cross = header(ymax=2, bytes_per_line=8)
+    cross += bytes([0xC5, 0x11, 0xC5, 0x22, 1, 2, 3, 4, 5, 6, 7, 8, 0xCA, 0x33])
+    cross += palette_block()
+    loads("CROSS", cross, reference_decode(cross))
+
+    # Data that ends early: decoded up to the end of the file, the rest of the page 0.
+    trunc = p320[:128 + 9000]
+    assert trunc[-768:] != p320[-768:]
+    loads("TRUNC", trunc, reference_decode(trunc))
+    # ... ending inside a run, between its count and its value.
+    runs = bytearray(header(ymax=3, bytes_per_line=256))
+    runs += bytes([0xFF, 0x40] * 16) + bytes([0x21] * 800) + bytes([0xC9])
+    loads("RUNEND", runs, reference_decode(runs))
+
+    # Header sizes the loader bounds: no line length, a negative one, Ymax 32767.
+    for name, ymax, bpl in (("BPL0", 255, 0), ("BPLNEG", 255, -300), ("YMAXBIG", 32767, 64)):
+        data = header(ymax=ymax, bytes_per_line=bpl, xmax=63)
+        data += bytes([0xC4, 0x99, 0x12, 0x13] * 300) + palette_block()
+        loads(name, data, reference_decode(data))
+
+    # Header and palette block and nothing else: the palette loads, the page is cleared.
+    exact = header(ymax=9, bytes_per_line=10) + palette_block()[1:]
+    assert len(exact) == 896
+    loads("EXACT", exact, bytearray(PAGE * PAGE))
+
+    # Files that change nothing.
+    small = pillow_pcx(picture(8, 8))
+    for name, offset, value in (("VER3", 1, 3), ("BITS4", 3, 4), ("NOTPCX", 0, 0x0B), ("RAW", 2, 0)):
+        bad = bytearray(p320)
+        bad[offset] = value
+        unchanged(name, bad)
+    unchanged("EMPTY", b"")
+    unchanged("HEADONLY", p320[:128])
+    unchanged("SHORT", small[:895] if len(small) >= 895 else small)
+    unchanged("ONESHORT", exact[:895])
+
+    with open(os.path.join(out, "manifest.txt"), "w") as f:
+        f.write("\n".join(manifest) + "\n")
+
+
+if __name__ == "__main__":
+    main()
