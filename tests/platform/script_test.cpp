@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "platform/script.h"
+#include "support/e2e.h"
+
+TEST(ScriptKeys, NamesCharactersAndCodes) {
+    struct { const char* name; int code; } cases[] = {
+        {"Esc", 27}, {"Enter", 13}, {"Tab", 9}, {"Shift+Tab", 271}, {"Space", 32}, {"Grave", 96},
+        {"Tilde", 126}, {"F1", 315}, {"F4", 318}, {"F8", 322}, {"F10", 324}, {"Alt+F1", 360},
+        {"Alt+F2", 361}, {"Alt+L", 294}, {"Alt+X", 301}, {"Up", 328}, {"Down", 336}, {"Left", 331},
+        {"Right", 333}, {"Del", 339}, {"a", 97}, {"5", 53}, {"#322", 322}, {"#9", 9},
+        {"Bogus", -1}, {"#0", -1}, {"#512", -1}, {"#x", -1}, {"ab", -1},
+    };
+    for (auto& c : cases) EXPECT_EQ(script_key_code(c.name), c.code) << c.name;
+}
+
+TEST(ScriptParser, MalformedLinesNameTheLine) {
+    struct { const char* text; const char* error; } cases[] = {
+        {"wait 1\nfly 3\n", "t:2: unknown command 'fly'"},
+        {"mouse 1\n", "t:1: mouse takes X and Y"},
+        {"mouse a b\n", "t:1: mouse coordinates must be integers"},
+        {"# note\n\ndown sideways\n", "t:3: unknown button 'sideways' (left, right, middle)"},
+        {"wait 0\n", "t:1: wait takes a frame count of at least 1"},
+        {"wait\n", "t:1: wait takes a frame count of at least 1"},
+        {"key Nope\n", "t:1: unknown key 'Nope'"},
+        {"click left 5\n", "t:1: click takes a button and optionally X Y"},
+        {"shot\n", "t:1: shot takes one file name"},
+        {"state a b\n", "t:1: state takes one file name"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(script_load(c.text, "t", &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+    std::string error;
+    EXPECT_TRUE(script_load("mouse 3 4 # trailing comment\nkey #322\nclick right 1 2\nclick middle\n"
+                            "  up left\nkey a # comment\nstate x.json\nshot x.png\n",
+                            "t", &error))
+        << error;
+    script_reset();
+}
+
+// A malformed script stops the run before anything starts: status 2, one line on standard error.
+TEST(ScriptParser, MalformedScriptStopsTheProgramWithStatusTwo) {
+    RunResult r = run_binary({"--headless"}, "wait 2\nmouse 10\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "<stdin>:2: mouse takes X and Y\n");
+
+    r = run_binary({"--bogus"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "veldine: unknown option '--bogus'");
+}
+
+TEST(ScriptRun, TimelineOfFramesAndShutDownAtTheEnd) {
+    std::string dir = make_temp_dir();
+    RunResult r = run_binary({"--headless", "--script", dir + "/s.txt"}, "", "");
+    EXPECT_EQ(r.status, 2);   // the script file does not exist yet
+    write_file(dir + "/s.txt", "wait 10\nstate " + dir + "/a.json\nwait 5\nstate " + dir + "/b.json\n");
+    r = run_binary({"--headless", "--script", dir + "/s.txt"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "vga card no : 0");
+    std::string a = read_file(dir + "/a.json"), b = read_file(dir + "/b.json");
+    auto frame_of = [](const std::string& s) { return std::stoi(s.substr(s.find("\"frame\": ") + 9)); };
+    EXPECT_EQ(frame_of(b) - frame_of(a), 5);
+
+    // An output file that cannot be written is reported, and the run ends with status 1.
+    r = run_binary({"--headless"}, "wait 3\nshot /nonexistent/dir/x.png\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write screenshot"), std::string::npos);
+    EXPECT_EQ(r.out, "vga card no : 0");
+}
