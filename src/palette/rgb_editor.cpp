@@ -31,7 +31,7 @@ void rgb_panel_refresh() {
         }
     }
     // 3.
-    char number[8];
+    char number[20];   // six digits; room for any int16 the format could meet
     std::snprintf(number, sizeof number, "%02d%02d%02d", edit_r, edit_g, edit_b);
     print_at(number, 354, 280);
 }

@@ -114,6 +114,8 @@ TEST(Greyscale, GreyLevelFollowsTheDoubleArithmetic) {
         // Sums exactly halfway in decimal: one rounds up, one falls short.
         {{0, 0, 50}, 6},
         {{0, 21, 1}, 12},
+        // Gives 3 when a multiply and an add are fused.
+        {{0, 5, 5}, 4},
         // Odd greys are kept: the components are not halved or doubled.
         {{2, 0, 0}, 1},
         {{30, 0, 0}, 9},
