@@ -1,19 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/icons.h"
 #include "app/poll.h"
 #include "page/pen.h"
 #include "page/zoom.h"
 #include "palette/panels.h"
 #include "platform/display.h"
 #include "support/e2e.h"
-
-static bool icon_at(int x, int y, int n) {
-    for (int r = 0; r < 16; r++)
-        for (int c = 0; c < 16; c++)
-            if (pixel(x + c, y + r) != icon_table[n][4 + r * 16 + c]) return false;
-    return true;
-}
 
 // Toolbar row 11 (y 196..211) toggles fill mode: one toggle per press, however long it is held.
 TEST(MainLoop, APressRunsItsCommandOnce) {

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "app/icons.h"
 #include "app/poll.h"
 #include "app/startup.h"
 #include "platform/display.h"
@@ -54,12 +53,6 @@ TEST(Startup, StartScreenPlacesAndColours) {
     };
     for (auto& s : spots) EXPECT_EQ(pixel(s.x, s.y), s.colour) << s.x << "," << s.y;
 
-    auto icon_at = [](int x, int y, int n) {
-        for (int r = 0; r < 16; r++)
-            for (int c = 0; c < 16; c++)
-                if (pixel(x + c, y + r) != icon_table[n][4 + r * 16 + c]) return false;
-        return true;
-    };
     for (int i = 1; i < 16; i++)   // the cursor arrow covers part of row 0
         if (i != 12) EXPECT_TRUE(icon_at(354, 20 + 16 * i, i)) << i;
     EXPECT_TRUE(icon_at(354, 212, 28));   // the line icon covers row 12

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/icons.h"
 #include "app/startup.h"
 #include "app/state_dump.h"
 #include "platform/display.h"
@@ -141,6 +142,13 @@ std::string read_file(const std::string& path) {
 
 uint8_t pixel(int x, int y) { return surface[y * SURFACE_W + x]; }
 uint8_t page_pixel(int px, int py) { return pixel(375 + px, 20 + py); }
+
+bool icon_at(int x, int y, int n) {
+    for (int r = 0; r < 16; r++)
+        for (int c = 0; c < 16; c++)
+            if (pixel(x + c, y + r) != icon_table[n][4 + r * 16 + c]) return false;
+    return true;
+}
 
 void reset_all() {
     editor_reset();

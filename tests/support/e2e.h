@@ -33,6 +33,8 @@ std::string read_file(const std::string& path);
 uint8_t pixel(int x, int y);
 // Page pixel (px, py): screen pixel (375 + px, 20 + py).
 uint8_t page_pixel(int px, int py);
+// Whether icon n is shown whole with its top-left pixel at screen (x, y).
+bool icon_at(int x, int y, int n);
 // Puts every module's state back to its start value and clears the surface and colour table,
 // for unit tests that draw into the surface directly.
 void reset_all();
