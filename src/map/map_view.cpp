@@ -157,7 +157,7 @@ void map_cursor_show() {
         put_block(mouse_x - 4, mouse_y - 4, held_image);
     }
     get_block(mouse_x, mouse_y, 7, 8, cursor_under);
-    put_block_masked(mouse_x, mouse_y, cursor_arrow);
+    put_block_masked(mouse_x, mouse_y, cursor_arrow.data());
 }
 
 void map_poll() {

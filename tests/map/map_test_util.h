@@ -1,0 +1,137 @@
+// Helpers shared by the map editor's tests.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/layout.h"
+#include "app/startup.h"
+#include "platform/display.h"
+#include "support/e2e.h"
+
+namespace map_test {
+
+// A page whose every pixel tells its square and its place in the square apart (never colour 0).
+inline uint8_t page_colour(int px, int py) { return uint8_t((px * 7 + py * 13) % 239 + 1); }
+
+inline void paint_page() {
+    for (int py = 0; py < 256; py++)
+        for (int px = 0; px < 256; px++) put_pixel(page_x + px, page_y + py, page_colour(px, py));
+}
+
+// Whether the 16x16 screen square at (x, y) shows the page square whose top-left page pixel is
+// (px, py).
+inline bool square_shows(int x, int y, int px, int py) {
+    for (int r = 0; r < 16; r++)
+        for (int c = 0; c < 16; c++)
+            if (pixel(x + c, y + r) != page_colour(px + c, py + r)) return false;
+    return true;
+}
+
+// Whether the 16x16 screen square at (x, y) is an empty map cell: black with a grid line in
+// colour 255 on its right column and bottom row.
+inline bool square_is_empty_cell(int x, int y) {
+    for (int r = 0; r < 16; r++)
+        for (int c = 0; c < 16; c++) {
+            uint8_t want = (c == 15 || r == 15) ? UI_GRID : 0;
+            if (pixel(x + c, y + r) != want) return false;
+        }
+    return true;
+}
+
+// Whether the text at screen (x, y) reads `text` as print_at draws it, in its top `rows` pixel
+// rows (a text drawn 12 pixels lower covers the rest). The expected text is drawn into the
+// surface's unseen part and compared there; that part is cleared again afterwards.
+inline bool text_at(int x, int y, const std::string& text, int rows = 16) {
+    constexpr int SCRATCH_X = 700, SCRATCH_Y = 400;
+    print_at(text.c_str(), SCRATCH_X, SCRATCH_Y);
+    bool same = true;
+    int w = int(text.size()) * 8;
+    for (int r = 0; r < rows && same; r++)
+        for (int c = 0; c < w; c++)
+            if (pixel(x + c, y + r) != pixel(SCRATCH_X + c, SCRATCH_Y + r)) {
+                same = false;
+                break;
+            }
+    for (int r = 0; r < 16; r++) std::memset(surface + (SCRATCH_Y + r) * SURFACE_W + SCRATCH_X, 0, w);
+    return same;
+}
+
+// A 256x256 8-bit PCX of the test page (page_colour), written by its own small encoder.
+inline std::string page_pcx() {
+    std::string file(128, '\0');
+    file[0] = 0x0A; file[1] = 5; file[2] = 1; file[3] = 8;
+    file[8] = char(255); file[10] = char(255);   // Xmax, Ymax: 255
+    file[65] = 1;                                 // planes
+    file[67] = 1;                                 // bytes per line: 256
+    for (int py = 0; py < 256; py++)
+        for (int px = 0; px < 256; px++) {
+            uint8_t v = page_colour(px, py);
+            if ((v & 0xC0) == 0xC0) file += char(0xC1);
+            file += char(v);
+        }
+    file += char(0x0C);
+    for (int e = 0; e < 256; e++) {
+        file += char(e);
+        file += char(255 - e);
+        file += char(e * 3);
+    }
+    return file;
+}
+
+// A directory holding the test page as TILES.PCX.
+inline std::string page_dir() {
+    std::string dir = make_temp_dir();
+    write_file(dir + "/TILES.PCX", page_pcx());
+    return dir;
+}
+
+// Script start: the test page is loaded through the file browser (its only entry is row 0),
+// then F8 opens the map editor.
+inline const char* load_page = R"(wait 10
+key Alt+L
+wait 5
+click left 400 374
+wait 2
+click left 510 374
+wait 5
+)";
+inline const char* open_map = "key F8\nwait 3\n";
+
+// Screen places: the centre of page square (c, r) and of window cell (c, r).
+inline std::string page_square(int c, int r) {
+    return std::to_string(383 + 16 * c) + " " + std::to_string(28 + 16 * r);
+}
+inline std::string window_cell(int c, int r) {
+    return std::to_string(16 + 16 * c) + " " + std::to_string(46 + 16 * r);
+}
+inline std::string click(const std::string& where) { return "click left " + where + "\n"; }
+inline std::string right_click(const std::string& where) { return "click right " + where + "\n"; }
+inline std::string point_to(const std::string& where) { return "mouse " + where + "\nwait 1\n"; }
+
+// A number of a `state` dump, "key": N; -1 when it is missing.
+inline long state_number(const std::string& path, const std::string& key) {
+    std::string text = read_file(path);
+    size_t at = text.find("\"" + key + "\": ");
+    if (at == std::string::npos) return -1;
+    return std::stol(text.substr(at + key.size() + 4));
+}
+
+// The "pattern_map" list of a `state` dump, as written: "[x, y, v], ...".
+inline std::string state_map(const std::string& path) {
+    std::string text = read_file(path);
+    size_t at = text.find("\"pattern_map\": [");
+    if (at == std::string::npos) return "?";
+    at += 16;
+    return text.substr(at, text.find("]\n", at) - at);
+}
+
+// The screen's shown part as it stands.
+inline std::vector<uint8_t> screen_copy() {
+    std::vector<uint8_t> shown;
+    for (int y = 0; y < SHOWN_H; y++) shown.insert(shown.end(), surface + y * SURFACE_W, surface + y * SURFACE_W + SHOWN_W);
+    return shown;
+}
+
+}  // namespace map_test
