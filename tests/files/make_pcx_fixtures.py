@@ -169,10 +169,11 @@ def main():
         data += bytes([0xC4, 0x99, 0x12, 0x13] * 300) + palette_block()
         loads(name, data, reference_decode(data))
 
-    # Header and palette block and nothing else: the palette loads, the page is cleared.
+    # Header and palette block and nothing else: the smallest file that loads. The data that
+    # follows the header is the palette block itself, decoded up to the end of the file.
     exact = header(ymax=9, bytes_per_line=10) + palette_block()[1:]
     assert len(exact) == 896
-    loads("EXACT", exact, bytearray(PAGE * PAGE))
+    loads("EXACT", exact, reference_decode(exact))
 
     # Files that change nothing.
     small = pillow_pcx(picture(8, 8))

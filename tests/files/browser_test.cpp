@@ -1,0 +1,331 @@
+// The file browser dialog, end to end through the headless host, in temporary directories.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/layout.h"
+#include "app/poll.h"
+#include "files/browser.h"
+#include "files/pcx_fixtures.h"
+#include "page/zoom.h"
+#include "palette/palette.h"
+#include "platform/display.h"
+#include "platform/services.h"
+#include "support/e2e.h"
+
+namespace {
+
+// Start-up, then Alt+L; the dialog is open and listed when the script goes on.
+const std::string OPEN = "wait 10\nkey Alt+L\nwait 3\n";
+
+std::string click(int x, int y) {
+    return "click left " + std::to_string(x) + " " + std::to_string(y) + "\nwait 2\n";
+}
+std::string row(int i) { return click(400, 375 + 12 * i); }
+const std::string LOAD = click(510, 375);
+const std::string CANCEL = click(510, 395);
+const std::string UP = click(567, 377);
+const std::string DOWN = click(567, 397);
+const std::string AWAY = "mouse 200 200\nwait 3\n";
+
+// A directory holding the given plain files ("x" each) and subdirectories (names ending in "/").
+std::string make_dir(const std::vector<std::string>& names) {
+    std::string dir = make_temp_dir();
+    for (const std::string& n : names) {
+        if (n.back() == '/')
+            mkdir((dir + "/" + n).c_str(), 0700);
+        else
+            write_file(dir + "/" + n, "x");
+    }
+    return dir;
+}
+
+std::vector<std::string> listed_names() {
+    std::vector<std::string> names;
+    for (int i = 0; i < entry_count; i++) names.push_back(entry_table[i].name);
+    return names;
+}
+
+bool dialog_open() { return pixel(381, 400) == UI_FRAME && pixel(582, 400) == UI_SHADOW; }
+
+// Bit r set when list row r shows the highlight (column 11 of a short name is background).
+int highlighted_rows() {
+    int rows = 0;
+    for (int r = 0; r < 6; r++)
+        if (pixel(484, 371 + 12 * r) == UI_GREEN) rows |= 1 << r;
+    return rows;
+}
+
+// Whether screen rows y..y+h-1 from x show `text` as draw_text draws it (drawn off-screen first).
+bool shows_text(int x, int y, int h, const std::string& text) {
+    const int sx = 660, sy = 400;
+    draw_text(sx, sy, text.c_str(), UI_TEXT, UI_BACKGROUND);
+    int w = 0;
+    for (size_t i = 0; i < text.size(); i++) w += static_cast<uint8_t>(text[i]) >= 0x80 ? (i++, 16) : 8;
+    for (int dy = 0; dy < h; dy++)
+        for (int dx = 0; dx < w; dx++)
+            if (pixel(x + dx, y + dy) != pixel(sx + dx, sy + dy)) return false;
+    return true;
+}
+// Row r of the list shows `text` (its visible 12 pixel rows; the next row covers the rest).
+bool row_shows(int r, const std::string& text) { return shows_text(390, 370 + 12 * r, 12, text); }
+
+std::string pad12(const std::string& s, int columns) { return s + std::string(12 - columns, ' '); }
+
+}  // namespace
+
+TEST(NameDisplay, AsciiHangulAndOtherCharacters) {
+    struct Case { const char* name; int columns; const char* shown; };
+    const Case cases[] = {
+        {"TILES.PCX", 12, "TILES.PCX   "},
+        {"ABCDEFGHIJKLMNOP.PCX", 12, "ABCDEFGHIJKL"},
+        // 한 = D065, 글 = 8B69, 각 = 8861 (first initial, first medial, first final).
+        {"\xED\x95\x9C\xEA\xB8\x80.PCX", 12, "\xD0\x65\x8B\x69.PCX    "},
+        {"\xEA\xB0\x81", 2, "\x88\x62"},
+        {"\xEA\xB0\x80", 2, "\x88\x61"},
+        // 힣, the last syllable: initial 20, medial 29, final 29.
+        {"\xED\x9E\xA3", 2, "\xD3\xBD"},
+        // A syllable that would need columns 12 and 13 is left out whole.
+        {"ABCDEFGHIJK\xED\x95\x9C", 12, "ABCDEFGHIJK "},
+        {"caf\xC3\xA9.pcx", 12, "caf?.pcx    "},
+        {"\xF0\x9F\x98\x80.PCX", 12, "?.PCX       "},
+        {"\xFF\xED\x95.PCX", 12, "???.PCX     "},   // each stray byte
+        {"A\tB\x7F", 12, "A?B?        "},
+        {"", 12, "            "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(name_display(c.name, c.columns), c.shown) << c.name;
+}
+
+TEST(FileBrowser, ListsPicturesThenDirectoriesInByteOrder) {
+    std::string dir = make_dir({"B.PCX", "a.pcx", "ZED.PCX/", "C.TXT", "NOEXT", "SUB/", "DOT.D/",
+                                "ABCDEFGHIJKLMNOP.PCX", "\xED\x95\x9C\xEA\xB8\x80.PCX"});
+    ASSERT_EQ(mkfifo((dir + "/PIPE.PCX").c_str(), 0600), 0);
+    RunResult r = run_editor_in(dir, OPEN);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    std::vector<std::string> want = {"ABCDEFGHIJKLMNOP.PCX", "B.PCX", "PIPE.PCX", "ZED.PCX", "a.pcx",
+                                     "\xED\x95\x9C\xEA\xB8\x80.PCX", "..", "SUB"};
+    EXPECT_EQ(listed_names(), want);
+    EXPECT_EQ(entry_table[3].attrib, ATTR_DIRECTORY);
+    EXPECT_EQ(entry_table[2].attrib, 0);
+    EXPECT_EQ(list_top, 0);
+    EXPECT_EQ(list_sel, NO_SELECTION);
+
+    EXPECT_TRUE(dialog_open());
+    EXPECT_EQ(pixel(450, 361), UI_FRAME);
+    EXPECT_EQ(pixel(450, 458), UI_SHADOW);
+    EXPECT_EQ(pixel(390, 452), UI_BACKGROUND);
+    EXPECT_TRUE(row_shows(0, "ABCDEFGHIJKL"));
+    EXPECT_TRUE(row_shows(1, pad12("B.PCX", 5)));
+    EXPECT_TRUE(row_shows(5, "\xD0\x65\x8B\x69.PCX    "));
+    EXPECT_TRUE(shows_text(500, 370, 16, "LOAD"));
+    EXPECT_TRUE(shows_text(500, 430, 16, " PCX"));
+    EXPECT_EQ(highlighted_rows(), 0);
+}
+
+TEST(FileBrowser, SelectionAndItsHighlight) {
+    std::string dir = make_dir({"A.PCX", "B.PCX", "C.PCX"});   // with "..": four entries
+    struct Case { std::string clicks; int sel; int highlighted; };
+    const Case cases[] = {
+        {row(1), 1, 1 << 1},
+        {row(1) + row(0), 0, 1 << 0},
+        {row(3), 3, 1 << 3},
+        {row(1) + row(4), NO_SELECTION, 0},   // past the last entry: nothing selected
+        {row(2) + row(5), NO_SELECTION, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clicks);
+        RunResult r = run_editor_in(dir, OPEN + c.clicks);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(list_sel, c.sel);
+        EXPECT_EQ(highlighted_rows(), c.highlighted);
+        EXPECT_TRUE(dialog_open());
+    }
+}
+
+TEST(FileBrowser, LoadWithoutSelectionDoesNothing) {
+    std::string dir = make_dir({"A.PCX", "SUB/"});
+    RunResult r = run_editor_in(dir, OPEN + LOAD + row(2) + row(5) + LOAD);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(dialog_open());
+    EXPECT_EQ(file_name, "NONAME");
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"A.PCX", "..", "SUB"}));
+}
+
+TEST(FileBrowser, ArrowsScrollWithinTheListing) {
+    std::string five = make_dir({"A.PCX", "B.PCX", "C.PCX", "D.PCX"});
+    std::string eight = make_dir({"A.PCX", "B.PCX", "C.PCX", "D.PCX", "E.PCX", "F.PCX", "G.PCX"});
+    const std::string hold_down = "mouse 567 397\ndown left\nwait 12\nup left\nwait 2\n";
+    struct Case { std::string dir, clicks; int top, sel; };
+    const Case cases[] = {
+        {five, DOWN, 0, NO_SELECTION},
+        {five, row(2) + DOWN, 0, 2},   // nothing to scroll: the selection stays
+        {five, UP, 0, NO_SELECTION},
+        {eight, DOWN, 1, NO_SELECTION},
+        {eight, DOWN + DOWN + DOWN + DOWN, 2, NO_SELECTION},
+        {eight, row(3) + DOWN, 1, NO_SELECTION},   // a move clears the selection
+        {eight, DOWN + DOWN + UP, 1, NO_SELECTION},
+        {eight, DOWN + row(5) + UP + UP, 0, NO_SELECTION},
+        {eight, hold_down, 2, NO_SELECTION},   // a held arrow goes on scrolling
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clicks);
+        RunResult r = run_editor_in(c.dir, OPEN + c.clicks);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(list_top, c.top);
+        EXPECT_EQ(list_sel, c.sel);
+        EXPECT_EQ(highlighted_rows(), c.sel == NO_SELECTION ? 0 : 1 << c.sel);
+        for (int i = 0; i < 6; i++) {
+            if (i == c.sel) continue;   // drawn on the highlight colour
+            const std::string& name = entry_table[list_top + i].name;
+            EXPECT_TRUE(row_shows(i, pad12(name, static_cast<int>(name.size())))) << "row " << i;
+        }
+    }
+}
+
+TEST(FileBrowser, EntersDirectoriesAndGoesBack) {
+    std::string dir = make_dir({"PIC.PCX", "SUB/", "SUB/INNER.PCX", "SUB/DEEP/"});
+    std::string state = dir + "/state.json";
+    struct Case { std::string clicks; std::vector<std::string> names; std::string cwd; };
+    const Case cases[] = {
+        {row(2) + LOAD, {"INNER.PCX", "..", "DEEP"}, dir + "/SUB"},
+        {row(2) + LOAD + row(1) + LOAD, {"PIC.PCX", "..", "SUB"}, dir},
+        {row(2) + LOAD + row(2) + LOAD, {"..", }, dir + "/SUB/DEEP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cwd);
+        RunResult r = run_editor_in(dir, OPEN + c.clicks + "state " + state + "\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(listed_names(), c.names);
+        EXPECT_EQ(list_top, 0);
+        EXPECT_EQ(list_sel, NO_SELECTION);
+        EXPECT_EQ(highlighted_rows(), 0);
+        EXPECT_TRUE(dialog_open());
+        EXPECT_TRUE(row_shows(0, pad12(c.names[0], static_cast<int>(c.names[0].size()))));
+        EXPECT_NE(read_file(state).find("\"cwd\": \"" + c.cwd + "\""), std::string::npos)
+            << read_file(state);
+    }
+}
+
+TEST(FileBrowser, DirectoryNamedLikeAPictureIsEntered) {
+    std::string dir = make_dir({"ZED.PCX/", "ZED.PCX/IN.PCX"});
+    RunResult r = run_editor_in(dir, OPEN + row(0) + LOAD);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"IN.PCX", ".."}));
+    EXPECT_EQ(file_name, "NONAME");
+    EXPECT_TRUE(dialog_open());
+}
+
+TEST(FileBrowser, CancelAfterTwoDirectoryChangesRestoresTheScreen) {
+    std::string dir = make_dir({"A.PCX", "SUB/", "SUB/DEEP/"});
+    RunResult before = run_editor_in(dir, "wait 10\n" + AWAY);
+    ASSERT_EQ(before.status, 0) << before.err;
+    std::vector<uint8_t> screen(surface, surface + sizeof surface);
+
+    // Opened from toolbar row 13 this time.
+    RunResult r = run_editor_in(dir, "wait 10\n" + click(360, 235) + row(2) + LOAD + row(1) + LOAD +
+                                         CANCEL + AWAY);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(dialog_open());
+    // Everything but the page's frame, where the marching ants have moved on.
+    for (int y = 0; y < SHOWN_H; y++)
+        for (int x = 0; x < SHOWN_W; x++) {
+            if (x >= 373 && x <= 632 && y >= 18 && y <= 277) continue;
+            ASSERT_EQ(pixel(x, y), screen[y * SURFACE_W + x]) << x << ", " << y;
+        }
+    // The directory stays where the user left it.
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{".."}));
+}
+
+TEST(FileBrowser, EscClosesTheDialogOnly) {
+    std::string dir = make_dir({"A.PCX"});
+    // Opened from the toolbar, the main loop goes on to dispatch the pass's key once the
+    // dialog returns; Tab after the Esc shows the main loop still running.
+    RunResult r = run_editor_in(dir, "wait 10\n" + click(360, 235) + row(0) +
+                                         "key Esc\nwait 3\nkey Tab\nwait 3\n" + AWAY);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(dialog_open());
+    EXPECT_EQ(zoom_level, 1);
+    EXPECT_EQ(file_name, "NONAME");
+    EXPECT_NE(r.out.find("vga card no"), std::string::npos) << r.out;
+}
+
+TEST(FileBrowser, LoadsPicturesAndNamesThemOnTheTopLine) {
+    REQUIRE_PCX_FIXTURES();
+    std::string dir = make_temp_dir();
+    const std::string hangul = "\xED\x95\x9C\xEA\xB8\x80";   // 한글
+    write_file(dir + "/ABCDEFGHIJKLMNOPQ.PCX", read_file(pcx_fixture_dir() + "/P320X200.PCX"));
+    write_file(dir + "/" + hangul + ".PCX", read_file(pcx_fixture_dir() + "/P64X64.PCX"));
+    struct Case { std::string clicks, name, fixture, top_line; };
+    const Case cases[] = {
+        // A name longer than 8.3 is loaded whole and shown in the 15 columns the top line has.
+        {row(0) + LOAD, "ABCDEFGHIJKLMNOPQ", "P320X200", "ABCDEFGHIJKLMNO"},
+        // The longer name before is blanked.
+        {row(0) + LOAD + "key Alt+L\nwait 3\n" + row(1) + LOAD, hangul, "P64X64",
+         "\xD0\x65\x8B\x69" + std::string(11, ' ')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        RunResult r = run_editor_in(dir, OPEN + c.clicks + AWAY);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(dialog_open());
+        EXPECT_EQ(file_name, c.name);
+        EXPECT_TRUE(shows_text(516, 0, 16, c.top_line));
+
+        std::string page = read_file(pcx_fixture_dir() + "/" + c.fixture + ".page");
+        std::string pal = read_file(pcx_fixture_dir() + "/" + c.fixture + ".pal");
+        // The view frame's right and bottom edges lie on page column and row 8.
+        for (int py = 0; py < 256; py++)
+            for (int px = 0; px < 256; px++) {
+                if ((px == 8 && py <= 8) || (py == 8 && px <= 8)) continue;
+                ASSERT_EQ(page_pixel(px, py), static_cast<uint8_t>(page[py * 256 + px])) << px << ", " << py;
+            }
+        EXPECT_EQ(std::memcmp(palette, pal.data(), 720), 0);
+        EXPECT_EQ(std::memcmp(color_table, palette, 768), 0);
+        EXPECT_EQ(palette[3 * 240 + 1], 22) << "UI colours stay";
+        // The zoom window and the RGB panel follow the new picture and palette.
+        for (int i = 0; i < zoom_cells; i++)
+            EXPECT_EQ(pixel(zoom_x + i * cell_px + 1, zoom_y + 2 * cell_px + 1), page_pixel(i, 2));
+        EXPECT_EQ(edit_r, palette[3 * 15] >> 1);
+        EXPECT_EQ(edit_b, palette[3 * 15 + 2] >> 1);
+    }
+}
+
+TEST(FileBrowser, AFileThatDoesNotLoadStillNamesThePicture) {
+    std::string dir = make_dir({"BAD.PCX"});
+    ASSERT_EQ(mkfifo((dir + "/PIPE.PCX").c_str(), 0600), 0);
+    // A pen stroke on page pixel (0, 0) first, to see that the page is left alone.
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i);
+        RunResult r = run_editor_in(dir, "wait 10\n" + click(20, 30) + "key Alt+L\nwait 3\n" + row(i) +
+                                             LOAD + AWAY);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(dialog_open());
+        EXPECT_EQ(file_name, i == 0 ? "BAD" : "PIPE");
+        EXPECT_EQ(page_pixel(0, 0), 15);
+        EXPECT_EQ(page_pixel(1, 0), 0);
+        EXPECT_EQ(palette[3 * 7], 14) << "start-up palette kept";
+    }
+}
+
+TEST(FileBrowser, ListingHasNoLimitAt256) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; i++) {
+        char n[16];
+        std::snprintf(n, sizeof n, "F%03d.PCX", i);
+        names.push_back(n);
+    }
+    std::string dir = make_dir(names);
+    RunResult r = run_editor_in(dir, OPEN + "mouse 567 397\ndown left\nwait 320\nup left\nwait 2\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(entry_count, 301);
+    EXPECT_EQ(entry_table[299].name, "F299.PCX");
+    EXPECT_EQ(list_top, 295);
+    EXPECT_TRUE(row_shows(4, "F299.PCX    "));
+    EXPECT_TRUE(row_shows(5, "..          "));
+}
