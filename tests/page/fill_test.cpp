@@ -1,0 +1,197 @@
+// Flood fill on fixtures drawn straight into the page.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "page/pen.h"
+#include "platform/display.h"
+#include "support/e2e.h"
+
+namespace {
+
+constexpr uint8_t WALL = 5, OPEN = 0, PAINT = 9;
+
+void fill_page(uint8_t c) {
+    for (int py = 0; py < 256; ++py)
+        for (int px = 0; px < 256; ++px) put_pixel(page_x + px, page_y + py, c);
+}
+
+// '#' is WALL, '.' is OPEN (the target), 'o' is PAINT; the art's top-left is page pixel (0, 0).
+uint8_t art_colour(char ch) { return ch == '#' ? WALL : ch == 'o' ? PAINT : OPEN; }
+
+void draw_art(const std::vector<std::string>& rows) {
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < rows[y].size(); ++x)
+            put_pixel(page_x + x, page_y + y, art_colour(rows[y][x]));
+}
+
+std::vector<std::string> read_art(int w, int h) {
+    std::vector<std::string> rows(h, std::string(w, '?'));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t c = page_pixel(x, y);
+            rows[y][x] = c == WALL ? '#' : c == PAINT ? 'o' : c == OPEN ? '.' : '?';
+        }
+    return rows;
+}
+
+struct ArtCase {
+    const char* name;
+    int seed_x, seed_y;
+    std::vector<std::string> before, after;
+};
+
+const ArtCase art_cases[] = {
+    {"winding corridor, enclosed pocket, corner-only neighbour",
+     1, 1,
+     {"############",
+      "#......#...#",
+      "#.####.#.#.#",
+      "#.#..#.#.#.#",
+      "#.#..#...#.#",
+      "#.####.###.#",
+      "#......#...#",
+      "#######.####",
+      "######...###",
+      "############"},
+     {"############",
+      "#oooooo#ooo#",
+      "#o####o#o#o#",
+      "#o#..#o#o#o#",
+      "#o#..#ooo#o#",
+      "#o####o###o#",
+      "#oooooo#ooo#",
+      "#######.####",
+      "######...###",
+      "############"}},
+    {"blocks touching at corners stay apart",
+     1, 1,
+     {"######",
+      "#..###",
+      "#..###",
+      "###..#",
+      "###..#",
+      "######"},
+     {"######",
+      "#oo###",
+      "#oo###",
+      "###..#",
+      "###..#",
+      "######"}},
+    {"seed in the middle of a cross reaches all four arms",
+     3, 3,
+     {"#######",
+      "###.###",
+      "###.###",
+      "#.....#",
+      "###.###",
+      "###.###",
+      "#######"},
+     {"#######",
+      "###o###",
+      "###o###",
+      "#ooooo#",
+      "###o###",
+      "###o###",
+      "#######"}},
+};
+
+TEST(FloodFill, FillsExactlyTheFourConnectedArea) {
+    for (const ArtCase& c : art_cases) {
+        SCOPED_TRACE(c.name);
+        reset_all();
+        fill_page(WALL);
+        draw_art(c.before);
+        flood_fill(page_x + c.seed_x, page_y + c.seed_y, PAINT);
+        EXPECT_EQ(read_art(c.after[0].size(), c.after.size()), c.after);
+        EXPECT_EQ(fill_count, 0);
+    }
+}
+
+TEST(FloodFill, WholePageFromAnySeedStopsAtThePageEdges) {
+    const int seeds[][2] = {{0, 0}, {255, 255}, {0, 255}, {255, 0}, {128, 77}};
+    for (const auto& s : seeds) {
+        SCOPED_TRACE(testing::Message() << "seed " << s[0] << "," << s[1]);
+        reset_all();
+        // The whole surface has the seed's colour, so only the page bounds stop the fill.
+        std::memset(surface, 3, sizeof surface);
+        flood_fill(page_x + s[0], page_y + s[1], PAINT);
+        int painted = 0, outside_changed = 0;
+        for (int y = 0; y < SURFACE_H; ++y)
+            for (int x = 0; x < SURFACE_W; ++x) {
+                bool on_page = x >= page_x && x <= page_x + 255 && y >= page_y && y <= page_y + 255;
+                uint8_t c = surface[y * SURFACE_W + x];
+                if (on_page) painted += c == PAINT;
+                else outside_changed += c != 3;
+            }
+        EXPECT_EQ(painted, 65536);
+        EXPECT_EQ(outside_changed, 0);
+    }
+}
+
+TEST(FloodFill, SeedAlreadyInTheColourPaintsNothing) {
+    reset_all();
+    fill_page(WALL);
+    draw_art(art_cases[0].before);
+    std::vector<uint8_t> before(surface, surface + sizeof surface);
+    flood_fill(page_x + 1, page_y + 1, OPEN);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), surface));
+}
+
+// Teeth of WALL on every even column, rows 0..254; the gaps meet only in row 255. Every gap row
+// is a run of its own, far more than 4000 runs in all.
+TEST(FloodFill, StopsAfterFourThousandEntriesOnAComb) {
+    reset_all();
+    fill_page(OPEN);
+    for (int px = 0; px < 256; px += 2)
+        for (int py = 0; py < 255; ++py) put_pixel(page_x + px, page_y + py, WALL);
+    flood_fill(page_x + 1, page_y + 255, PAINT);
+
+    int painted = 0;
+    for (int py = 0; py < 256; ++py)
+        for (int px = 0; px < 256; ++px) painted += page_pixel(px, py) == PAINT;
+    // Entry 1 is the bottom row (256 pixels), which pushes one seed per gap from left to right.
+    // The newest gap is filled first, one row per entry: 3999 entries fill the gaps 255 down to
+    // 227 whole (255 rows each) and 174 rows of gap 225.
+    EXPECT_EQ(painted, 256 + 15 * 255 + 174);
+    for (int px = 1; px < 256; px += 2) {
+        int in_gap = 0;
+        for (int py = 0; py < 255; ++py) in_gap += page_pixel(px, py) == PAINT;
+        EXPECT_EQ(in_gap, px >= 227 ? 255 : px == 225 ? 174 : 0) << "gap " << px;
+    }
+    for (int px = 0; px < 256; px += 2) EXPECT_EQ(page_pixel(px, 0), WALL);
+    EXPECT_EQ(fill_count, 0);
+}
+
+// Full rows alternate with rows of one-pixel pockets, so pending seeds pile up past the stack's
+// 4096 entries. Pushes beyond that are dropped; the fill stays on the page and only ever turns
+// target pixels into the new colour. How much gets filled before the 4000 entries run out
+// depends on exactly where the stack starts dropping: 21332 pixels with room for 4096 entries
+// (18533 with one entry less or more).
+TEST(FloodFill, FullStackDropsSeedsSafely) {
+    reset_all();
+    std::memset(surface, 7, sizeof surface);
+    for (int py = 0; py < 256; ++py)
+        for (int px = 0; px < 256; ++px)
+            put_pixel(page_x + px, page_y + py, (py % 2 == 0 || px % 2 == 0) ? OPEN : WALL);
+    std::vector<uint8_t> before(surface, surface + sizeof surface);
+    flood_fill(page_x + 128, page_y + 128, PAINT);
+
+    int painted = 0, wrong = 0;
+    for (int y = 0; y < SURFACE_H; ++y)
+        for (int x = 0; x < SURFACE_W; ++x) {
+            size_t i = y * SURFACE_W + x;
+            if (surface[i] == before[i]) continue;
+            bool on_page = x >= page_x && x <= page_x + 255 && y >= page_y && y <= page_y + 255;
+            if (on_page && before[i] == OPEN && surface[i] == PAINT) ++painted;
+            else ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(painted, 21332);
+    EXPECT_EQ(fill_count, 0);
+}
+
+}  // namespace

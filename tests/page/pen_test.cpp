@@ -1,0 +1,108 @@
+// Pen and fill through the zoom window, end to end: latches, the press region, the frame protocol.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/poll.h"
+#include "page/pen.h"
+#include "page/zoom.h"
+#include "page/zoom_window_check.h"
+#include "palette/panels.h"
+#include "support/e2e.h"
+
+namespace {
+
+// Holding the button paints the cell under the cursor at every poll, with gaps where the mouse
+// jumped more than a cell; nothing joins the painted cells. Painting beside the darker boundary
+// line of the view (4, 0) leaves every grid line as it was.
+TEST(Pen, PaintsOneCellPerPollWhileHeld) {
+    const std::string input = click_page(7, 3) +  // view (4, 0): a dark line between columns 3 and 4
+                              "mouse 28 40\ndown left\nwait 1\n"
+                              "mouse 108 40\nwait 1\n"
+                              "mouse 148 40\nwait 1\n"
+                              "mouse 188 40\nwait 1\n"
+                              "mouse 188 140\nwait 1\n"
+                              "up left\nwait 1\n";
+    RunResult r = run_editor(script_start + input + script_end);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(draw_color, 15);
+    EXPECT_EQ(page_pixels_of(15), (Pixels{{4, 0}, {6, 0}, {7, 0}, {8, 0}, {8, 3}}));
+    EXPECT_TRUE(zoom_area_matches());
+    EXPECT_EQ(left_held, 0);
+}
+
+// A press that began outside every region keeps its latch: dragged into the window it paints
+// nothing until the button is released and pressed again.
+TEST(Pen, PressDraggedInFromOutsideDoesNotPaint) {
+    const std::string input = "mouse 200 420\ndown left\nwait 1\n"
+                              "mouse 108 40\nwait 1\nmouse 148 40\nwait 1\n"
+                              "up left\nwait 1\n" +
+                              click_at(28, 40);
+    RunResult r = run_editor(script_start + input + script_end);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(page_pixels_of(15), (Pixels{{0, 0}}));
+}
+
+// The left-press region is the window but its last column and row; the outline's own top-left
+// edge belongs to cell 0.
+TEST(Pen, PressRegionLeavesOutTheLastColumnAndRow) {
+    struct PressCase { const char* name; std::string levels; int x, y; Pixels painted; };
+    const PressCase cases[] = {
+        {"last column", "", 327, 100, {}},
+        {"column before it", "", 326, 100, {{7, 2}}},
+        {"last row", "", 100, 339, {}},
+        {"row before it", "", 100, 338, {{2, 7}}},
+        {"the outline's left edge", "", 8, 100, {{0, 2}}},
+        {"the outline's top edge", "", 100, 20, {{2, 0}}},
+        {"last column at level 2", keys("Tab", 2), 12 + 311, 100, {}},
+        {"column before it at level 2", keys("Tab", 2), 12 + 310, 100, {{23, 5}}},
+        {"last row of a shrunk window", click_zoom_button(3), 100, 24 + 311, {}},
+        {"row before it in a shrunk window", click_zoom_button(3), 100, 24 + 310, {{2, 7}}},
+    };
+    for (const PressCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = run_editor(script_start + c.levels + click_at(c.x, c.y) + script_end);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(page_pixels_of(15), c.painted);
+        EXPECT_TRUE(zoom_area_matches());
+    }
+}
+
+// Fill mode on (toolbar row 11), a press in the window fills the whole page. The view (97, 97)
+// puts the frame on the page around the seed: were it up while the fill reads the page, its ring
+// would stop the fill at the shown square. Holding the button runs the fill again at every poll,
+// which changes nothing more. Then the view goes back to (0, 0), uncovering the pixels that were
+// under the first frame.
+TEST(Fill, FillsTheWholePageAroundTheViewFrame) {
+    const std::string input = click_page(100, 100) + click_toolbar(11) +
+                              "mouse 100 100\ndown left\nwait 4\nup left\nwait 1\n";
+    RunResult r = run_editor(script_start + input + "mouse 200 420\nwait 1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(fill_mode, 1);
+    ASSERT_EQ(view_x, 97);
+    EXPECT_EQ(page_pixels_of(15).size(), 65536u - 36u);  // all but the frame's 10 x 10 ring
+    EXPECT_TRUE(zoom_area_matches());
+    for (int x = 375 + 96; x <= 375 + 105; ++x) EXPECT_TRUE(pixel(x, 20 + 96) == 246 || pixel(x, 20 + 96) == 250);
+
+    r = run_editor(script_start + input + click_page(0, 0) + script_end);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The frame's left and top edges are now in the gap outside the page, its other two on it.
+    EXPECT_EQ(page_pixels_of(15).size(), 65536u - 17u);
+    EXPECT_TRUE(zoom_area_matches());
+    // Nothing beyond the page: the gap and the outline keep their colours.
+    EXPECT_EQ(pixel(631, 100), 240);
+    EXPECT_EQ(pixel(475, 276), 240);
+    EXPECT_EQ(pixel(373, 100), 242);
+    EXPECT_EQ(pixel(475, 277), 242);
+}
+
+TEST(Fill, ToggleOffPaintsAgain) {
+    const std::string input = click_toolbar(11) + click_toolbar(11) + click_at(108, 40);
+    RunResult r = run_editor(script_start + input + script_end);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(fill_mode, 0);
+    EXPECT_EQ(page_pixels_of(15), (Pixels{{2, 0}}));
+}
+
+}  // namespace
