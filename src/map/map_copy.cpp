@@ -11,7 +11,6 @@ int16_t copy_source = 0;
 int16_t copy_col = 0, copy_row = 0;
 int16_t paste_x = 8, paste_y = 38;
 
-enum : uint16_t { KEY_ESC = 27, KEY_UP = 328, KEY_LEFT = 331, KEY_RIGHT = 333, KEY_DOWN = 336 };
 enum : int16_t { SOURCE_PAGE = 1, SOURCE_MAP = 2 };
 
 // The rectangle (x, y, dx, dy) as the marching-ants frame, both corners on it.
@@ -29,11 +28,7 @@ static void copy_highlight_off() { recolor_rect(280, 274, 311, 285, UI_GREEN, UI
 // a point up to 15 pixels before the origin still snaps to it.
 static int16_t snap_cell(int32_t p, int16_t o) { return o + map_cell * ((p - o) / map_cell); }
 
-static bool on_page() {
-    return mouse_x >= page_x && mouse_x < page_x + 256 && mouse_y >= page_y && mouse_y < page_y + 256;
-}
-
-static bool cancel_pressed() { return key_code == KEY_ESC || right_button == 1; }
+static bool cancel_pressed() { return key_code == MAP_KEY_ESC || right_button == 1; }
 
 // Ends a phase: its frame and the COPY highlight go. The right latch keeps the button that ended
 // the phase from counting as a fresh press in the map editor.
@@ -73,7 +68,7 @@ void map_copy() {
         if (left_button == 0) left_held = 0;
         if (left_button == 1 && left_held == 0) {
             left_held = 1;
-            if (on_page())
+            if (on_page(mouse_x, mouse_y))
                 copy_from_page();
             else if (in_map_window(mouse_x, mouse_y))
                 copy_from_map();
@@ -104,7 +99,7 @@ void copy_from_page() {
             return;
         }
         if (left_button == 0) left_held = 0;
-        if (left_button == 1 && left_held == 0 && on_page()) {
+        if (left_button == 1 && left_held == 0 && on_page(mouse_x, mouse_y)) {
             copy_source = SOURCE_PAGE;
             copy_place();
             return;
@@ -173,14 +168,14 @@ void copy_place() {
     for (;;) {
         map_poll();
         // 2. The frame keeps its screen place while the map scrolls under it.
-        if (key_code == KEY_UP || key_code == KEY_DOWN || key_code == KEY_LEFT || key_code == KEY_RIGHT) {
+        if (key_code == MAP_KEY_UP || key_code == MAP_KEY_DOWN || key_code == MAP_KEY_LEFT || key_code == MAP_KEY_RIGHT) {
             map_cursor_hide();
             frame_hide(paste_x, paste_y, copy_dx, copy_dy);
             switch (key_code) {
-            case KEY_UP: map_scroll_up(); break;
-            case KEY_DOWN: map_scroll_down(); break;
-            case KEY_LEFT: map_scroll_left(); break;
-            case KEY_RIGHT: map_scroll_right(); break;
+            case MAP_KEY_UP: map_scroll_up(); break;
+            case MAP_KEY_DOWN: map_scroll_down(); break;
+            case MAP_KEY_LEFT: map_scroll_left(); break;
+            case MAP_KEY_RIGHT: map_scroll_right(); break;
             }
             frame_show(paste_x, paste_y, copy_dx, copy_dy);
             map_cursor_show();

@@ -9,9 +9,6 @@
 #include "platform/display.h"
 #include "platform/services.h"
 
-// Keys of the map editor's loop.
-enum : uint16_t { KEY_ESC = 27, KEY_SPACE = 32, KEY_UP = 328, KEY_LEFT = 331, KEY_RIGHT = 333, KEY_DOWN = 336 };
-
 // Screen square of the window cell under the cursor; only meaningful inside the map window.
 static int16_t cell_screen_x() { return map_win_x + map_cell * ((mouse_x - map_win_x) / map_cell); }
 static int16_t cell_screen_y() { return map_win_y + map_cell * ((mouse_y - map_win_y) / map_cell); }
@@ -42,7 +39,7 @@ static bool map_left_press() {
     } else if (in_button(322)) {
         // 5.
         return true;
-    } else if (mouse_x >= page_x && mouse_x < page_x + 256 && mouse_y >= page_y && mouse_y < page_y + 256) {
+    } else if (on_page(mouse_x, mouse_y)) {
         // 6. Pick from the page; the top-left pattern is number 0, so nothing is then held.
         int c = (mouse_x - page_x) / map_cell, r = (mouse_y - page_y) / map_cell;
         map_cursor_hide();
@@ -107,13 +104,13 @@ void map_editor() {
             // 4. A pass that handled a press ignores its key.
             if (left_button == 0) left_held = 0;
             if (right_button == 0) right_held = 0;
-            if (key_code == KEY_ESC) break;
+            if (key_code == MAP_KEY_ESC) break;
             switch (key_code) {
-            case KEY_UP: map_cursor_hide(); map_scroll_up(); map_cursor_show(); break;
-            case KEY_DOWN: map_cursor_hide(); map_scroll_down(); map_cursor_show(); break;
-            case KEY_LEFT: map_cursor_hide(); map_scroll_left(); map_cursor_show(); break;
-            case KEY_RIGHT: map_cursor_hide(); map_scroll_right(); map_cursor_show(); break;
-            case KEY_SPACE: map_erase(); break;
+            case MAP_KEY_UP: map_cursor_hide(); map_scroll_up(); map_cursor_show(); break;
+            case MAP_KEY_DOWN: map_cursor_hide(); map_scroll_down(); map_cursor_show(); break;
+            case MAP_KEY_LEFT: map_cursor_hide(); map_scroll_left(); map_cursor_show(); break;
+            case MAP_KEY_RIGHT: map_cursor_hide(); map_scroll_right(); map_cursor_show(); break;
+            case MAP_KEY_SPACE: map_erase(); break;
             }
         }
     }
