@@ -13,27 +13,49 @@
 #include "palette/palette.h"
 #include "platform/display.h"
 
-// The whole file in memory, or false when it is not a regular file that can be read. O_NONBLOCK
-// keeps a FIFO from waiting for a writer; fstat then turns it (and devices) away before any read.
-static bool file_read_whole(const char* path, std::vector<uint8_t>* bytes) {
+// The most picture data a file can need: 256 rows of up to 32767 pixels, each pixel coded as a
+// one-pixel run of two bytes. Only a file padded with count-0 runs holds more; its excess is
+// treated as data that ends early, so no file makes the loader read or work long.
+static constexpr size_t PCX_DATA_LIMIT = 256u * 2u * 32767u;
+
+struct PcxFile {
+    uint8_t header[PCX_HEADER_BYTES];
+    uint8_t palette_block[PCX_PALETTE_BYTES];
+    std::vector<uint8_t> data;   // the bytes after the header, to the end or the limit
+};
+
+static bool read_at(int fd, uint8_t* to, size_t n, off_t at, size_t* got) {
+    *got = 0;
+    while (*got < n) {
+        ssize_t r = pread(fd, to + *got, n - *got, at + (off_t)*got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return false;
+        if (r == 0) break;   // the file shrank since fstat: keep what was there
+        *got += (size_t)r;
+    }
+    return true;
+}
+
+// Reads what the loader needs, or false when the file is not a regular file holding at least the
+// header and the palette block. O_NONBLOCK keeps a FIFO from waiting for a writer; fstat then
+// turns it (and devices) away before any read.
+static bool pcx_file_read(const char* path, PcxFile* file) {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
-    bytes->resize(static_cast<size_t>(st.st_size));
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              st.st_size >= (off_t)(PCX_HEADER_BYTES + PCX_PALETTE_BYTES);
     size_t got = 0;
-    while (got < bytes->size()) {
-        ssize_t n = read(fd, bytes->data() + got, bytes->size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;   // the file shrank since fstat: keep what was there
-        got += static_cast<size_t>(n);
+    ok = ok && read_at(fd, file->header, PCX_HEADER_BYTES, 0, &got) && got == PCX_HEADER_BYTES;
+    ok = ok && read_at(fd, file->palette_block, PCX_PALETTE_BYTES, st.st_size - PCX_PALETTE_BYTES, &got) &&
+         got == PCX_PALETTE_BYTES;
+    if (ok) {
+        file->data.resize(std::min((size_t)(st.st_size - PCX_HEADER_BYTES), PCX_DATA_LIMIT));
+        ok = read_at(fd, file->data.data(), file->data.size(), PCX_HEADER_BYTES, &got);
+        file->data.resize(got);
     }
     close(fd);
-    bytes->resize(got);
-    return true;
+    return ok;
 }
 
 static int16_t read_le16(const uint8_t* p) {
@@ -52,26 +74,23 @@ static void line_put(int x, int y, const uint8_t* line, int n) {
 
 void pcx_load(const char* file_name, int16_t x, int16_t y) {
     // 1. Open. The file is read once; everything below works on the bytes in memory.
-    std::vector<uint8_t> file;
-    if (!file_read_whole(file_name, &file)) return;
+    PcxFile file;
+    if (!pcx_file_read(file_name, &file)) return;
 
-    // 2. Header check, and the file must hold the header and the palette block, before anything
-    // changes.
+    // 2. Header check; the file holds the header and the palette block. Nothing has changed yet.
     static const uint8_t expected[4] = {0x0A, 5, 1, 8};
-    if (file.size() < static_cast<size_t>(PCX_HEADER_BYTES + PCX_PALETTE_BYTES)) return;
-    if (std::memcmp(file.data(), expected, 4) != 0) return;
+    if (std::memcmp(file.header, expected, 4) != 0) return;
 
     // 3. The last 768 bytes; the file's entries 240..255 are skipped so the UI colours stay.
-    const uint8_t* file_palette = file.data() + file.size() - PCX_PALETTE_BYTES;
-    for (int i = 0; i < 240 * 3; i++) palette[i] = file_palette[i] >> 2;
+    for (int i = 0; i < 240 * 3; i++) palette[i] = file.palette_block[i] >> 2;
 
     // 4. No retrace wait.
     set_dac(0, 255, palette);
 
     // 5. Rows and line length are signed 16-bit in the header; computed in int so that Ymax 32767
     // does not wrap to a negative count.
-    int rows = std::min(read_le16(file.data() + 10) + 1, 256);
-    int bytes_per_line = read_le16(file.data() + 66);
+    int rows = std::min(read_le16(file.header + 10) + 1, 256);
+    int bytes_per_line = read_le16(file.header + 66);
     int width = std::min(bytes_per_line, 256);
 
     // 6.
@@ -79,11 +98,11 @@ void pcx_load(const char* file_name, int16_t x, int16_t y) {
     fill_rect(x, y, static_cast<int16_t>(x + 255), static_cast<int16_t>(y + 255));
 
     // 7. Decoding stops where the data ends; the pixels not reached keep the colour 0 of step 6.
-    // Every pass of the inner loop consumes a byte, so the work is bounded by the file's length
+    // Every pass of the inner loop consumes a byte, so the work is bounded by the data read
     // whatever the header claims.
-    const uint8_t* data = file.data();
-    size_t end = file.size();
-    size_t pos = PCX_HEADER_BYTES;
+    const uint8_t* data = file.data.data();
+    size_t end = file.data.size();
+    size_t pos = 0;
     uint8_t line[256];
     for (int row = 0; row < rows && pos < end; row++) {
         std::memset(line, 0, sizeof line);

@@ -162,3 +162,25 @@ TEST(PcxLoad, PicturePlacedAtTheSurfaceEdgeStaysInsideTheBuffer) {
     EXPECT_EQ(surface[300 * SURFACE_W + 900], static_cast<uint8_t>(page[0]));
     EXPECT_EQ(surface[SURFACE_W * SURFACE_H - 1], static_cast<uint8_t>(page[185 * 256 + 123]));
 }
+
+// A file padded with far more count-0 runs than any picture can need is read only up to that
+// limit: the load returns with the page cleared and the palette taken from the file's end.
+TEST(PcxLoad, DataBeyondWhatAnyPictureNeedsIsNotRead) {
+    std::string dir = make_temp_dir();
+    std::string header(128, '\0');
+    header[0] = 0x0A; header[1] = 5; header[2] = 1; header[3] = 8;
+    header[10] = 0; header[11] = 0;                 // Ymax 0: one row
+    header[66] = 1; header[67] = 0;                 // one byte per line
+    std::string filler;
+    for (int i = 0; i < 9 * 1024 * 1024; i++) filler += std::string("\xC0\x00", 2);   // 18 MiB of empty runs
+    std::string pal(768, '\0');
+    pal[3] = (char)252;                             // entry 1 red 252 -> 63
+    write_file(dir + "/PAD.PCX", header + filler + "\x05" + pal);
+    Snapshot before = mark_and_snapshot();
+    pcx_load((dir + "/PAD.PCX").c_str(), PX, PY);
+    EXPECT_EQ(outside_difference(before), "");
+    for (int py = 0; py < 256; py++)
+        for (int px = 0; px < 256; px++) ASSERT_EQ(page_pixel(px, py), 0);
+    EXPECT_EQ(palette[3], 63);
+    unlink((dir + "/PAD.PCX").c_str());
+}
