@@ -217,14 +217,18 @@ TEST(BlockCopyE2E, StampsOverTheSourceUseTheCopyAsTaken) {
 }
 
 TEST(BlockCopyE2E, ConfirmingPressDoesNotStampEvenWhileHeld) {
-    // Confirm, then drag the still-held button elsewhere before releasing: the latch keeps it from stamping.
-    RunResult r = run_editor(DIAGONAL + "click left " + OPAQUE_BUTTON + "\nwait 3\n" + go(page_at(0, 0)) +
-                             press("left") + go(page_at(15, 15)) + "down left\nwait 4\n" +
-                             go(page_at(100, 100)) + "wait 4\nup left\nwait 3\n" + press("right") +
-                             go(OFF_PAGE));
+    // Confirm, then drag the still-held button elsewhere: the latch keeps it from stamping, so the
+    // frame follows the cursor instead.
+    std::string held = DIAGONAL + "click left " + OPAQUE_BUTTON + "\nwait 3\n" + go(page_at(0, 0)) +
+                       press("left") + go(page_at(15, 15)) + "down left\nwait 4\n" + go(page_at(100, 100)) +
+                       "wait 4\n";
+    RunResult r = run_editor(held);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(sel_dx, 15);
-    EXPECT_EQ(sel_x, PX + 100);  // the frame followed the cursor
+    EXPECT_EQ(sel_x, PX + 100);
+    EXPECT_EQ(ants_x1, PX + 100);
+
+    r = run_editor(held + "up left\nwait 3\n" + press("right") + go(OFF_PAGE));
     expect_finished();
     EXPECT_EQ(page_count(15), 16);
 }
@@ -234,10 +238,14 @@ TEST(BlockCopyE2E, PastePositionIsClampedToThePage) {
         const char* name;
         std::string snap_keys, cursor;
         int x, y;  // expected page position of the stamp
+        int size = 16;
     };
+    const std::string step16 = "key Grave\nwait 2\nkey Grave\nwait 2\n";
     const std::vector<Case> cases = {
         {"step 1, right edge", "", page_at(250, 30), 240, 30},
-        {"step 16, right edge", "key Grave\nwait 2\nkey Grave\nwait 2\n", page_at(250, 30), 240, 16},
+        {"step 16, right edge", step16, page_at(250, 30), 240, 16},
+        // The edge clamp comes after the snap, so it may leave the grid.
+        {"step 16, right edge, 20 wide", step16, page_at(250, 30), 236, 16, 20},
         {"left of the page", "", "300 " + std::to_string(PY + 50), 0, 50},
         {"below and right of the page", "", "630 470", 240, 240},
         {"above the page", "", std::to_string(PX + 60) + " 16", 60, 0},
@@ -245,8 +253,8 @@ TEST(BlockCopyE2E, PastePositionIsClampedToThePage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The middle button stamps one last copy and ends the command.
-        RunResult r = run_editor(DIAGONAL + select(OPAQUE_BUTTON, 0, 0, 15, 15) + c.snap_keys + go(c.cursor) +
-                                 press("middle") + go(OFF_PAGE));
+        RunResult r = run_editor(DIAGONAL + select(OPAQUE_BUTTON, 0, 0, c.size - 1, c.size - 1) + c.snap_keys +
+                                 go(c.cursor) + press("middle") + go(OFF_PAGE));
         EXPECT_EQ(r.status, 0);
         expect_finished();
         expect_diagonal_at(c.x, c.y);

@@ -129,6 +129,7 @@ TEST(BandMirror, MultiPixelBandsRepaintShownCellsButNotGridLines) {
     set_color(40);
     band_draw(PX + 2, PY + 3, PX + 12, PY + 3);  // crosses the right edge of the 8-wide view
     for (int i = 2; i < 8; i++) EXPECT_EQ(cell(i, 3), 40) << i;
+    EXPECT_EQ(count_color(0, 0, 639, 479, 40), 11 + 6 * 39 * 39);  // nothing painted past the window
     EXPECT_EQ(cell(1, 3), 255);
     EXPECT_EQ(pixel(8 + 2 * 40 + 1, 20 + 3 * 40 + 1), 40);   // interior's first pixel
     EXPECT_EQ(pixel(8 + 2 * 40, 20 + 3 * 40 + 5), 255);      // grid line left of the cell
@@ -237,15 +238,32 @@ TEST(LineToolE2E, AnchorMoveAndCancelLeavesThePageAsBefore) {
 
 TEST(LineToolE2E, CommitKeepsSegmentsAndErasesTheOpenOne) {
     // Anchor A, commit at B, move towards C, right press: A-B stays, B-C goes, B keeps draw_color.
+    // C is aimed at through zoom cell (0, 7), so the ending press lies over the zoom window.
     RunResult r = run_editor(START + go(page_at(10, 10)) + press("left") + go(page_at(30, 10)) +
-                             press("left") + go(page_at(30, 40)) + "down right\nwait 4\n");
+                             press("left") + go(zoom_at(0, 7)) + "down right\nwait 4\n");
     EXPECT_EQ(r.status, 0);
     expect_tool_ended();
     for (int x = 10; x <= 30; x++) EXPECT_EQ(page_pixel(x, 10), 15) << x;
     EXPECT_EQ(page_count(15), 21);
-    EXPECT_EQ(line_last_x, PX + 30);  // kept for the next use
-    EXPECT_EQ(line_last_y, PY + 40);
-    EXPECT_EQ(right_held, 1);  // the ending press stays latched: the main loop does not pick a colour
+    EXPECT_EQ(line_last_x, PX + 0);  // kept for the next use
+    EXPECT_EQ(line_last_y, PY + 7);
+    // The ending press stays latched, so the main loop does not pick the cell's colour.
+    EXPECT_EQ(right_held, 1);
+    EXPECT_EQ(draw_color, 15);
+}
+
+TEST(LineToolE2E, OnePixelSegmentOnThePageShowsInTheWindowWhenTheToolEnds) {
+    // Anchor and commit on the same page pixel: neither mirrors it, the final repaint does.
+    std::string drawn = START + go(page_at(2, 2)) + press("left") + press("left") + go(OFF_PAGE);
+    RunResult r = run_editor(drawn);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(page_pixel(2, 2), 15);
+    EXPECT_EQ(cell(2, 2), 0);
+
+    r = run_editor(drawn + press("right"));
+    expect_tool_ended();
+    EXPECT_EQ(page_pixel(2, 2), 15);
+    EXPECT_EQ(cell(2, 2), 15);
 }
 
 TEST(LineToolE2E, PolylineThroughZoomCellsIsMirroredAndRepainted) {
@@ -273,6 +291,19 @@ TEST(LineToolE2E, ReturningToTheAnchorLeavesItsZoomCellStale) {
     EXPECT_EQ(page_pixel(3, 2), 0);
     EXPECT_EQ(page_count(15), 1);
     EXPECT_EQ(cell(2, 2), 0);  // restored by band_erase; a one-pixel band is not mirrored
+    EXPECT_EQ(cell(3, 2), 0);
+}
+
+TEST(LineToolE2E, CommitInTheWindowRepaintsTheStaleAnchorCell) {
+    std::string back = START + go(zoom_at(2, 2)) + press("left") + go(zoom_at(5, 2)) + go(zoom_at(2, 2));
+    RunResult r = run_editor(back + go(OFF_PAGE));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(page_pixel(2, 2), 15);
+    EXPECT_EQ(cell(2, 2), 0);
+
+    r = run_editor(back + press("left") + go(OFF_PAGE));
+    EXPECT_EQ(page_pixel(2, 2), 15);
+    EXPECT_EQ(cell(2, 2), 15);
     EXPECT_EQ(cell(3, 2), 0);
 }
 
