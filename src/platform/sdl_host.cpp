@@ -1,0 +1,471 @@
+// The window host. SDL stays behind this file: the rest of the program sees only the Host
+// operations and the input the host feeds in.
+#include "platform/sdl_host.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "platform/display.h"
+#include "platform/host.h"
+#include "platform/options.h"
+#include "platform/present.h"
+
+// ---------------------------------------------------------------------------------------------
+// Key translation
+
+// Key codes as a US PC keyboard BIOS gives them: the key byte, or 256 + scan code.
+static constexpr uint16_t ext(int scan) { return (uint16_t)(256 + scan); }
+
+enum KeyLock : uint8_t { LOCK_NONE, LOCK_CAPS, LOCK_NUM };
+
+// One physical key: what it gives alone, with Shift, with Ctrl and with Alt (0: nothing). The lock
+// named in the last column swaps the plain and shifted codes while it is on.
+struct KeyRow {
+    SDL_Scancode key;
+    uint16_t plain, shift, ctrl, alt;
+    KeyLock lock;
+};
+
+static const KeyRow key_rows[] = {
+    {SDL_SCANCODE_ESCAPE, 27, 27, 27, ext(0x01), LOCK_NONE},
+    {SDL_SCANCODE_1, '1', '!', 0, ext(0x78), LOCK_NONE},
+    {SDL_SCANCODE_2, '2', '@', ext(0x03), ext(0x79), LOCK_NONE},
+    {SDL_SCANCODE_3, '3', '#', 0, ext(0x7A), LOCK_NONE},
+    {SDL_SCANCODE_4, '4', '$', 0, ext(0x7B), LOCK_NONE},
+    {SDL_SCANCODE_5, '5', '%', 0, ext(0x7C), LOCK_NONE},
+    {SDL_SCANCODE_6, '6', '^', 30, ext(0x7D), LOCK_NONE},
+    {SDL_SCANCODE_7, '7', '&', 0, ext(0x7E), LOCK_NONE},
+    {SDL_SCANCODE_8, '8', '*', 0, ext(0x7F), LOCK_NONE},
+    {SDL_SCANCODE_9, '9', '(', 0, ext(0x80), LOCK_NONE},
+    {SDL_SCANCODE_0, '0', ')', 0, ext(0x81), LOCK_NONE},
+    {SDL_SCANCODE_MINUS, '-', '_', 31, ext(0x82), LOCK_NONE},
+    {SDL_SCANCODE_EQUALS, '=', '+', 0, ext(0x83), LOCK_NONE},
+    {SDL_SCANCODE_BACKSPACE, 8, 8, 127, ext(0x0E), LOCK_NONE},
+    {SDL_SCANCODE_TAB, 9, ext(0x0F), ext(0x94), ext(0xA5), LOCK_NONE},
+    {SDL_SCANCODE_Q, 'q', 'Q', 17, ext(0x10), LOCK_CAPS},
+    {SDL_SCANCODE_W, 'w', 'W', 23, ext(0x11), LOCK_CAPS},
+    {SDL_SCANCODE_E, 'e', 'E', 5, ext(0x12), LOCK_CAPS},
+    {SDL_SCANCODE_R, 'r', 'R', 18, ext(0x13), LOCK_CAPS},
+    {SDL_SCANCODE_T, 't', 'T', 20, ext(0x14), LOCK_CAPS},
+    {SDL_SCANCODE_Y, 'y', 'Y', 25, ext(0x15), LOCK_CAPS},
+    {SDL_SCANCODE_U, 'u', 'U', 21, ext(0x16), LOCK_CAPS},
+    {SDL_SCANCODE_I, 'i', 'I', 9, ext(0x17), LOCK_CAPS},
+    {SDL_SCANCODE_O, 'o', 'O', 15, ext(0x18), LOCK_CAPS},
+    {SDL_SCANCODE_P, 'p', 'P', 16, ext(0x19), LOCK_CAPS},
+    {SDL_SCANCODE_LEFTBRACKET, '[', '{', 27, ext(0x1A), LOCK_NONE},
+    {SDL_SCANCODE_RIGHTBRACKET, ']', '}', 29, ext(0x1B), LOCK_NONE},
+    {SDL_SCANCODE_RETURN, 13, 13, 10, ext(0x1C), LOCK_NONE},
+    {SDL_SCANCODE_A, 'a', 'A', 1, ext(0x1E), LOCK_CAPS},
+    {SDL_SCANCODE_S, 's', 'S', 19, ext(0x1F), LOCK_CAPS},
+    {SDL_SCANCODE_D, 'd', 'D', 4, ext(0x20), LOCK_CAPS},
+    {SDL_SCANCODE_F, 'f', 'F', 6, ext(0x21), LOCK_CAPS},
+    {SDL_SCANCODE_G, 'g', 'G', 7, ext(0x22), LOCK_CAPS},
+    {SDL_SCANCODE_H, 'h', 'H', 8, ext(0x23), LOCK_CAPS},
+    {SDL_SCANCODE_J, 'j', 'J', 10, ext(0x24), LOCK_CAPS},
+    {SDL_SCANCODE_K, 'k', 'K', 11, ext(0x25), LOCK_CAPS},
+    {SDL_SCANCODE_L, 'l', 'L', 12, ext(0x26), LOCK_CAPS},
+    {SDL_SCANCODE_SEMICOLON, ';', ':', 0, ext(0x27), LOCK_NONE},
+    {SDL_SCANCODE_APOSTROPHE, '\'', '"', 0, ext(0x28), LOCK_NONE},
+    {SDL_SCANCODE_GRAVE, '`', '~', 0, ext(0x29), LOCK_NONE},
+    {SDL_SCANCODE_BACKSLASH, '\\', '|', 28, ext(0x2B), LOCK_NONE},
+    {SDL_SCANCODE_NONUSBACKSLASH, '\\', '|', 28, ext(0x2B), LOCK_NONE},
+    {SDL_SCANCODE_Z, 'z', 'Z', 26, ext(0x2C), LOCK_CAPS},
+    {SDL_SCANCODE_X, 'x', 'X', 24, ext(0x2D), LOCK_CAPS},
+    {SDL_SCANCODE_C, 'c', 'C', 3, ext(0x2E), LOCK_CAPS},
+    {SDL_SCANCODE_V, 'v', 'V', 22, ext(0x2F), LOCK_CAPS},
+    {SDL_SCANCODE_B, 'b', 'B', 2, ext(0x30), LOCK_CAPS},
+    {SDL_SCANCODE_N, 'n', 'N', 14, ext(0x31), LOCK_CAPS},
+    {SDL_SCANCODE_M, 'm', 'M', 13, ext(0x32), LOCK_CAPS},
+    {SDL_SCANCODE_COMMA, ',', '<', 0, ext(0x33), LOCK_NONE},
+    {SDL_SCANCODE_PERIOD, '.', '>', 0, ext(0x34), LOCK_NONE},
+    {SDL_SCANCODE_SLASH, '/', '?', 0, ext(0x35), LOCK_NONE},
+    {SDL_SCANCODE_SPACE, ' ', ' ', ' ', ' ', LOCK_NONE},
+    {SDL_SCANCODE_F1, ext(0x3B), ext(0x54), ext(0x5E), ext(0x68), LOCK_NONE},
+    {SDL_SCANCODE_F2, ext(0x3C), ext(0x55), ext(0x5F), ext(0x69), LOCK_NONE},
+    {SDL_SCANCODE_F3, ext(0x3D), ext(0x56), ext(0x60), ext(0x6A), LOCK_NONE},
+    {SDL_SCANCODE_F4, ext(0x3E), ext(0x57), ext(0x61), ext(0x6B), LOCK_NONE},
+    {SDL_SCANCODE_F5, ext(0x3F), ext(0x58), ext(0x62), ext(0x6C), LOCK_NONE},
+    {SDL_SCANCODE_F6, ext(0x40), ext(0x59), ext(0x63), ext(0x6D), LOCK_NONE},
+    {SDL_SCANCODE_F7, ext(0x41), ext(0x5A), ext(0x64), ext(0x6E), LOCK_NONE},
+    {SDL_SCANCODE_F8, ext(0x42), ext(0x5B), ext(0x65), ext(0x6F), LOCK_NONE},
+    {SDL_SCANCODE_F9, ext(0x43), ext(0x5C), ext(0x66), ext(0x70), LOCK_NONE},
+    {SDL_SCANCODE_F10, ext(0x44), ext(0x5D), ext(0x67), ext(0x71), LOCK_NONE},
+    {SDL_SCANCODE_F11, ext(0x85), ext(0x87), ext(0x89), ext(0x8B), LOCK_NONE},
+    {SDL_SCANCODE_F12, ext(0x86), ext(0x88), ext(0x8A), ext(0x8C), LOCK_NONE},
+    // The grey keys between the main block and the keypad.
+    {SDL_SCANCODE_INSERT, ext(0x52), ext(0x52), ext(0x92), ext(0xA2), LOCK_NONE},
+    {SDL_SCANCODE_DELETE, ext(0x53), ext(0x53), ext(0x93), ext(0xA3), LOCK_NONE},
+    {SDL_SCANCODE_HOME, ext(0x47), ext(0x47), ext(0x77), ext(0x97), LOCK_NONE},
+    {SDL_SCANCODE_END, ext(0x4F), ext(0x4F), ext(0x75), ext(0x9F), LOCK_NONE},
+    {SDL_SCANCODE_PAGEUP, ext(0x49), ext(0x49), ext(0x84), ext(0x99), LOCK_NONE},
+    {SDL_SCANCODE_PAGEDOWN, ext(0x51), ext(0x51), ext(0x76), ext(0xA1), LOCK_NONE},
+    {SDL_SCANCODE_UP, ext(0x48), ext(0x48), ext(0x8D), ext(0x98), LOCK_NONE},
+    {SDL_SCANCODE_LEFT, ext(0x4B), ext(0x4B), ext(0x73), ext(0x9B), LOCK_NONE},
+    {SDL_SCANCODE_RIGHT, ext(0x4D), ext(0x4D), ext(0x74), ext(0x9D), LOCK_NONE},
+    {SDL_SCANCODE_DOWN, ext(0x50), ext(0x50), ext(0x91), ext(0xA0), LOCK_NONE},
+    // The keypad: navigation keys, digits while Num Lock is on.
+    {SDL_SCANCODE_KP_DIVIDE, '/', '/', ext(0x95), ext(0xA4), LOCK_NONE},
+    {SDL_SCANCODE_KP_MULTIPLY, '*', '*', ext(0x96), ext(0x37), LOCK_NONE},
+    {SDL_SCANCODE_KP_MINUS, '-', '-', ext(0x8E), ext(0x4A), LOCK_NONE},
+    {SDL_SCANCODE_KP_PLUS, '+', '+', ext(0x90), ext(0x4E), LOCK_NONE},
+    {SDL_SCANCODE_KP_ENTER, 13, 13, 10, ext(0xA6), LOCK_NONE},
+    {SDL_SCANCODE_KP_7, ext(0x47), '7', ext(0x77), 0, LOCK_NUM},
+    {SDL_SCANCODE_KP_8, ext(0x48), '8', ext(0x8D), 0, LOCK_NUM},
+    {SDL_SCANCODE_KP_9, ext(0x49), '9', ext(0x84), 0, LOCK_NUM},
+    {SDL_SCANCODE_KP_4, ext(0x4B), '4', ext(0x73), 0, LOCK_NUM},
+    {SDL_SCANCODE_KP_5, 0, '5', ext(0x8F), 0, LOCK_NUM},
+    {SDL_SCANCODE_KP_6, ext(0x4D), '6', ext(0x74), 0, LOCK_NUM},
+    {SDL_SCANCODE_KP_1, ext(0x4F), '1', ext(0x75), 0, LOCK_NUM},
+    {SDL_SCANCODE_KP_2, ext(0x50), '2', ext(0x91), 0, LOCK_NUM},
+    {SDL_SCANCODE_KP_3, ext(0x51), '3', ext(0x76), 0, LOCK_NUM},
+    {SDL_SCANCODE_KP_0, ext(0x52), '0', ext(0x92), 0, LOCK_NUM},
+    {SDL_SCANCODE_KP_PERIOD, ext(0x53), '.', ext(0x93), 0, LOCK_NUM},
+};
+
+int sdl_key_code(int scancode, int mods) {
+    for (const KeyRow& row : key_rows) {
+        if (row.key != scancode) continue;
+        // Alt wins over Ctrl, and Ctrl over Shift, as on the PC.
+        if (mods & KEYMOD_ALT) return row.alt;
+        if (mods & KEYMOD_CTRL) return row.ctrl;
+        bool shifted = (mods & KEYMOD_SHIFT) != 0;
+        if ((row.lock == LOCK_CAPS && (mods & KEYMOD_CAPS)) || (row.lock == LOCK_NUM && (mods & KEYMOD_NUM)))
+            shifted = !shifted;
+        return shifted ? row.shift : row.plain;
+    }
+    return 0;
+}
+
+// Shift, Ctrl and Alt are followed key by key rather than taken from SDL's modifier state, so
+// that losing the focus (Alt+Tab away) can forget them.
+struct ModifierKey {
+    SDL_Scancode key;
+    int mod;
+};
+static const ModifierKey modifier_keys[] = {
+    {SDL_SCANCODE_LSHIFT, KEYMOD_SHIFT}, {SDL_SCANCODE_RSHIFT, KEYMOD_SHIFT},
+    {SDL_SCANCODE_LCTRL, KEYMOD_CTRL},   {SDL_SCANCODE_RCTRL, KEYMOD_CTRL},
+    {SDL_SCANCODE_LALT, KEYMOD_ALT},     {SDL_SCANCODE_RALT, KEYMOD_ALT},
+};
+constexpr int MODIFIER_KEYS = sizeof modifier_keys / sizeof modifier_keys[0];
+static bool modifier_down[MODIFIER_KEYS];
+
+// Returns true when the key was a modifier.
+static bool modifier_event(SDL_Scancode key, bool down) {
+    for (int i = 0; i < MODIFIER_KEYS; i++) {
+        if (modifier_keys[i].key != key) continue;
+        modifier_down[i] = down;
+        return true;
+    }
+    return false;
+}
+
+static int modifiers_now(Uint16 sdl_mod) {
+    int mods = 0;
+    for (int i = 0; i < MODIFIER_KEYS; i++)
+        if (modifier_down[i]) mods |= modifier_keys[i].mod;
+    // The locks are toggles the keyboard itself keeps; SDL reports them with every key.
+    if (sdl_mod & KMOD_CAPS) mods |= KEYMOD_CAPS;
+    if (sdl_mod & KMOD_NUM) mods |= KEYMOD_NUM;
+    return mods;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window, renderer, texture
+
+static SDL_Window* window = nullptr;
+static SDL_Renderer* renderer = nullptr;
+static SDL_Texture* texture = nullptr;
+static uint32_t frame_pixels[SHOWN_W * SHOWN_H];
+
+// Frame pacing: trusted vsync paces by itself; otherwise frames are held to 60 Hz deadlines
+// counted from pace_base_us.
+constexpr uint64_t SECOND_US = 1000000;
+constexpr int FAST_PRESENTS_LIMIT = 30;
+static bool vsync_trusted = false;
+static int fast_presents = 0;
+static uint64_t last_present_us = 0;
+static uint64_t pace_base_us = 0;
+static uint64_t paced_frames = 0;
+
+static uint64_t clock_us() {
+    using namespace std::chrono;
+    return (uint64_t)duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+static void pace_restart(uint64_t now) {
+    pace_base_us = now;
+    paced_frames = 0;
+}
+
+static int window_scale() {
+    if (host_options.scale > 0) return host_options.scale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    return std::clamp(std::min(usable.w / SHOWN_W, usable.h / SHOWN_H), 1, 3);
+}
+
+// Mesa's llvmpipe and friends claim acceleration and vsync but give neither.
+static bool renderer_is_software_gl() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get_string = (GetString)SDL_GL_GetProcAddress("glGetString");
+    if (!get_string) return false;
+    const char* name = (const char*)get_string(0x1F01);   // GL_RENDERER
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                    std::strstr(name, "Software") || std::strstr(name, "SWR"));
+}
+
+static void destroy_window() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+}
+
+static bool create_window(bool software) {
+    int scale = window_scale();
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (host_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("Veldine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SHOWN_W * scale,
+                              SHOWN_H * scale, flags);
+    if (!window) return false;
+    SDL_SetWindowMinimumSize(window, SHOWN_W, SHOWN_H);
+    if (!software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        destroy_window();
+        return false;
+    }
+    return true;
+}
+
+static bool open_display() {
+    if (window) return true;
+    if (!create_window(false)) return false;
+    if (renderer_is_software_gl()) {
+        destroy_window();
+        if (!create_window(true)) return false;
+    }
+    // Integer scaling keeps every surface pixel the same size; SDL then maps mouse events to
+    // these logical coordinates, letterbox and HiDPI included.
+    SDL_RenderSetLogicalSize(renderer, SHOWN_W, SHOWN_H);
+    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SHOWN_W, SHOWN_H);
+    if (!texture) {
+        destroy_window();
+        return false;
+    }
+    SDL_RendererInfo info;
+    vsync_trusted = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+                    !(info.flags & SDL_RENDERER_SOFTWARE);
+    fast_presents = 0;
+    last_present_us = clock_us();
+    pace_restart(last_present_us);
+    // The program draws its own cursor into the surface.
+    SDL_ShowCursor(SDL_DISABLE);
+    return true;
+}
+
+static void close_display() {
+    destroy_window();
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// One frame
+
+static void pace() {
+    uint64_t now = clock_us();
+    if (vsync_trusted) {
+        // A present that waits for the display takes most of a frame; a run of them that come
+        // back at once (a hidden window, a driver that ignores vsync, a fast display) falls
+        // back to the clock for good.
+        fast_presents = now - last_present_us < SECOND_US / 100 ? fast_presents + 1 : 0;
+        last_present_us = now;
+        if (fast_presents < FAST_PRESENTS_LIMIT) return;
+        vsync_trusted = false;
+        pace_restart(now);
+    }
+    paced_frames++;
+    uint64_t deadline = pace_base_us + paced_frames * SECOND_US / 60;
+    if (now < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(deadline - now));
+        return;
+    }
+    // Far behind (a stall, a slow step): count afresh rather than rush frames to catch up.
+    if (now - deadline > SECOND_US / 10) pace_restart(now);
+}
+
+// SDL's button numbers, indexed by HostButton.
+static const Uint8 sdl_buttons[3] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+
+// The platform layer sees buttons as they stand at a poll, so a click that goes down and up
+// within one frame (a touchpad tap) would never be seen; its release waits for the next frame.
+static bool pressed_this_frame[3];
+static bool release_waiting[3];
+
+static void button_change(int button, bool down) {
+    if (!down && pressed_this_frame[button]) {
+        release_waiting[button] = true;
+        return;
+    }
+    pressed_this_frame[button] = down;
+    release_waiting[button] = false;
+    host_button(button, down);
+}
+
+static void buttons_next_frame() {
+    for (int b = 0; b < 3; b++) {
+        if (release_waiting[b]) host_button(b, false);
+        pressed_this_frame[b] = release_waiting[b] = false;
+    }
+}
+
+static void mouse_button_event(const SDL_MouseButtonEvent& event) {
+    host_mouse_to(event.x, event.y);
+    for (int b = 0; b < 3; b++)
+        if (sdl_buttons[b] == event.button) button_change(b, event.state == SDL_PRESSED);
+}
+
+// Nothing held can be seen released once the focus has gone, so it is let go now.
+static void focus_lost() {
+    std::fill(std::begin(modifier_down), std::end(modifier_down), false);
+    for (int b = 0; b < 3; b++) button_change(b, false);
+}
+
+static void pump_events() {
+    buttons_next_frame();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            host_request_shutdown();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) host_request_shutdown();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_lost();
+            break;
+        case SDL_KEYDOWN:
+            if (!modifier_event(event.key.keysym.scancode, true)) {
+                int code = sdl_key_code(event.key.keysym.scancode, modifiers_now(event.key.keysym.mod));
+                if (code) host_key((uint16_t)code);
+            }
+            break;
+        case SDL_KEYUP:
+            modifier_event(event.key.keysym.scancode, false);
+            break;
+        case SDL_MOUSEMOTION:
+            host_mouse_to(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            mouse_button_event(event.button);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+static void present() {
+    if (renderer) {
+        present_convert(surface, color_table, frame_pixels);
+        SDL_UpdateTexture(texture, nullptr, frame_pixels, SHOWN_W * sizeof(uint32_t));
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+    }
+    pace();
+    pump_events();
+}
+
+// ---------------------------------------------------------------------------------------------
+// System services
+
+static void delay(int ms) {
+    if (ms > 0) SDL_Delay((Uint32)ms);
+}
+
+// Best effort: some compositors refuse to move the pointer. The platform layer has set the
+// internal position already.
+static void warp_pointer(int x, int y) {
+    if (!renderer) return;
+    int wx, wy;
+    SDL_RenderLogicalToWindow(renderer, x + 0.5f, y + 0.5f, &wx, &wy);
+    SDL_WarpMouseInWindow(window, wx, wy);
+}
+
+static uint32_t free_memory() {
+    // The status line shows kilobytes in five digits.
+    constexpr uint64_t cap = 99999ull * 1024;
+    unsigned long long kb = 0;
+    bool found = false;
+    if (FILE* file = std::fopen("/proc/meminfo", "r")) {
+        char line[128];
+        while (!found && std::fgets(line, sizeof line, file))
+            found = std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1;
+        std::fclose(file);
+    }
+    uint64_t bytes = kb * 1024;
+    if (!found) {
+        long pages = sysconf(_SC_AVPHYS_PAGES), page_size = sysconf(_SC_PAGESIZE);
+        bytes = pages > 0 && page_size > 0 ? (uint64_t)pages * (uint64_t)page_size : 0;
+    }
+    return (uint32_t)std::min(bytes, cap);
+}
+
+static const Host sdl_host = {open_display, close_display, present, clock_us, delay, warp_pointer, free_memory};
+
+// SDL's stand-ins that show nothing; given no display, SDL would otherwise fall back to one of
+// them and the program would run with no window at all.
+static const char* const invisible_drivers[] = {"offscreen", "dummy", "evdev"};
+
+static bool video_init() {
+    // A driver the user names (the tests name the dummy one) is taken as given.
+    if (SDL_getenv("SDL_VIDEODRIVER")) return SDL_Init(SDL_INIT_VIDEO) == 0;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
+        const char* name = SDL_GetVideoDriver(i);
+        bool invisible = false;
+        for (const char* skip : invisible_drivers) invisible = invisible || std::strcmp(name, skip) == 0;
+        if (invisible) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    }
+    return false;
+}
+
+bool sdl_host_start(std::string* error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The software renderer is the fallback from software GL; without this SDL would show its
+    // frames through that same GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!video_init()) {
+        if (error) *error = "no display found: set DISPLAY or run with --headless";
+        return false;
+    }
+    // Keys come from scancodes; text input would only add events nobody reads.
+    SDL_StopTextInput();
+    std::fill(std::begin(modifier_down), std::end(modifier_down), false);
+    std::fill(std::begin(pressed_this_frame), std::end(pressed_this_frame), false);
+    std::fill(std::begin(release_waiting), std::end(release_waiting), false);
+    host_select(&sdl_host);
+    return true;
+}
+
+void sdl_host_stop() {
+    close_display();
+    SDL_Quit();
+}
+
+uint32_t sdl_host_window_id() { return window ? SDL_GetWindowID(window) : 0; }
