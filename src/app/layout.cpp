@@ -80,7 +80,7 @@ void screen_layout() {
     icons_draw();
     print_at("X=    Y=    XX=    YY=", 16, 0);
     print_at("FILE NAME :", 420, 0);
-    print_at(file_name.c_str(), 516, 0);
+    print_at(name_display(file_name, FILE_NAME_COLUMNS).c_str(), 516, 0);
     snap_selector_draw();
     int16_t s = zoom_cells * cell_px;
     set_color(UI_FRAME);
