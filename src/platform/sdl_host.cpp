@@ -234,10 +234,15 @@ static void destroy_window() {
 
 static bool create_window(bool software) {
     int scale = window_scale();
+    SDL_Rect place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SHOWN_W * scale, SHOWN_H * scale};
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-    if (host_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow("Veldine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SHOWN_W * scale,
-                              SHOWN_H * scale, flags);
+    // A full-screen window is also placed over the whole display, for when no window manager
+    // is there to do it.
+    if (host_options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_GetDisplayBounds(0, &place);
+    }
+    window = SDL_CreateWindow("Veldine", place.x, place.y, place.w, place.h, flags);
     if (!window) return false;
     SDL_SetWindowMinimumSize(window, SHOWN_W, SHOWN_H);
     if (!software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
