@@ -21,6 +21,7 @@ bench: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVELDINE_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/veldine_bench
+	bench/compare $(BUILD)
 
 asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDINE_SANITIZE=ON >/dev/null

@@ -1,0 +1,42 @@
+// pcx_load of picture files named by the caller, so that bench/compare can time the loader and
+// another decoder on the very same files. VELDINE_BENCH_PCX holds the paths, separated by ':';
+// without it nothing is registered and the suite runs as usual.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/startup.h"
+#include "files/pcx.h"
+
+namespace {
+
+void pcx_load_file(benchmark::State& state, const std::string& path) {
+    editor_reset();
+    for (auto _ : state) {
+        pcx_load(path.c_str(), page_x, page_y);
+        benchmark::ClobberMemory();
+    }
+}
+
+int register_files() {
+    const char* list = std::getenv("VELDINE_BENCH_PCX");
+    if (!list) return 0;
+    std::string rest = list;
+    int count = 0;
+    while (!rest.empty()) {
+        size_t colon = rest.find(':');
+        std::string path = rest.substr(0, colon);
+        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+        if (path.empty()) continue;
+        std::string base = path.substr(path.rfind('/') + 1);
+        benchmark::RegisterBenchmark(("BM_pcx_load_file/" + base).c_str(), pcx_load_file, path)
+            ->Unit(benchmark::kMicrosecond);
+        count++;
+    }
+    return count;
+}
+
+const int registered = register_files();
+
+}  // namespace
