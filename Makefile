@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench asan build deps clean
+.PHONY: run test bench asan fuzz soak build deps clean
 
 deps:
 	@scripts/install-deps
@@ -28,5 +28,17 @@ asan: deps
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# The PCX loader's libFuzzer target, built with clang in its own tree; runs FUZZ_SECONDS on
+# FUZZ_JOBS cores. Findings land in build-fuzz/artifacts, the grown corpus in build-fuzz/corpus.
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 1
+fuzz:
+	@scripts/install-deps --fuzz
+	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELDINE_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target pcx_fuzz
+	@mkdir -p build-fuzz/corpus build-fuzz/artifacts
+	build-fuzz/pcx_fuzz -max_total_time=$(FUZZ_SECONDS) -fork=$(FUZZ_JOBS) -max_len=20000 -timeout=10 \
+	  -artifact_prefix=build-fuzz/artifacts/ build-fuzz/corpus fuzz/corpus/pcx
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz
