@@ -37,13 +37,21 @@ uint16_t unicode_to_johab(int code_point) {
                       code_of(johab_final, f));
 }
 
+// A glyph row that lies wholly inside the surface is written straight into it; only a row that
+// runs off an end goes pixel by pixel, so that its outside part is dropped as put_pixel drops it.
 static void draw_rows(int16_t x, int16_t y, const uint8_t* rows, int bytes_per_row, uint8_t fg, uint8_t bg) {
-    int w = bytes_per_row * 8;
-    for (int r = 0; r < 16; r++)
-        for (int c = 0; c < w; c++) {
-            uint8_t bits = rows[r * bytes_per_row + c / 8];
-            put_pixel(x + c, y + r, (bits & (0x80 >> (c % 8))) ? fg : bg);
+    const int w = bytes_per_row * 8;
+    for (int r = 0; r < 16; r++) {
+        const uint8_t* bits = rows + r * bytes_per_row;
+        const long at = (long)(y + r) * SURFACE_W + x;
+        // Coordinates past 16 bits would wrap in put_pixel; those rows take the slow path too.
+        if (at >= 0 && at + w <= (long)SURFACE_W * SURFACE_H && x + w - 1 <= INT16_MAX && y + r <= INT16_MAX) {
+            uint8_t* dst = surface + at;
+            for (int c = 0; c < w; c++) dst[c] = (bits[c / 8] & (0x80 >> (c % 8))) ? fg : bg;
+        } else {
+            for (int c = 0; c < w; c++) put_pixel(x + c, y + r, (bits[c / 8] & (0x80 >> (c % 8))) ? fg : bg);
         }
+    }
 }
 
 // A code that is no full syllable shows as an empty box, so a bad name never draws garbage.
