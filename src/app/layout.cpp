@@ -23,7 +23,7 @@ void print_at(const char* text, int16_t x, int16_t y) { draw_text(x, y, text, UI
 void fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     int16_t left = std::min(x1, x2), right = std::max(x1, x2);
     int16_t top = std::min(y1, y2), bottom = std::max(y1, y2);
-    for (int y = top; y <= bottom; y++) hline(left, y, right - left + 1);
+    fill_block(left, top, right - left + 1, bottom - top + 1);
 }
 
 void frame_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -28,18 +28,18 @@ void zoom_redraw() {
             cell_interior_fill(i, j);
         }
     }
-    // 2. The grid lines between the cells.
+    // 2. The grid lines between the cells. All vertical lines go first, then all horizontal ones:
+    // every pixel of this step gets colour 255 whatever the order.
     set_color(UI_GRID);
-    for (int k = 1; k < zoom_cells; ++k) {
-        vline(zoom_x + k * cell_px, zoom_y + 1, s - 1);
-        hline(zoom_x + 1, zoom_y + k * cell_px, s - 1);
-    }
-    // 3. The lines on the page's 8-pixel boundaries again, darker; they follow the view.
+    vlines(zoom_x + cell_px, cell_px, zoom_cells - 1, zoom_y + 1, s - 1);
+    for (int k = 1; k < zoom_cells; ++k) hline(zoom_x + 1, zoom_y + k * cell_px, s - 1);
+    // 3. The lines on the page's 8-pixel boundaries again, darker; they follow the view. The k with
+    // view + k a multiple of 8 are 8 apart, from the first such k of 1 or more.
     set_color(UI_FRAME);
-    for (int k = 1; k < zoom_cells; ++k) {
-        if ((view_x + k) % 8 == 0) vline(zoom_x + k * cell_px, zoom_y + 1, s - 1);
-        if ((view_y + k) % 8 == 0) hline(zoom_x + 1, zoom_y + k * cell_px, s - 1);
-    }
+    const int first_x = 8 - view_x % 8, first_y = 8 - view_y % 8;
+    if (first_x < zoom_cells)
+        vlines(zoom_x + first_x * cell_px, 8 * cell_px, (zoom_cells - 1 - first_x) / 8 + 1, zoom_y + 1, s - 1);
+    for (int k = first_y; k < zoom_cells; k += 8) hline(zoom_x + 1, zoom_y + k * cell_px, s - 1);
 }
 
 void zoom_erase() {

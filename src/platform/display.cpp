@@ -44,9 +44,55 @@ void hline(int16_t x, int16_t y, int n) {
 }
 
 void vline(int16_t x, int16_t y, int n) {
-    long at = offset_of(x, y);
+    if (n <= 0) return;
+    long at = offset_of(x, y), last = at + (long)(n - 1) * SURFACE_W;
+    if (at >= 0 && last < SURFACE_BYTES) {
+        for (uint8_t* p = surface + at; n > 0; n--, p += SURFACE_W) *p = current_color;
+        return;
+    }
     for (int i = 0; i < n; i++, at += SURFACE_W)
         if (inside(at)) surface[at] = current_color;
+}
+
+void vlines(int16_t x, int spacing, int count, int16_t y, int n) {
+    if (count <= 0 || n <= 0) return;
+    long first = offset_of(x, y), last = offset_of(x + (count - 1) * spacing, y + n - 1);
+    if (spacing < 0 || first < 0 || last >= SURFACE_BYTES) {
+        for (int k = 0; k < count; k++) vline(x + k * spacing, y, n);
+        return;
+    }
+    uint8_t* row = surface + first;
+    for (int r = 0; r < n; r++, row += SURFACE_W)
+        for (int k = 0; k < count; k++) row[k * spacing] = current_color;
+}
+
+// A run of w bytes. Short runs, as in the cells of the zoom window, are written with two
+// overlapping fixed-size stores instead of a call to memset.
+static inline void fill_row(uint8_t* p, int w, uint8_t colour) {
+    if (w >= 16) {
+        std::memset(p, colour, w);
+    } else if (w >= 8) {
+        uint64_t v = 0x0101010101010101ull * colour;
+        std::memcpy(p, &v, 8);
+        std::memcpy(p + w - 8, &v, 8);
+    } else if (w >= 4) {
+        uint32_t v = 0x01010101u * colour;
+        std::memcpy(p, &v, 4);
+        std::memcpy(p + w - 4, &v, 4);
+    } else {
+        for (int i = 0; i < w; i++) p[i] = colour;
+    }
+}
+
+void fill_block(int16_t left, int16_t top, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    long first = offset_of(left, top), last = offset_of(left + w - 1, top + h - 1);
+    if (first < 0 || last >= SURFACE_BYTES) {
+        for (int r = 0; r < h; r++) fill_run(offset_of(left, top + r), w, current_color);
+        return;
+    }
+    uint8_t* p = surface + first;
+    for (int r = 0; r < h; r++, p += SURFACE_W) fill_row(p, w, current_color);
 }
 
 void set_color(uint8_t colour) { current_color = colour; }

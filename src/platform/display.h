@@ -23,6 +23,12 @@ void put_pixel(int16_t x, int16_t y, uint8_t colour);
 uint8_t get_pixel(int16_t x, int16_t y);
 void hline(int16_t x, int16_t y, int n);
 void vline(int16_t x, int16_t y, int n);
+// `count` vertical lines of n pixels from row y in the current colour, the first at column x and
+// each next `spacing` columns on. They are drawn row by row: on a surface whose rows are 1024 bytes
+// apart, a column walk hits the same few cache sets again and again.
+void vlines(int16_t x, int spacing, int count, int16_t y, int n);
+// w x h pixels in the current colour from (left, top): the rows of hline, with the bounds checked once.
+void fill_block(int16_t left, int16_t top, int w, int h);
 void set_color(uint8_t colour);
 uint8_t get_color();
 void get_block(int16_t x, int16_t y, int w, int h, uint8_t* block);

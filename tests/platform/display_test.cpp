@@ -106,3 +106,16 @@ TEST_F(Display, HangulTextDrawsSixteenWideGlyphsAndBoxesForBadCodes) {
     draw_text(300, 0, cut, 1, 2);
     EXPECT_EQ(get_pixel(310, 0), 9);
 }
+
+TEST_F(Display, VerticalLineSetsMatchSingleLines) {
+    set_color(7);
+    vlines(10, 5, 4, 3, 6);
+    set_color(8);
+    for (int k = 0; k < 4; k++) vline(110 + k * 5, 3, 6);
+    for (int y = 0; y < 12; y++)
+        for (int x = 0; x < 40; x++) ASSERT_EQ(get_pixel(10 + x, y) == 7, get_pixel(110 + x, y) == 8) << x << "," << y;
+    set_color(9);
+    vlines(1020, 2, 3, 480, 10);   // reaches past the surface: what lies inside is drawn
+    EXPECT_EQ(get_pixel(1020, 485), 9);
+    EXPECT_EQ(get_pixel(1022, 480), 9);
+}
