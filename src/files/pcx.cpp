@@ -116,7 +116,12 @@ void pcx_load(const char* file_name, int16_t x, int16_t y) {
                 n = value & 0x3F;
                 value = data[pos++];
             }
-            for (int k = c; k < std::min(c + n, width); k++) line[k] = value;
+            // A single pixel is stored directly: the run loop would become a memset call.
+            if (n == 1) {
+                if (c < width) line[c] = value;
+            } else {
+                for (int k = c; k < std::min(c + n, width); k++) line[k] = value;
+            }
             c += n;
         } while (c < bytes_per_line);
         if (width > 0) line_put(x, y + row, line, width);
