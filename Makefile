@@ -40,5 +40,14 @@ fuzz:
 	build-fuzz/pcx_fuzz -max_total_time=$(FUZZ_SECONDS) -fork=$(FUZZ_JOBS) -max_len=20000 -timeout=10 \
 	  -artifact_prefix=build-fuzz/artifacts/ build-fuzz/corpus fuzz/corpus/pcx
 
+# The random session of tests/soak under the sanitizers, long and with a fresh seed each time
+# (SOAK_SEED=N repeats one).
+SOAK_FRAMES ?= 200000
+SOAK_SEED ?=
+soak: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDINE_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target veldine
+	/usr/bin/python3 tests/soak/soak.py --binary build-asan/veldine --frames $(SOAK_FRAMES) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
+
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz
