@@ -618,6 +618,7 @@ def main():
     p.add_argument("--dump-every", type=int, default=100)
     p.add_argument("--keep", action="store_true", help="keep the temporary tree and dumps")
     args = p.parse_args()
+    args.binary = os.path.abspath(args.binary)   # the editor runs in the temporary tree
     seed = args.seed if args.seed is not None else random.SystemRandom().randint(1, 2**31 - 1)
     sys.exit(run(args, seed))
 
