@@ -92,9 +92,14 @@ class Script:
         self.dumps = []
 
     def state(self):
+        """A state dump; every tenth also a screenshot, whose palette is the display's colour table."""
         path = os.path.join(self.dump_dir, "state-%05d.json" % len(self.dumps))
         self.lines.append("state " + path)
-        self.dumps.append((path, self.frames))
+        shot = None
+        if len(self.dumps) % 10 == 0:
+            shot = os.path.join(self.dump_dir, "shot-%05d.png" % len(self.dumps))
+            self.lines.append("shot " + shot)
+        self.dumps.append((path, shot, self.frames))
 
     def wait(self, n=1):
         while n > 0:
@@ -556,6 +561,33 @@ def check_state(st, previous_frame):
     return bad
 
 
+def png_palette(path):
+    """The PLTE chunk of a PNG file as a list of (r, g, b)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    at = 8
+    while at + 8 <= len(data):
+        length, kind = struct.unpack_from(">I4s", data, at)
+        if kind == b"PLTE":
+            body = data[at + 8:at + 8 + length]
+            return [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        at += 12 + length
+    return []
+
+
+def check_shot(path):
+    """The broken invariants of one screenshot: the display's UI colours as stored in the PNG."""
+    pal = png_palette(path)
+    if len(pal) != 256:
+        return ["screenshot has %d palette entries" % len(pal)]
+    bad = []
+    for k, want in enumerate(UI_COLOURS):
+        stored = tuple((c << 2) | (c >> 4) for c in want)
+        if pal[240 + k] != stored:
+            bad.append("display colour %d is %s, not %s" % (240 + k, pal[240 + k], stored))
+    return bad
+
+
 def run(args, seed):
     rng = random.Random(seed)
     root = tempfile.mkdtemp(prefix="veldine-soak-")
@@ -581,13 +613,13 @@ def run(args, seed):
             failures.append("standard error: " + err[-4000:])
         previous = -1
         checked = 0
-        for path, frame in script.dumps:
+        for path, shot, frame in script.dumps:
             if not os.path.exists(path):
                 failures.append("no state dump for frame %d: the run ended early" % frame)
                 break
             with open(path, "rb") as f:
                 st = json.loads(f.read().decode("utf-8", "surrogateescape"))
-            bad = check_state(st, previous)
+            bad = check_state(st, previous) + (check_shot(shot) if shot else [])
             if bad:
                 failures.append("frame %d: %s" % (st["frame"], "; ".join(bad)))
                 break
