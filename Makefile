@@ -26,7 +26,7 @@ bench: deps
 asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDINE_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # The PCX loader's libFuzzer target, built with clang in its own tree; runs FUZZ_SECONDS on
 # FUZZ_JOBS cores. Findings land in build-fuzz/artifacts, the grown corpus in build-fuzz/corpus.
