@@ -3,7 +3,9 @@
 // while the dialog lists it. None may crash or hang the editor, and none may change the page or
 // the palette beyond what loading a picture allows.
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -323,25 +325,60 @@ TEST(HostileEntries, EntriesRemovedWhileListed) {
     }
 }
 
-TEST(HostileEntries, DirectoriesThatCannotBeRead) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root, which permission bits do not stop; "
-                        "EntriesRemovedWhileListed covers a directory the browser cannot use";
-    std::string dir = make_temp_dir();
-    ASSERT_EQ(mkdir((dir + "/CLOSED").c_str(), 0000), 0);   // cannot be entered
-    ASSERT_EQ(mkdir((dir + "/NOLIST").c_str(), 0100), 0);   // can be entered, not listed
-    // Listed: "..", CLOSED, NOLIST.
+// What goes wrong when the browser meets, in `dir`, CLOSED (which it may not enter) and NOLIST
+// (which it may enter but not list); "" when nothing does.
+std::string unreadable_directory_faults(const std::string& dir) {
+    std::string faults;
+    auto expect = [&faults](bool ok, const std::string& what) {
+        if (!ok) faults += what + "; ";
+    };
+    // Listed: "..", CLOSED, NOLIST. CLOSED cannot be entered: the dialog lists the same again.
     std::string state = dir + "/state.json";
     RunResult r = run_guarded(dir, START + row(1) + LOAD + "state " + state + "\n");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(dialog_open());
-    EXPECT_EQ(entry_count, 3);
-    EXPECT_NE(read_file(state).find("\"cwd\": \"" + dir + "\""), std::string::npos);
-
+    expect(r.status == 0, "status " + std::to_string(r.status) + " " + r.err);
+    expect(dialog_open(), "the dialog closed on CLOSED");
+    expect(entry_count == 3, "CLOSED: " + std::to_string(entry_count) + " entries listed");
+    expect(read_file(state).find("\"cwd\": \"" + dir + "\"") != std::string::npos, "CLOSED was entered");
+    // In NOLIST the listing is empty: LOAD does nothing, CANCEL closes.
     r = run_guarded(dir, START + row(2) + LOAD + row(0) + LOAD + CANCEL + AWAY);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_FALSE(dialog_open());
-    EXPECT_EQ(entry_count, 0);
+    expect(r.status == 0, "status " + std::to_string(r.status) + " " + r.err);
+    expect(!dialog_open(), "the dialog stayed open in NOLIST");
+    expect(entry_count == 0, "NOLIST: " + std::to_string(entry_count) + " entries listed");
+    return faults;
+}
+
+TEST(HostileEntries, DirectoriesThatCannotBeRead) {
+    std::string dir = make_temp_dir();
+    ASSERT_EQ(mkdir((dir + "/CLOSED").c_str(), 0000), 0);
+    ASSERT_EQ(mkdir((dir + "/NOLIST").c_str(), 0100), 0);
+    std::string faults;
+    if (geteuid() != 0) {
+        faults = unreadable_directory_faults(dir);
+    } else {
+        // Root passes every permission check: the runs go to a child that has become "nobody",
+        // the owner of the tree.
+        const uid_t nobody = 65534;
+        for (const char* sub : {"", "/CLOSED", "/NOLIST"}) ASSERT_EQ(chown((dir + sub).c_str(), nobody, nobody), 0);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            bool dropped = setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
+            std::string report = dropped ? unreadable_directory_faults(dir) : "!";
+            ssize_t written = write(fds[1], report.data(), report.size());
+            _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+        }
+        close(fds[1]);
+        char buf[4096];
+        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) faults.append(buf, n);
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged child failed";
+        if (faults == "!") GTEST_SKIP() << "running as root, and cannot become an unprivileged user";
+    }
+    EXPECT_EQ(faults, "");
     chmod((dir + "/CLOSED").c_str(), 0700);
     chmod((dir + "/NOLIST").c_str(), 0700);
 }
