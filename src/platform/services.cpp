@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstring>
 #include <strings.h>
 
@@ -142,17 +143,25 @@ static bool pattern_matches(const char* pattern, const std::string& name) {
 int find_first(const char* pattern, int attrib, find_record* record) {
     record->matches.clear();
     record->next = 0;
-    DIR* dir = opendir(".");
-    if (!dir) return -1;
-    while (dirent* e = readdir(dir)) {
-        std::string name = e->d_name;
-        if (!pattern_matches(pattern, name)) continue;
-        struct stat st;
-        bool is_dir = stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        if (is_dir && !(attrib & ATTR_DIRECTORY)) continue;
-        record->matches.emplace_back(name, is_dir ? ATTR_DIRECTORY : 0);
+    if (DIR* dir = opendir(".")) {
+        while (dirent* e = readdir(dir)) {
+            std::string name = e->d_name;
+            if (!pattern_matches(pattern, name)) continue;
+            struct stat st;
+            bool is_dir = stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            if (is_dir && !(attrib & ATTR_DIRECTORY)) continue;
+            record->matches.emplace_back(name, is_dir ? ATTR_DIRECTORY : 0);
+        }
+        closedir(dir);
     }
-    closedir(dir);
+    // A directory that was removed, or that can be entered but not read, lists nothing of its
+    // own; it still keeps "." and "..", so the browser always has its way out.
+    if (attrib & ATTR_DIRECTORY)
+        for (const char* name : {".", ".."}) {
+            bool listed = false;
+            for (const auto& m : record->matches) listed = listed || m.first == name;
+            if (!listed && pattern_matches(pattern, name)) record->matches.emplace_back(name, ATTR_DIRECTORY);
+        }
     std::sort(record->matches.begin(), record->matches.end());
     return find_next(record);
 }

@@ -339,11 +339,15 @@ std::string unreadable_directory_faults(const std::string& dir) {
     expect(dialog_open(), "the dialog closed on CLOSED");
     expect(entry_count == 3, "CLOSED: " + std::to_string(entry_count) + " entries listed");
     expect(read_file(state).find("\"cwd\": \"" + dir + "\"") != std::string::npos, "CLOSED was entered");
-    // In NOLIST the listing is empty: LOAD does nothing, CANCEL closes.
-    r = run_guarded(dir, START + row(2) + LOAD + row(0) + LOAD + CANCEL + AWAY);
+    // NOLIST lists nothing of its own but keeps "..", the way back up, where the three entries
+    // are listed again; CANCEL closes.
+    std::string inside = dir + "/inside.json";
+    r = run_guarded(dir, START + row(2) + LOAD + "state " + inside + "\n" + row(0) + LOAD + CANCEL + AWAY);
     expect(r.status == 0, "status " + std::to_string(r.status) + " " + r.err);
-    expect(!dialog_open(), "the dialog stayed open in NOLIST");
-    expect(entry_count == 0, "NOLIST: " + std::to_string(entry_count) + " entries listed");
+    expect(read_file(inside).find("\"entry_count\": 1,") != std::string::npos, "NOLIST lists more than \"..\"");
+    expect(read_file(inside).find("\"cwd\": \"" + dir + "/NOLIST\"") != std::string::npos, "NOLIST was not entered");
+    expect(!dialog_open(), "the dialog stayed open");
+    expect(entry_count == 3, "back up: " + std::to_string(entry_count) + " entries listed");
     return faults;
 }
 

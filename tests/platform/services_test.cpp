@@ -64,5 +64,11 @@ TEST_F(Services, DirectorySearchMatchesAndOrdersNamesAsOnDos) {
     EXPECT_EQ(list("*.", ATTR_DIRECTORY), (std::vector<std::string>{"./", "../", "README", "adir/", "zdir/"}));
     EXPECT_EQ(change_dir("adir"), 0);
     EXPECT_NE(change_dir("missing"), 0);
+    // A directory removed while it is the current one keeps its way out.
+    ASSERT_EQ(rmdir((dir + "/adir").c_str()), 0);
+    EXPECT_EQ(list("*.", ATTR_DIRECTORY), (std::vector<std::string>{"./", "../"}));
+    EXPECT_EQ(list("*.PCX", ATTR_DIRECTORY), (std::vector<std::string>{}));
+    EXPECT_EQ(change_dir(".."), 0);
+    EXPECT_EQ(list("*.", ATTR_DIRECTORY), (std::vector<std::string>{"./", "../", "README", "zdir/"}));
     ASSERT_EQ(chdir(saved), 0);
 }
