@@ -19,6 +19,8 @@
 static constexpr size_t PCX_DATA_LIMIT = 256u * 2u * 32767u;
 
 struct PcxFile {
+    int fd;
+    off_t size;
     uint8_t header[PCX_HEADER_BYTES];
     uint8_t palette_block[PCX_PALETTE_BYTES];
     std::vector<uint8_t> data;   // the bytes after the header, to the end or the limit
@@ -36,26 +38,30 @@ static bool read_at(int fd, uint8_t* to, size_t n, off_t at, size_t* got) {
     return true;
 }
 
-// Reads what the loader needs, or false when the file is not a regular file holding at least the
-// header and the palette block. O_NONBLOCK keeps a FIFO from waiting for a writer; fstat then
-// turns it (and devices) away before any read.
-static bool pcx_file_read(const char* path, PcxFile* file) {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+// Opens the file and reads its header and palette block, or false (with nothing left open) when
+// it is not a regular file holding at least those. O_NONBLOCK keeps a FIFO from waiting for a
+// writer; fstat then turns it (and devices) away before any read.
+static bool pcx_file_open(const char* path, PcxFile* file) {
+    file->fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file->fd < 0) return false;
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+    bool ok = fstat(file->fd, &st) == 0 && S_ISREG(st.st_mode) &&
               st.st_size >= (off_t)(PCX_HEADER_BYTES + PCX_PALETTE_BYTES);
+    file->size = ok ? st.st_size : 0;
     size_t got = 0;
-    ok = ok && read_at(fd, file->header, PCX_HEADER_BYTES, 0, &got) && got == PCX_HEADER_BYTES;
-    ok = ok && read_at(fd, file->palette_block, PCX_PALETTE_BYTES, st.st_size - PCX_PALETTE_BYTES, &got) &&
+    ok = ok && read_at(file->fd, file->header, PCX_HEADER_BYTES, 0, &got) && got == PCX_HEADER_BYTES;
+    ok = ok && read_at(file->fd, file->palette_block, PCX_PALETTE_BYTES, file->size - PCX_PALETTE_BYTES, &got) &&
          got == PCX_PALETTE_BYTES;
-    if (ok) {
-        file->data.resize(std::min((size_t)(st.st_size - PCX_HEADER_BYTES), PCX_DATA_LIMIT));
-        ok = read_at(fd, file->data.data(), file->data.size(), PCX_HEADER_BYTES, &got);
-        file->data.resize(got);
-    }
-    close(fd);
+    if (!ok) close(file->fd);
     return ok;
+}
+
+// The picture data, read once into memory; a read that fails keeps what came before it.
+static void pcx_file_data(PcxFile* file) {
+    file->data.resize(std::min((size_t)(file->size - PCX_HEADER_BYTES), PCX_DATA_LIMIT));
+    size_t got = 0;
+    read_at(file->fd, file->data.data(), file->data.size(), PCX_HEADER_BYTES, &got);
+    file->data.resize(got);
 }
 
 static int16_t read_le16(const uint8_t* p) {
@@ -73,13 +79,16 @@ static void line_put(int x, int y, const uint8_t* line, int n) {
 }
 
 void pcx_load(const char* file_name, int16_t x, int16_t y) {
-    // 1. Open. The file is read once; everything below works on the bytes in memory.
+    // 1. Open; the header and the palette block are read at once.
     PcxFile file;
-    if (!pcx_file_read(file_name, &file)) return;
+    if (!pcx_file_open(file_name, &file)) return;
 
-    // 2. Header check; the file holds the header and the palette block. Nothing has changed yet.
+    // 2. Header check. Nothing has changed yet, and no picture data has been read.
     static const uint8_t expected[4] = {0x0A, 5, 1, 8};
-    if (std::memcmp(file.header, expected, 4) != 0) return;
+    if (std::memcmp(file.header, expected, 4) != 0) {
+        close(file.fd);
+        return;
+    }
 
     // 3. The last 768 bytes; the file's entries 240..255 are skipped so the UI colours stay.
     for (int i = 0; i < 240 * 3; i++) palette[i] = file.palette_block[i] >> 2;
@@ -97,9 +106,10 @@ void pcx_load(const char* file_name, int16_t x, int16_t y) {
     set_color(0);
     fill_rect(x, y, static_cast<int16_t>(x + 255), static_cast<int16_t>(y + 255));
 
-    // 7. Decoding stops where the data ends; the pixels not reached keep the colour 0 of step 6.
-    // Every pass of the inner loop consumes a byte, so the work is bounded by the data read
-    // whatever the header claims.
+    // 7. The data is read once into memory. Decoding stops where it ends; the pixels not reached
+    // keep the colour 0 of step 6. Every pass of the inner loop consumes a byte, so the work is
+    // bounded by the data read, whatever the header claims.
+    pcx_file_data(&file);
     const uint8_t* data = file.data.data();
     size_t end = file.data.size();
     size_t pos = 0;
@@ -126,5 +136,6 @@ void pcx_load(const char* file_name, int16_t x, int16_t y) {
         } while (c < bytes_per_line);
         if (width > 0) line_put(x, y + row, line, width);
     }
-    // 8. The file was closed when it had been read.
+    // 8.
+    close(file.fd);
 }
