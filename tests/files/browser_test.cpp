@@ -11,6 +11,7 @@
 #include "app/layout.h"
 #include "app/poll.h"
 #include "files/browser.h"
+#include "files/browser_support.h"
 #include "files/pcx_fixtures.h"
 #include "page/zoom.h"
 #include "palette/palette.h"
@@ -20,18 +21,10 @@
 
 namespace {
 
+using namespace browser_test;
+
 // Start-up, then Alt+L; the dialog is open and listed when the script goes on.
 const std::string OPEN = "wait 10\nkey Alt+L\nwait 3\n";
-
-std::string click(int x, int y) {
-    return "click left " + std::to_string(x) + " " + std::to_string(y) + "\nwait 2\n";
-}
-std::string row(int i) { return click(400, 375 + 12 * i); }
-const std::string LOAD = click(510, 375);
-const std::string CANCEL = click(510, 395);
-const std::string UP = click(567, 377);
-const std::string DOWN = click(567, 397);
-const std::string AWAY = "mouse 200 200\nwait 3\n";
 
 // A directory holding the given plain files ("x" each) and subdirectories (names ending in "/").
 std::string make_dir(const std::vector<std::string>& names) {
@@ -50,8 +43,6 @@ std::vector<std::string> listed_names() {
     for (int i = 0; i < entry_count; i++) names.push_back(entry_table[i].name);
     return names;
 }
-
-bool dialog_open() { return pixel(381, 400) == UI_FRAME && pixel(582, 400) == UI_SHADOW; }
 
 // Bit r set when list row r shows the highlight (column 11 of a short name is background).
 int highlighted_rows() {

@@ -21,23 +21,17 @@
 #include <vector>
 
 #include "files/browser.h"
+#include "files/browser_support.h"
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "support/e2e.h"
 
 namespace {
 
-std::string click(int x, int y) {
-    return "click left " + std::to_string(x) + " " + std::to_string(y) + "\nwait 2\n";
-}
-std::string row(int i) { return click(400, 375 + 12 * i); }
-const std::string LOAD = click(510, 375);
-const std::string CANCEL = click(510, 395);
-const std::string AWAY = "mouse 200 200\nwait 3\n";
+using namespace browser_test;
+
 // Start-up, a pen stroke on page pixel (0, 0) in colour 15, then the dialog opened and listed.
 const std::string START = "wait 10\n" + click(20, 30) + "key Alt+L\nwait 3\n";
-
-bool dialog_open() { return pixel(381, 400) == 242 && pixel(582, 400) == 243; }
 
 // Runs `body`; if it has not returned after a minute, the editor hangs, and the test process is
 // ended with a message instead of leaving ctest to wait out its own timeout.

@@ -3,126 +3,25 @@
 // modal command. The program is driven with xdotool and reports through `state` dumps that its
 // script writes every few frames. Every wait has a deadline.
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "sdl/x_support.h"
 #include "support/e2e.h"
 
 // After the test framework: Xlib's macros (None, Bool, Status) would clash with it.
 #include <X11/Xlib.h>
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace x_test;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
-
-bool on_path(const std::string& program) {
-    std::string dirs = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-    for (size_t start = 0, end; start <= dirs.size(); start = end + 1) {
-        end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
-// This process's environment with DISPLAY set to `display` (left out when empty), without the
-// dummy video driver that CTest sets for the other SDL tests and without a Wayland display.
-// Under the sanitizers the X and GL libraries keep allocations past exit that are not the
-// program's to free.
-std::vector<std::string> x_environment(const std::string& display) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; e++) {
-        bool drop = false;
-        for (const char* name : {"SDL_VIDEODRIVER=", "DISPLAY=", "WAYLAND_DISPLAY=", "LSAN_OPTIONS="})
-            drop = drop || std::strncmp(*e, name, std::strlen(name)) == 0;
-        if (!drop) env.push_back(*e);
-    }
-    if (!display.empty()) env.push_back("DISPLAY=" + display);
-    env.push_back("LSAN_OPTIONS=detect_leaks=0");
-    return env;
-}
-
-// Starts a child in its own process group, standard input from /dev/null; `out` and `err` (when
-// >= 0) become its standard output and error, `keep` stays open in it.
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int out = -1,
-            int err = -1, int keep = -1) {
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid != 0) return pid;
-    setpgid(0, 0);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(out >= 0 ? out : null, 1);
-    dup2(err >= 0 ? err : null, 2);
-    for (int fd = 3; fd < 256; fd++)
-        if (fd != keep) close(fd);
-    execvpe(argv[0], argv.data(), envp.data());
-    _exit(127);
-}
-
-// The child's exit status, or -1 (after killing its group) when it has not ended by `deadline`.
-int wait_until(pid_t pid, Clock::time_point deadline) {
-    int status = 0;
-    for (;;) {
-        pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (r < 0) return -1;
-        if (Clock::now() >= deadline) break;
-        std::this_thread::sleep_for(milliseconds(20));
-    }
-    kill(-pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
-
-// Runs xdotool with `args`; what it printed, or "" when it failed or took more than 10 s.
-std::string xdotool(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    int fds[2];
-    if (pipe(fds) != 0) return "";
-    std::vector<std::string> command = {"xdotool"};
-    command.insert(command.end(), args.begin(), args.end());
-    pid_t pid = spawn(command, env, fds[1]);
-    close(fds[1]);
-    auto deadline = Clock::now() + seconds(10);
-    std::string text;
-    pollfd p{fds[0], POLLIN, 0};
-    char buffer[256];
-    while (Clock::now() < deadline && poll(&p, 1, 50) >= 0) {
-        if (!(p.revents & (POLLIN | POLLHUP))) continue;
-        ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        text.append(buffer, n);
-    }
-    close(fds[0]);
-    return wait_until(pid, deadline) == 0 ? text : "";
-}
-
-std::string drain(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-    return text;
-}
 
 // Asks a window to close as a window manager's close button does, with a WM_DELETE_WINDOW
 // message (xdotool's windowclose destroys the window instead, which no desktop does). Xlib is
@@ -163,41 +62,6 @@ bool close_request(const std::string& display, unsigned long window) {
     dlclose(xlib);
     return sent && !x_error;
 }
-
-// A private X server on a display number it picks itself, stopped when this goes out of scope.
-struct Xvfb {
-    pid_t pid = -1;
-    std::string display;
-
-    bool start() {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24", "-nolisten",
-                     "tcp", "-noreset"},
-                    x_environment(""), -1, -1, fds[1]);
-        close(fds[1]);
-        // The server writes its display number once it takes clients.
-        std::string number;
-        auto deadline = Clock::now() + seconds(15);
-        pollfd p{fds[0], POLLIN, 0};
-        while (number.find('\n') == std::string::npos && Clock::now() < deadline) {
-            if (poll(&p, 1, 100) <= 0) continue;
-            char c;
-            if (read(fds[0], &c, 1) != 1) break;
-            number += c;
-        }
-        close(fds[0]);
-        if (number.find('\n') == std::string::npos) return false;
-        display = ":" + std::to_string(std::atoi(number.c_str()));
-        return true;
-    }
-
-    ~Xvfb() {
-        if (pid <= 0) return;
-        kill(-pid, SIGTERM);
-        wait_until(pid, Clock::now() + seconds(5));
-    }
-};
 
 // One editor in a window of the server, its script writing the state to now.json every five
 // frames after `script` (which runs first). Ended, if still running, when this goes out of scope.
@@ -290,7 +154,7 @@ struct Editor {
 #define START_X(server)                                                                  \
     if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed"; \
     Xvfb server;                                                                         \
-    ASSERT_TRUE(server.start()) << "Xvfb did not come up"
+    ASSERT_TRUE(server.start("1600x1200x24")) << "Xvfb did not come up"
 
 // Focus and a key to the editor's window (without a window manager the test gives the focus).
 void key_to(const Editor& editor, const std::vector<std::string>& env, const std::string& key) {
