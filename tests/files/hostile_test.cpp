@@ -313,7 +313,9 @@ TEST(HostileEntries, EntriesRemovedWhileListed) {
         });
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(dialog_open(), c.dialog_stays);
-        if (c.dialog_stays) EXPECT_EQ(entry_count, c.entries_after);   // PIC.PCX and ".." are left
+        if (c.dialog_stays) {
+            EXPECT_EQ(entry_count, c.entries_after);   // PIC.PCX and ".." are left
+        }
         EXPECT_TRUE(untouched().page == picture_now().page);
         EXPECT_TRUE(untouched().pal == picture_now().pal);
     }
