@@ -54,7 +54,9 @@ TEST(Startup, StartScreenPlacesAndColours) {
     for (auto& s : spots) EXPECT_EQ(pixel(s.x, s.y), s.colour) << s.x << "," << s.y;
 
     for (int i = 1; i < 16; i++)   // the cursor arrow covers part of row 0
-        if (i != 12) EXPECT_TRUE(icon_at(354, 20 + 16 * i, i)) << i;
+        if (i != 12) {
+            EXPECT_TRUE(icon_at(354, 20 + 16 * i, i)) << i;
+        }
     EXPECT_TRUE(icon_at(354, 212, 28));   // the line icon covers row 12
     EXPECT_TRUE(icon_at(335, 290, 23));
     EXPECT_TRUE(icon_at(335, 312, 24));

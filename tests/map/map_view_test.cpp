@@ -99,8 +99,9 @@ TEST_F(MapView, WindowShowsTheCellsAtTheScrollPosition) {
     EXPECT_TRUE(square_shows(cell_x(19), cell_y(13), 32, 16));
     for (int r = 0; r < 14; r++)
         for (int c = 0; c < 20; c++)
-            if (!(c == 0 && r == 0) && !(c == 19 && r == 13))
+            if (!(c == 0 && r == 0) && !(c == 19 && r == 13)) {
                 ASSERT_TRUE(square_is_empty_cell(cell_x(c), cell_y(r))) << c << "," << r;
+            }
     EXPECT_TRUE(text_at(8, 312, "EDIX-492", 12));
     EXPECT_TRUE(text_at(8, 324, "EDIY-498"));
 }

@@ -80,7 +80,9 @@ TEST_F(Display, JohabCodesMapToHangulSyllables) {
     };
     for (auto& c : cases) {
         EXPECT_EQ(johab_to_unicode(c.johab), c.unicode) << std::hex << c.johab;
-        if (c.unicode > 0) EXPECT_EQ(unicode_to_johab(c.unicode), c.johab);
+        if (c.unicode > 0) {
+            EXPECT_EQ(unicode_to_johab(c.unicode), c.johab);
+        }
     }
     for (int u = 0xAC00; u <= 0xD7A3; u += 97) EXPECT_EQ(johab_to_unicode(unicode_to_johab(u)), u);
 }

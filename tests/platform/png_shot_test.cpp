@@ -87,5 +87,7 @@ TEST(ShotWrite, FailsWhereTheFileCannotBeWritten) {
     std::string dir = make_temp_dir();
     EXPECT_FALSE(shot_write((dir + "/missing/shot.png").c_str()));
     EXPECT_FALSE(shot_write(dir.c_str()));   // a directory, not a file
-    if (std::filesystem::exists("/dev/full")) EXPECT_FALSE(shot_write("/dev/full"));   // every write fails
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(shot_write("/dev/full"));   // every write fails
+    }
 }
