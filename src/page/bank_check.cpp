@@ -1,5 +1,7 @@
 #include "page/bank_check.h"
 
+#include <algorithm>
+
 #include "app/layout.h"
 #include "app/poll.h"
 #include "app/startup.h"
@@ -63,7 +65,12 @@ void mark_cell() {
                 int16_t h = dot_size[zoom_level];
                 int16_t mx = zoom_x + c * cell_px + cell_px / 2;
                 int16_t my = zoom_y + r * cell_px + cell_px / 2;
-                fill_rect(mx - h, my - h, mx + h, my + h);
+                // Cells of 7 pixels or fewer are smaller than a marker. Markers may overlap the
+                // neighbouring cells, which the next repaint restores, but they stop short of the
+                // window's outline and the background beyond it, which the repaint does not touch.
+                const int16_t s = zoom_cells * cell_px;
+                fill_rect(std::max<int16_t>(mx - h, zoom_x + 1), std::max<int16_t>(my - h, zoom_y + 1),
+                          std::min<int16_t>(mx + h, zoom_x + s - 1), std::min<int16_t>(my + h, zoom_y + s - 1));
             }
 }
 

@@ -10,6 +10,7 @@
 #include "app/ants.h"
 #include "page/bank_check.h"
 #include "page/zoom.h"
+#include "page/zoom_window_check.h"
 #include "platform/display.h"
 #include "support/e2e.h"
 
@@ -76,6 +77,36 @@ TEST(BankCheckE2E, ReferenceIsTheTopLeftPixelNotTheMajority) {
                 EXPECT_TRUE(marked(c, rr)) << c << "," << rr;
             }
     EXPECT_EQ(window_markers(), 63 * 49);
+}
+
+// With the cells shrunk to 7 pixels or fewer, the 7 x 7 markers of the window's outer cells are
+// larger than their cells and would reach the window's outline, at 5 pixels even the background
+// beyond it, where no repaint of the window goes. They overlap their neighbours inside the window,
+// and the next repaint removes every one of them.
+TEST(BankCheckE2E, MarkersOfShrunkCellsStayInsideTheWindow) {
+    for (int cells_px : {7, 6, 5}) {
+        SCOPED_TRACE(testing::Message() << "cell_px " << cells_px);
+        std::string shrink;
+        for (int i = cells_px; i < 40; i++) shrink += click_zoom_button(3);
+        // Every pixel but the top-left one breaks the cell's bank: markers in every outer cell.
+        std::string found = START + fill_page(80) + pick(48) + pen(0, 0) + shrink + ENTER;
+        RunResult r = run_editor(found);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(cell_px, cells_px);
+        const int s = 8 * cell_px;
+        int outside = 0, markers = 0;
+        for (int y = 20; y <= 340; y++)
+            for (int x = 8; x <= 328; x++) {
+                const bool inside = x > zoom_x && x < zoom_x + s && y > zoom_y && y < zoom_y + s;
+                if (inside) markers += pixel(x, y) == 245;
+                else outside += pixel(x, y) != zoom_area_expected(x, y);
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(markers, 0);
+
+        r = run_editor(found + "key Right\nwait 3\nkey Left\nwait 3\n");
+        EXPECT_TRUE(zoom_area_matches());
+    }
 }
 
 TEST(BankCheckE2E, CellsAreScannedRowByRowLeftToRight) {
