@@ -10,6 +10,7 @@
 #include "palette/rgb_editor.h"
 #include "platform/display.h"
 #include "platform/services.h"
+#include "platform/text.h"
 
 std::vector<BrowserEntry> entry_table;
 int16_t entry_count = 0;
@@ -36,29 +37,25 @@ static bool mouse_in(int area) {
     return mouse_x >= a.x1 && mouse_x <= a.x2 && mouse_y >= a.y1 && mouse_y <= a.y2;
 }
 
-// Johab codes of the 21 medial vowels and the 28 finals (the first: no final), in Unicode order;
-// the 19 initials are simply 2..20.
-static const uint8_t johab_medial[21] = {3,  4,  5,  6,  7,  10, 11, 12, 13, 14, 15,
-                                         18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
-static const uint8_t johab_final[28] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                                        15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
-
 // Length of the UTF-8 sequence at name[i] and its code point; 0 when the bytes there are not a
-// well-formed sequence.
+// well-formed sequence, and *cp is then no character at all, whatever bytes were read before.
 static int utf8_decode(const std::string& name, size_t i, uint32_t* cp) {
     uint8_t b = static_cast<uint8_t>(name[i]);
+    *cp = 0xFFFFFFFF;
     int len;
+    uint32_t value;
     if (b < 0x80) { *cp = b; return 1; }
-    if (b >= 0xC2 && b <= 0xDF) { len = 2; *cp = b & 0x1F; }
-    else if (b >= 0xE0 && b <= 0xEF) { len = 3; *cp = b & 0x0F; }
-    else if (b >= 0xF0 && b <= 0xF4) { len = 4; *cp = b & 0x07; }
+    if (b >= 0xC2 && b <= 0xDF) { len = 2; value = b & 0x1F; }
+    else if (b >= 0xE0 && b <= 0xEF) { len = 3; value = b & 0x0F; }
+    else if (b >= 0xF0 && b <= 0xF4) { len = 4; value = b & 0x07; }
     else return 0;
     if (i + len > name.size()) return 0;
     for (int k = 1; k < len; k++) {
         uint8_t c = static_cast<uint8_t>(name[i + k]);
         if ((c & 0xC0) != 0x80) return 0;
-        *cp = (*cp << 6) | (c & 0x3F);
+        value = (value << 6) | (c & 0x3F);
     }
+    *cp = value;
     return len;
 }
 
@@ -72,10 +69,7 @@ std::string name_display(const std::string& name, int columns) {
         if (len == 0) len = 1;   // a stray byte shows as one "?"
         if (cp >= 0xAC00 && cp <= 0xD7A3 && len == 3) {
             if (used + 2 > columns) break;   // half a syllable is not drawn
-            uint32_t s = cp - 0xAC00;
-            uint16_t johab = static_cast<uint16_t>(0x8000 | (s / (21 * 28) + 2) << 10 |
-                                                   johab_medial[s / 28 % 21] << 5 |
-                                                   johab_final[s % 28]);
+            uint16_t johab = unicode_to_johab(static_cast<int>(cp));
             text += static_cast<char>(johab >> 8);
             text += static_cast<char>(johab & 0xFF);
             used += 2;

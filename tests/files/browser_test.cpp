@@ -86,6 +86,11 @@ TEST(NameDisplay, AsciiHangulAndOtherCharacters) {
         {"caf\xC3\xA9.pcx", 12, "caf?.pcx    "},
         {"\xF0\x9F\x98\x80.PCX", 12, "?.PCX       "},
         {"\xFF\xED\x95.PCX", 12, "???.PCX     "},   // each stray byte
+        // A sequence broken after its first continuation byte: the bytes read so far must not
+        // pass for a printable character ('@', ' ', '1').
+        {"\xE1\x80" "A", 12, "??A         "},
+        {"\xE0\xA0\xE0\xB1.", 12, "????.       "},
+        {"\xF0\x80\xA0Z", 12, "???Z        "},
         {"A\tB\x7F", 12, "A?B?        "},
         {"", 12, "            "},
     };
