@@ -19,7 +19,6 @@ int saved_mode = 0;
 uint8_t* clip_block = nullptr;
 int16_t tick_count = 0;
 int16_t page_x = 375, page_y = 20;
-int first_entry_count = 0;
 
 static tick_vector previous_tick = nullptr;
 static bool timer_hooked = false;
@@ -88,7 +87,7 @@ int veldine_main(int argc, char** argv) {
             mouse_setup();
             view_frame_show();
             timer_hook();
-            first_entry_count = file_list();
+            entry_count = (int16_t)file_list();
             main_loop();
         }
     } catch (const ShutdownRequest&) {
@@ -118,7 +117,6 @@ void startup_reset() {
     tick_count = 0;
     page_x = 375;
     page_y = 20;
-    first_entry_count = 0;
     previous_tick = nullptr;
     timer_hooked = false;
 }

@@ -8,7 +8,6 @@ constexpr int CLIP_BLOCK_BYTES = 76804;
 extern uint8_t* clip_block;
 extern int16_t tick_count;
 extern int16_t page_x, page_y;
-extern int first_entry_count;
 
 // Runs the editor with the program's own arguments (host options already taken out); returns the
 // exit status.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "app/poll.h"
 #include "app/startup.h"
+#include "files/browser.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "support/e2e.h"
@@ -50,6 +53,7 @@ TEST(Startup, StartScreenPlacesAndColours) {
         {8, 20, 242}, {328, 340, 242}, {8, 340, 242},        // zoom window outline
         {110, 355, 245}, {140, 355, 240}, {170, 355, 240},   // "1D" highlighted
         {350, 20, 254}, {351, 21, 246},                      // the cursor arrow at (350, 20)
+        {352, 20, 240}, {353, 26, 240},                      // its colour-0 pixels leave the background
     };
     for (auto& s : spots) EXPECT_EQ(pixel(s.x, s.y), s.colour) << s.x << "," << s.y;
 
@@ -73,6 +77,15 @@ TEST(Startup, StartScreenPlacesAndColours) {
     EXPECT_EQ(std::memcmp(color_table + 240 * 3, ui, sizeof ui), 0);
 }
 
+// The first listing is built before the main loop and its count kept as the browser's own.
+TEST(Startup, FirstDirectoryListingIsCounted) {
+    std::string dir = make_temp_dir();
+    for (const char* f : {"a.pcx", "B.PCX", "notes.txt"}) write_file(dir + "/" + f, "");
+    mkdir((dir + "/sub").c_str(), 0755);
+    ASSERT_EQ(run_editor_in(dir, "wait 5\n").status, 0);
+    EXPECT_EQ(entry_count, 4);   // B.PCX, a.pcx, .., sub
+}
+
 // The status line: positions, the cursor's page pixel, the colour and the free memory.
 TEST(Startup, StatusLineShowsLiveNumbers) {
     ASSERT_EQ(run_editor("wait 4\nmouse 400 60\nwait 2\n").status, 0);
@@ -84,4 +97,25 @@ TEST(Startup, StatusLineShowsLiveNumbers) {
         {"X=400 Y=060 XX=025 YY=040", 16}, {"015:0Fh", 248}, {"MEM:00640K", 320}, {"FILE NAME : NONAME", 420}};
     for (auto& f : fields) draw_text(f.x, 0, f.text, 241, 240);
     EXPECT_TRUE(std::equal(shown.begin(), shown.end(), surface));
+}
+
+// XX and YY: the page pixel under the cursor in the zoom window (its last column and row
+// included) or on the page; anywhere else, the page frame and the window outline among them,
+// the view's top-left corner.
+TEST(Startup, StatusLinePagePositionByPlace) {
+    struct { int x, y, xx, yy; } cases[] = {
+        {327, 100, 8, 3},   // the window's last column: view_x + zoom_cells - 1
+        {8, 339, 1, 8},     // its last row
+        {328, 100, 1, 1},   // the outline
+        {373, 100, 1, 1},   // the page frame
+        {375, 20, 0, 0},    // the page's corners
+        {630, 275, 255, 255},
+        {200, 420, 1, 1},   // empty background
+    };
+    for (auto& c : cases) {
+        std::string move = "mouse " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
+        ASSERT_EQ(run_editor("wait 4\nkey Right\nwait 2\nkey Down\nwait 2\n" + move + "wait 2\n").status, 0);
+        EXPECT_EQ(cursor_page_x, c.xx) << c.x << "," << c.y;
+        EXPECT_EQ(cursor_page_y, c.yy) << c.x << "," << c.y;
+    }
 }
