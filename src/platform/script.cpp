@@ -1,5 +1,6 @@
 #include "platform/script.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -141,15 +142,16 @@ bool script_load(const std::string& text, const std::string& name, std::string* 
     int number = 0;
     while (std::getline(in, line)) {
         number++;
+        // A '#' starts a comment, except the one that begins the key code of "key #N".
+        size_t first = line.find_first_not_of(" \t");
+        size_t key_word = std::string::npos;
+        if (first != std::string::npos && line.compare(first, 3, "key") == 0 && first + 3 < line.size() &&
+            (line[first + 3] == ' ' || line[first + 3] == '\t'))
+            key_word = line.find_first_not_of(" \t", first + 3);
         size_t hash = line.find('#');
-        // "key #N" keeps its '#': a comment starts only at a '#' that begins a word other than a key code.
-        while (hash != std::string::npos) {
-            bool key_code_word = hash > 0 && (line[hash - 1] == ' ' || line[hash - 1] == '\t') &&
-                                 line.compare(0, 3, "key") == 0 && hash + 1 < line.size() &&
-                                 std::isdigit((unsigned char)line[hash + 1]);
-            if (!key_code_word) break;
+        if (hash != std::string::npos && hash == key_word && hash + 1 < line.size() &&
+            std::isdigit((unsigned char)line[hash + 1]))
             hash = line.find('#', hash + 1);
-        }
         if (hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::vector<std::string> w;

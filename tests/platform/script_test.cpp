@@ -34,7 +34,7 @@ TEST(ScriptParser, MalformedLinesNameTheLine) {
     }
     std::string error;
     EXPECT_TRUE(script_load("mouse 3 4 # trailing comment\nkey #322\nclick right 1 2\nclick middle\n"
-                            "  up left\nkey a # comment\nstate x.json\nshot x.png\n",
+                            "  up left\nkey a # comment\nstate x.json\nshot x.png\n  key #339\n\tkey #9 # tab\nkey b #5\n",
                             "t", &error))
         << error;
     script_reset();
