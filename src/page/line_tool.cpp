@@ -27,10 +27,8 @@ enum walk_kind { WALK_PLAIN, WALK_SAVE, WALK_RESTORE };
 static void band_mirror(int16_t sx, int16_t sy, uint8_t colour) {
     int16_t left = page_x + view_x, top = page_y + view_y;
     if (sx < left || sx >= left + zoom_cells || sy < top || sy >= top + zoom_cells) return;
-    int16_t i = sx - left, j = sy - top;
     set_color(colour);
-    fill_rect(zoom_x + i * cell_px + 1, zoom_y + j * cell_px + 1,
-              zoom_x + i * cell_px + cell_px - 1, zoom_y + j * cell_px + cell_px - 1);
+    cell_interior_fill(sx - left, sy - top);
 }
 
 // The k-th pixel of a walk. A band of one pixel is not mirrored (`mirror` false). Entries past the
