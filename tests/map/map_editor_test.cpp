@@ -226,9 +226,12 @@ TEST_F(MapEditor, HeldImageNearTheScreensEdgesComesBackWithoutATrace) {
 }
 
 TEST_F(MapEditor, LoadAndSaveDoNothing) {
+    // The Esc read in the same poll as the LOAD press is ignored: a pass that handles a press
+    // does not act on its key, so the editor stays open.
     std::string before = dir + "/ls.json";
     RunResult r = run(std::string(load_page) + open_map + click(page_square(2, 0)) + click(window_cell(0, 0)) +
-                      "mouse 200 300\nwait 2\nstate " + before + "\n" + click("290 302") + click("290 314") +
+                      "mouse 200 300\nwait 2\nstate " + before + "\n" +
+                      "mouse 290 302\ndown left\nkey Esc\nwait 1\nup left\nwait 1\n" + click("290 314") +
                       "mouse 200 300\nwait 2\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(held_pattern, 2);
