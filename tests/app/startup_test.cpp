@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "files/browser.h"
 #include "platform/display.h"
+#include "platform/headless_host.h"
 #include "platform/host.h"
 #include "support/e2e.h"
 
@@ -118,4 +119,18 @@ TEST(Startup, StatusLinePagePositionByPlace) {
         EXPECT_EQ(cursor_page_x, c.xx) << c.x << "," << c.y;
         EXPECT_EQ(cursor_page_y, c.yy) << c.x << "," << c.y;
     }
+}
+
+// Free memory is shown in whole kilobytes, the remainder dropped, always five digits.
+TEST(Startup, StatusLineMemoryInWholeKilobytes) {
+    reset_all();
+    headless_host_select();
+    Host small = *host;
+    small.free_memory = [] { return 1048575u; };
+    host_select(&small);
+    status_update();
+    std::vector<uint8_t> shown(surface, surface + SURFACE_W * 16);
+    draw_text(320, 0, "MEM:01023K", 241, 240);
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), surface));
+    headless_host_select();
 }
