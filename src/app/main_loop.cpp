@@ -2,6 +2,7 @@
 
 #include "app/layout.h"
 #include "app/poll.h"
+#include "app/startup.h"
 #include "files/browser.h"
 #include "map/map_editor.h"
 #include "page/bank_check.h"
@@ -12,42 +13,87 @@
 #include "page/zoom.h"
 #include "palette/panels.h"
 #include "palette/rgb_editor.h"
-#include "app/startup.h"
 #include "platform/display.h"
 
 namespace {
 
 constexpr uint16_t KEY_ESC = 27, KEY_ALT_X = 301;
 
+// The commands the tables below name. The tables stay data; `run` is the one place that turns a
+// name into its procedure, by an explicit test of each.
+enum Command {
+    NOTHING, ZOOM_LEVEL_UP, ZOOM_LEVEL_DOWN, CELL_GROW, CELL_SHRINK, VIEW_UP, VIEW_DOWN, VIEW_LEFT,
+    VIEW_RIGHT, VIEW_JUMP, PEN_CLICK, SCROLL_UP, SCROLL_DOWN, SCROLL_LEFT, SCROLL_RIGHT, MIRROR_X,
+    MIRROR_Y, ROTATE_LEFT, ROTATE_RIGHT, BLOCK_COPY, BLOCK_COPY_MASKED, FILL_TOGGLE, LINE_TOOL,
+    FILE_BROWSER, MAP_EDITOR, BANK_CHECK, PALETTE_COLUMN_PICK, COLUMN_SCROLL_UP, COLUMN_SCROLL_DOWN,
+    GRID_PICK, RGB_STEP, RGB_SLIDER_RED, RGB_SLIDER_GREEN, RGB_SLIDER_BLUE, GREYSCALE_BANK,
+    SWAP_COLORS, SNAP_SELECT, TOOLBAR_CLICK, ZOOM_BUTTONS,
+};
+
+void run(Command c) {
+    switch (c) {
+    case NOTHING: break;
+    case ZOOM_LEVEL_UP: zoom_level_up(); break;
+    case ZOOM_LEVEL_DOWN: zoom_level_down(); break;
+    case CELL_GROW: cell_grow(); break;
+    case CELL_SHRINK: cell_shrink(); break;
+    case VIEW_UP: view_up(); break;
+    case VIEW_DOWN: view_down(); break;
+    case VIEW_LEFT: view_left(); break;
+    case VIEW_RIGHT: view_right(); break;
+    case VIEW_JUMP: view_jump(); break;
+    case PEN_CLICK: pen_click(); break;
+    case SCROLL_UP: scroll_up(); break;
+    case SCROLL_DOWN: scroll_down(); break;
+    case SCROLL_LEFT: scroll_left(); break;
+    case SCROLL_RIGHT: scroll_right(); break;
+    case MIRROR_X: mirror_x(); break;
+    case MIRROR_Y: mirror_y(); break;
+    case ROTATE_LEFT: rotate_left(); break;
+    case ROTATE_RIGHT: rotate_right(); break;
+    case BLOCK_COPY: block_copy(); break;
+    case BLOCK_COPY_MASKED: block_copy_masked(); break;
+    case FILL_TOGGLE: fill_toggle(); break;
+    case LINE_TOOL: line_tool(); break;
+    case FILE_BROWSER: file_browser(); break;
+    case MAP_EDITOR: map_editor(); break;
+    case BANK_CHECK: bank_check(); break;
+    case PALETTE_COLUMN_PICK: palette_column_pick(); break;
+    case COLUMN_SCROLL_UP: palette_column_scroll(-16); break;
+    case COLUMN_SCROLL_DOWN: palette_column_scroll(16); break;
+    case GRID_PICK: grid_pick(); break;
+    case RGB_STEP: rgb_step(); break;
+    case RGB_SLIDER_RED: rgb_slider(CHANNEL_RED); break;
+    case RGB_SLIDER_GREEN: rgb_slider(CHANNEL_GREEN); break;
+    case RGB_SLIDER_BLUE: rgb_slider(CHANNEL_BLUE); break;
+    case GREYSCALE_BANK: greyscale_bank(); break;
+    case SWAP_COLORS: swap_colors(); break;
+    case SNAP_SELECT: snap_select(); break;
+    case TOOLBAR_CLICK: toolbar_click(); break;
+    case ZOOM_BUTTONS: zoom_buttons(); break;
+    }
+}
+
 struct KeyCommand {
     uint16_t code;
-    void (*run)();
+    Command command;
 };
 
 // Key table of the idle loop; Esc and Alt+X end the loop and are tested before it.
 const KeyCommand key_table[] = {
-    {9, zoom_level_up},   {13, bank_check},  {271, zoom_level_down}, {294, file_browser},
-    {315, scroll_up},     {316, scroll_down}, {317, scroll_left},    {318, scroll_right},
-    {322, map_editor},    {328, view_up},     {331, view_left},      {333, view_right},
-    {336, view_down},     {339, line_tool},   {360, mirror_x},       {361, mirror_y},
+    {9, ZOOM_LEVEL_UP}, {13, BANK_CHECK},  {271, ZOOM_LEVEL_DOWN}, {294, FILE_BROWSER},
+    {315, SCROLL_UP},   {316, SCROLL_DOWN}, {317, SCROLL_LEFT},     {318, SCROLL_RIGHT},
+    {322, MAP_EDITOR},  {328, VIEW_UP},     {331, VIEW_LEFT},       {333, VIEW_RIGHT},
+    {336, VIEW_DOWN},   {339, LINE_TOOL},   {360, MIRROR_X},        {361, MIRROR_Y},
 };
-
-void toolbar_nothing() {}
 
 // Toolbar rows 0..15, top to bottom.
-void (*const toolbar_table[16])() = {
-    scroll_up, scroll_down, scroll_left, scroll_right, mirror_x,    mirror_y,     rotate_left,     rotate_right,
-    block_copy_masked, toolbar_nothing, block_copy, fill_toggle, line_tool, file_browser, toolbar_nothing,
-    toolbar_nothing,
+const Command toolbar_table[16] = {
+    SCROLL_UP, SCROLL_DOWN, SCROLL_LEFT, SCROLL_RIGHT, MIRROR_X, MIRROR_Y, ROTATE_LEFT, ROTATE_RIGHT,
+    BLOCK_COPY_MASKED, NOTHING, BLOCK_COPY, FILL_TOGGLE, LINE_TOOL, FILE_BROWSER, NOTHING, NOTHING,
 };
 
-void (*const zoom_button_table[4])() = {zoom_level_up, zoom_level_down, cell_grow, cell_shrink};
-
-void rgb_slider_red() { rgb_slider(CHANNEL_RED); }
-void rgb_slider_green() { rgb_slider(CHANNEL_GREEN); }
-void rgb_slider_blue() { rgb_slider(CHANNEL_BLUE); }
-void column_scroll_up() { palette_column_scroll(-16); }
-void column_scroll_down() { palette_column_scroll(16); }
+const Command zoom_button_table[4] = {ZOOM_LEVEL_UP, ZOOM_LEVEL_DOWN, CELL_GROW, CELL_SHRINK};
 
 }  // namespace
 
@@ -65,12 +111,12 @@ void fill_toggle() {
 
 void toolbar_click() {
     int row = (mouse_y - 20) / 16;
-    if (row >= 0 && row < 16) toolbar_table[row]();
+    if (row >= 0 && row < 16) run(toolbar_table[row]);
 }
 
 void zoom_buttons() {
     int k = (mouse_x - 10) / 16;
-    if (k >= 0 && k < 4) zoom_button_table[k]();
+    if (k >= 0 && k < 4) run(zoom_button_table[k]);
 }
 
 void snap_select() {
@@ -90,29 +136,29 @@ void left_click() {
     // The screen regions in the order they are tested; the first that holds the cursor runs.
     struct Region {
         int x1, x2, y1, y2;
-        void (*run)();
+        Command command;
         bool repeat;   // clear the latch afterwards, so the command runs again while held
     };
     const Region regions[] = {
-        {zoom_x, zoom_x + s - 2, zoom_y, zoom_y + s - 2, pen_click, false},
-        {335, 348, 20, 275, palette_column_pick, false},
-        {100, 187, 350, 361, snap_select, false},
-        {page_x, page_x + 255, page_y, page_y + 255, view_jump, false},
-        {355, 402, 332, 347, rgb_step, false},
-        {356, 368, 297, 328, rgb_slider_red, true},
-        {372, 384, 297, 328, rgb_slider_green, true},
-        {388, 400, 297, 328, rgb_slider_blue, true},
-        {354, 369, 20, 275, toolbar_click, false},
-        {335, 350, 290, 305, column_scroll_up, false},
-        {335, 350, 312, 327, column_scroll_down, false},
-        {408, 631, 282, 337, grid_pick, false},
-        {10, 73, 350, 365, zoom_buttons, false},
-        {580, 595, 350, 365, swap_colors, false},
-        {596, 611, 448, 463, greyscale_bank, false},
+        {zoom_x, zoom_x + s - 2, zoom_y, zoom_y + s - 2, PEN_CLICK, false},
+        {335, 348, 20, 275, PALETTE_COLUMN_PICK, false},
+        {100, 187, 350, 361, SNAP_SELECT, false},
+        {page_x, page_x + 255, page_y, page_y + 255, VIEW_JUMP, false},
+        {355, 402, 332, 347, RGB_STEP, false},
+        {356, 368, 297, 328, RGB_SLIDER_RED, true},
+        {372, 384, 297, 328, RGB_SLIDER_GREEN, true},
+        {388, 400, 297, 328, RGB_SLIDER_BLUE, true},
+        {354, 369, 20, 275, TOOLBAR_CLICK, false},
+        {335, 350, 290, 305, COLUMN_SCROLL_UP, false},
+        {335, 350, 312, 327, COLUMN_SCROLL_DOWN, false},
+        {408, 631, 282, 337, GRID_PICK, false},
+        {10, 73, 350, 365, ZOOM_BUTTONS, false},
+        {580, 595, 350, 365, SWAP_COLORS, false},
+        {596, 611, 448, 463, GREYSCALE_BANK, false},
     };
     for (const Region& r : regions) {
         if (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2) {
-            r.run();
+            run(r.command);
             if (r.repeat) left_held = 0;
             return;
         }
@@ -144,7 +190,7 @@ void main_loop() {
         if (key_code == KEY_ESC || key_code == KEY_ALT_X) return;
         for (const KeyCommand& k : key_table)
             if (k.code == key_code) {
-                k.run();
+                run(k.command);
                 break;
             }
     }
