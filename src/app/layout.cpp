@@ -44,6 +44,10 @@ void recolor_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t from, 
 
 void draw_icon(int16_t x, int16_t y, int n) { put_block(x, y, icon_table[n].data()); }
 
+bool on_page(int32_t x, int32_t y) {
+    return x >= page_x && x <= page_x + 255 && y >= page_y && y <= page_y + 255;
+}
+
 void snap_selector_draw() {
     print_at(" 1D  8D 16D", 100, 350);
     int16_t box_x = snap_step == 1 ? 100 : snap_step == 8 ? 132 : 164;

@@ -16,6 +16,8 @@ void fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void frame_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void recolor_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t from, uint8_t to);
 void draw_icon(int16_t x, int16_t y, int n);
+// Whether screen point (x, y) lies on the page, both edges included.
+bool on_page(int32_t x, int32_t y);
 
 void screen_layout();
 void snap_selector_draw();

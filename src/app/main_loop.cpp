@@ -166,8 +166,7 @@ void left_click() {
 }
 
 void pick_color() {
-    const int s = zoom_cells * cell_px;
-    if (mouse_x >= zoom_x && mouse_x <= zoom_x + s - 1 && mouse_y >= zoom_y && mouse_y <= zoom_y + s - 1) {
+    if (in_zoom_window(mouse_x, mouse_y)) {
         cursor_hide();
         cell_x = (mouse_x - zoom_x) / cell_px;
         cell_y = (mouse_y - zoom_y) / cell_px;

@@ -55,14 +55,13 @@ void poll_input() {
         mouse_y = pointer_y;
         cursor_show();
     }
-    int s = zoom_cells * cell_px;
     cursor_page_x = view_x;
     cursor_page_y = view_y;
-    if (mouse_x >= zoom_x && mouse_x <= zoom_x + s - 1 && mouse_y >= zoom_y && mouse_y <= zoom_y + s - 1) {
+    if (in_zoom_window(mouse_x, mouse_y)) {
         cursor_page_x = (mouse_x - zoom_x) / cell_px + view_x;
         cursor_page_y = (mouse_y - zoom_y) / cell_px + view_y;
     }
-    if (mouse_x >= page_x && mouse_x <= page_x + 255 && mouse_y >= page_y && mouse_y <= page_y + 255) {
+    if (on_page(mouse_x, mouse_y)) {
         cursor_page_x = mouse_x - page_x;
         cursor_page_y = mouse_y - page_y;
     }

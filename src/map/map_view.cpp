@@ -40,10 +40,6 @@ bool in_map_window(int32_t x, int32_t y) {
     return x >= map_win_x && x < map_win_x + map_win_w && y >= map_win_y && y < map_win_y + map_win_h;
 }
 
-bool on_page(int32_t x, int32_t y) {
-    return x >= page_x && x < page_x + 256 && y >= page_y && y < page_y + 256;
-}
-
 static void print_number(const char* format, int value, int16_t x, int16_t y) {
     char text[24];
     std::snprintf(text, sizeof text, format, value);

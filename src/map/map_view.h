@@ -24,9 +24,8 @@ uint16_t& map_at(int x, int y);
 // 256 and above wrap around to the page's cells again.
 int16_t pattern_page_x(uint16_t value);
 int16_t pattern_page_y(uint16_t value);
-// Whether screen point (x, y) lies in the map window; on the page.
+// Whether screen point (x, y) lies in the map window.
 bool in_map_window(int32_t x, int32_t y);
-bool on_page(int32_t x, int32_t y);
 
 // Key codes the map editor and its block copy act on.
 enum : uint16_t { MAP_KEY_ESC = 27, MAP_KEY_SPACE = 32, MAP_KEY_UP = 328, MAP_KEY_LEFT = 331, MAP_KEY_RIGHT = 333, MAP_KEY_DOWN = 336 };

@@ -22,10 +22,6 @@ static void block_frame_up() {
 
 static void block_frame_down() { ants_restore(sel_x, sel_y, sel_x + sel_dx, sel_y + sel_dy); }
 
-static bool mouse_on_page() {
-    return page_x <= mouse_x && mouse_x <= page_x + 255 && page_y <= mouse_y && mouse_y <= page_y + 255;
-}
-
 // One page coordinate of the selection's far corner for the cursor at page coordinate p, with the
 // anchor at page coordinate a; the result is the new sel_dx or sel_dy.
 static int32_t select_extent(int32_t p, int32_t a) {
@@ -57,7 +53,7 @@ bool select_rect() {
         if (right_button) return false;
         if (!left_button) continue;
         left_held = 1;
-        if (!mouse_on_page()) continue;
+        if (!on_page(mouse_x, mouse_y)) continue;
         sel_x = page_x + snap_step * ((mouse_x - page_x) / snap_step);
         sel_y = page_y + snap_step * ((mouse_y - page_y) / snap_step);
         sel_dx = sel_dy = 0;

@@ -88,7 +88,7 @@ void band_erase() {
 }
 
 static bool line_off_page() {
-    return line_x < page_x || line_y < page_y || line_x > page_x + 255 || line_y > page_y + 255;
+    return !on_page(line_x, line_y);
 }
 
 void line_segment() {

@@ -19,6 +19,11 @@ void cell_interior_fill(int16_t i, int16_t j) {
     fill_rect(x + 1, y + 1, x + cell_px - 1, y + cell_px - 1);
 }
 
+bool in_zoom_window(int32_t x, int32_t y) {
+    const int s = zoom_cells * cell_px;
+    return x >= zoom_x && x <= zoom_x + s - 1 && y >= zoom_y && y <= zoom_y + s - 1;
+}
+
 void zoom_redraw() {
     const int s = zoom_cells * cell_px;
     // 1. Every cell from its page pixel, column by column.

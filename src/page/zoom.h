@@ -25,6 +25,9 @@ void view_frame_show();
 void view_frame_hide();
 void zoom_reset();
 
+// Whether screen point (x, y) lies in the zoom window, its last column and row included.
+bool in_zoom_window(int32_t x, int32_t y);
+
 // Fills the interior of window cell (i, j) with the current colour, leaving its grid lines alone.
 // Shared by the repaint, the pen and the transforms' write-back.
 void cell_interior_fill(int16_t i, int16_t j);
