@@ -136,6 +136,11 @@ class Script:
         x1, y1, x2, y2 = area
         return self.rng.randint(x1, x2), self.rng.randint(y1, y2)
 
+    def drift(self):
+        """The pointer to a random place, held there for a few frames."""
+        self.mouse(*self.anywhere())
+        self.wait(self.rng.randint(1, 3))
+
     def anywhere(self):
         """A position on the screen, or now and then far outside it."""
         if self.rng.random() < 0.15:
@@ -172,8 +177,7 @@ def random_action(s, target, keys=True, known_keys=True):
     """One random input event: a move, a click, a hold or a drag with any button, or a key."""
     r = s.rng.random()
     if r < 0.25:
-        s.mouse(*s.anywhere())
-        s.wait(s.rng.randint(1, 3))
+        s.drift()
     elif r < 0.55:
         s.click("left", *target(s), hold=s.rng.randint(1, 3))
     elif r < 0.65:
@@ -235,8 +239,7 @@ def episode_block_copy(s):
     s.wait(2)
     s.click("left", *s.point_in(PAGE))           # anchor
     for _ in range(s.rng.randint(0, 4)):
-        s.mouse(*s.anywhere())
-        s.wait(s.rng.randint(1, 3))
+        s.drift()
     s.click("left", *s.point_in(PAGE))           # confirm
     for _ in range(s.rng.randint(3, 25)):
         r = s.rng.random()
@@ -398,8 +401,7 @@ def episode_map_copy(s):
         source = s.rng.choice([PAGE, MAP_WINDOW])
         s.click("left", *s.point_in(source))          # start of the selection
         for _ in range(s.rng.randint(0, 4)):
-            s.mouse(*s.anywhere())
-            s.wait(s.rng.randint(1, 3))
+            s.drift()
         s.click("left", *s.point_in(source))          # confirm
         for _ in range(s.rng.randint(1, 15)):
             r = s.rng.random()
@@ -411,8 +413,7 @@ def episode_map_copy(s):
                 s.key("Esc")                            # ends the placing phase
                 esc_sent = True
             else:
-                s.mouse(*s.anywhere())
-                s.wait(s.rng.randint(1, 3))
+                s.drift()
     s.wait(40)
     for _ in range(2):
         s.click("right", *NEUTRAL)
