@@ -411,9 +411,9 @@ static void warp_pointer(int x, int y) {
     SDL_WarpMouseInWindow(window, wx, wy);
 }
 
-static uint32_t free_memory() {
-    // The status line shows kilobytes in five digits.
-    constexpr uint64_t cap = 99999ull * 1024;
+// Available physical memory from /proc/meminfo. The status line asks on every poll; the file is
+// read at most once a second.
+static uint64_t memory_available() {
     unsigned long long kb = 0;
     bool found = false;
     if (FILE* file = std::fopen("/proc/meminfo", "r")) {
@@ -422,10 +422,21 @@ static uint32_t free_memory() {
             found = std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1;
         std::fclose(file);
     }
-    uint64_t bytes = kb * 1024;
-    if (!found) {
-        long pages = sysconf(_SC_AVPHYS_PAGES), page_size = sysconf(_SC_PAGESIZE);
-        bytes = pages > 0 && page_size > 0 ? (uint64_t)pages * (uint64_t)page_size : 0;
+    if (found) return kb * 1024;
+    long pages = sysconf(_SC_AVPHYS_PAGES), page_size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && page_size > 0 ? (uint64_t)pages * (uint64_t)page_size : 0;
+}
+
+static uint32_t free_memory() {
+    // The status line shows kilobytes in five digits.
+    constexpr uint64_t cap = 99999ull * 1024;
+    static uint64_t bytes = 0, read_at_us = 0;
+    static bool read_once = false;
+    uint64_t now = clock_us();
+    if (!read_once || now - read_at_us >= 1000000) {
+        bytes = memory_available();
+        read_at_us = now;
+        read_once = true;
     }
     return (uint32_t)std::min(bytes, cap);
 }
