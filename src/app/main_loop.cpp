@@ -170,7 +170,8 @@ void pick_color() {
         cursor_hide();
         cell_x = (mouse_x - zoom_x) / cell_px;
         cell_y = (mouse_y - zoom_y) / cell_px;
-        draw_color = get_pixel(zoom_x + cell_x * cell_px + 1, zoom_y + cell_y * cell_px + 1);
+        // The page pixel the cell shows: the cell's own pixels may carry a bank-check marker.
+        draw_color = get_pixel(page_x + view_x + cell_x, page_y + view_y + cell_y);
         set_color((uint8_t)draw_color);
         fill_rect(228, 2, 241, 10);
         cursor_show();

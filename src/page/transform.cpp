@@ -7,83 +7,53 @@
 
 uint8_t transform_buffer[64 * 64];
 
-// The colour of window cell (i, j), read at its sample point: old(i, j).
-static uint8_t old_cell(int i, int j) {
-    return get_pixel(zoom_x + i * cell_px + 1, zoom_y + j * cell_px + 1);
-}
+// Where old(i, j) lands, as new(X, Y) with X = xi*i + xj*j + x0 and Y = yi*i + yj*j + y0, both
+// taken mod S. A constant of -1 is S - 1 there, so the scrolls wrap around inside the square and
+// the mirrors and rotations count from its far side.
+struct Mapping {
+    int8_t xi, xj, x0, yi, yj, y0;
+};
+static const Mapping mappings[8] = {
+    // X           Y
+    {1, 0, 0,      0, 1, -1},    // scroll_up
+    {1, 0, 0,      0, 1, 1},     // scroll_down
+    {1, 0, -1,     0, 1, 0},     // scroll_left
+    {1, 0, 1,      0, 1, 0},     // scroll_right
+    {-1, 0, -1,    0, 1, 0},     // mirror_x
+    {1, 0, 0,      0, -1, -1},   // mirror_y
+    {0, 1, 0,      -1, 0, -1},   // rotate_left: the top row becomes the left column, right end up
+    {0, -1, -1,    1, 0, 0},     // rotate_right: the top row becomes the right column, left end up
+};
+enum { SCROLL_UP, SCROLL_DOWN, SCROLL_LEFT, SCROLL_RIGHT, MIRROR_X, MIRROR_Y, ROTATE_LEFT, ROTATE_RIGHT };
+
+static int wrap(int v, int s) { return ((v % s) + s) % s; }
 
 // Entry (X, Y) of the buffer: new(X, Y).
 static uint8_t& new_cell(int x, int y) { return transform_buffer[x * 64 + y]; }
 
-// Each command hides the cursor so its pixels are not read as cell colours, reads every cell into
-// the buffer at the place its mapping gives (all reads before any write, so the command is an
-// exact permutation of the square), and writes the buffer back.
-
-void scroll_up() {
-    cursor_hide();
+// One command: every cell is read before anything is written, so the command is an exact
+// permutation of the square. A cell's colour is taken from the page pixel it shows, not from the
+// window, whose cells may carry the bank check's markers; the cursor is hidden first, as it may
+// rest on the page.
+static void window_transform(int t) {
+    const Mapping& m = mappings[t];
     const int s = zoom_cells;
+    cursor_hide();
     for (int i = 0; i < s; ++i)
-        for (int j = 0; j < s; ++j) new_cell(i, (j + s - 1) % s) = old_cell(i, j);
+        for (int j = 0; j < s; ++j)
+            new_cell(wrap(m.xi * i + m.xj * j + m.x0, s), wrap(m.yi * i + m.yj * j + m.y0, s)) =
+                get_pixel(page_x + view_x + i, page_y + view_y + j);
     transform_commit();
 }
 
-void scroll_down() {
-    cursor_hide();
-    const int s = zoom_cells;
-    for (int i = 0; i < s; ++i)
-        for (int j = 0; j < s; ++j) new_cell(i, (j + 1) % s) = old_cell(i, j);
-    transform_commit();
-}
-
-void scroll_left() {
-    cursor_hide();
-    const int s = zoom_cells;
-    for (int i = 0; i < s; ++i)
-        for (int j = 0; j < s; ++j) new_cell((i + s - 1) % s, j) = old_cell(i, j);
-    transform_commit();
-}
-
-void scroll_right() {
-    cursor_hide();
-    const int s = zoom_cells;
-    for (int i = 0; i < s; ++i)
-        for (int j = 0; j < s; ++j) new_cell((i + 1) % s, j) = old_cell(i, j);
-    transform_commit();
-}
-
-void mirror_x() {
-    cursor_hide();
-    const int s = zoom_cells;
-    for (int i = 0; i < s; ++i)
-        for (int j = 0; j < s; ++j) new_cell(s - 1 - i, j) = old_cell(i, j);
-    transform_commit();
-}
-
-void mirror_y() {
-    cursor_hide();
-    const int s = zoom_cells;
-    for (int i = 0; i < s; ++i)
-        for (int j = 0; j < s; ++j) new_cell(i, s - 1 - j) = old_cell(i, j);
-    transform_commit();
-}
-
-// Counter-clockwise on the screen: the top row becomes the left column, its right end at the top.
-void rotate_left() {
-    cursor_hide();
-    const int s = zoom_cells;
-    for (int i = 0; i < s; ++i)
-        for (int j = 0; j < s; ++j) new_cell(j, s - 1 - i) = old_cell(i, j);
-    transform_commit();
-}
-
-// Clockwise: the top row becomes the right column, its left end at the top.
-void rotate_right() {
-    cursor_hide();
-    const int s = zoom_cells;
-    for (int i = 0; i < s; ++i)
-        for (int j = 0; j < s; ++j) new_cell(s - 1 - j, i) = old_cell(i, j);
-    transform_commit();
-}
+void scroll_up() { window_transform(SCROLL_UP); }
+void scroll_down() { window_transform(SCROLL_DOWN); }
+void scroll_left() { window_transform(SCROLL_LEFT); }
+void scroll_right() { window_transform(SCROLL_RIGHT); }
+void mirror_x() { window_transform(MIRROR_X); }
+void mirror_y() { window_transform(MIRROR_Y); }
+void rotate_left() { window_transform(ROTATE_LEFT); }
+void rotate_right() { window_transform(ROTATE_RIGHT); }
 
 // Writes the buffer into the cells and the page square. The grid lines stay as they are and the
 // view frame stays up: it lies outside the square.

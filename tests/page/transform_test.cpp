@@ -10,6 +10,7 @@
 #include "page/transform.h"
 #include "page/zoom.h"
 #include "page/zoom_window_check.h"
+#include "palette/panels.h"
 #include "platform/display.h"
 #include "support/e2e.h"
 
@@ -195,6 +196,51 @@ TEST(Transform, KeysAndToolbarGiveTheSameResult) {
             EXPECT_EQ(page_pixels_of(0).size(), 65536u - 2u - 17u);
             EXPECT_TRUE(zoom_area_matches());
         }
+    }
+}
+
+// After Enter has marked a cell, the 7 x 7 markers cover the cells' sample points at cell_px 9
+// and below (at 5 they spill into the neighbours too). The commands and the colour pick still see
+// the page: old cells (1, 0) in colour 32 and (0, 2) in colour 17 on a page of 0, both breaking
+// bank 0, land where the mapping puts them and nothing else in the square changes; a right press
+// on the marked cell picks the page's colour, one on an unmarked cell beside it picks 0.
+TEST(Transform, AfterABankCheckCommandsAndPickReadThePage) {
+    auto grid_colour = [](int c) { return click_at(408 + 7 * (c % 32) + 2, 282 + 7 * (c / 32) + 2); };
+    const std::string painted = grid_colour(32) + click_at(8 + 40 + 20, 40) + grid_colour(17) +
+                                click_at(28, 20 + 80 + 20);
+    for (int px : {10, 9, 5}) {
+        std::string shrink;
+        for (int i = px; i < 40; ++i) shrink += click_zoom_button(3);
+        const std::string marked = script_start + painted + shrink + "mouse 200 420\nwait 1\n" + keys("Enter");
+        for (int row = 0; row < 8; ++row) {
+            const Command& c = commands[row];
+            SCOPED_TRACE(testing::Message() << c.name << " at cell_px " << px);
+            RunResult r = run_editor(marked + click_toolbar(row) + script_end);
+            ASSERT_EQ(r.status, 0) << r.err;
+            ASSERT_EQ(cell_px, px);
+            for (int i = 0; i < 8; ++i)
+                for (int j = 0; j < 8; ++j) {
+                    int want = i == c.to1_x && j == c.to1_y ? 32 : i == c.to2_x && j == c.to2_y ? 17 : 0;
+                    EXPECT_EQ(page_pixel(i, j), want) << "page (" << i << ", " << j << ")";
+                }
+            // Every cell's interior shows its page pixel; where the markers fit inside their cells
+            // the whole window is as a fresh repaint draws it.
+            for (int i = 0; i < 8; ++i)
+                for (int j = 0; j < 8; ++j)
+                    for (int y = 1; y < px; ++y)
+                        for (int x = 1; x < px; ++x)
+                            ASSERT_EQ(pixel(zoom_x + i * px + x, zoom_y + j * px + y), page_pixel(i, j));
+            if (px > 5) EXPECT_TRUE(zoom_area_matches());
+        }
+        auto pick_at = [&](int i, int j) {
+            int x = (320 - 8 * px) / 2 + 8 + i * px + 1, y = (320 - 8 * px) / 2 + 20 + j * px + 1;
+            return "click right " + std::to_string(x) + " " + std::to_string(y) + "\nwait 1\n";
+        };
+        SCOPED_TRACE(testing::Message() << "pick at cell_px " << px);
+        ASSERT_EQ(run_editor(marked + pick_at(1, 0) + script_end).status, 0);
+        EXPECT_EQ(draw_color, 32);
+        ASSERT_EQ(run_editor(marked + pick_at(0, 1) + script_end).status, 0);
+        EXPECT_EQ(draw_color, 0);
     }
 }
 
