@@ -16,8 +16,9 @@ static uint16_t& cell_under_cursor() {
     return map_at(edix + (mouse_x - map_win_x) / map_cell, ediy + (mouse_y - map_win_y) / map_cell);
 }
 
-static bool in_button(int16_t y) {
-    return mouse_x >= 280 && mouse_x < 312 && mouse_y >= y && mouse_y < y + 12;
+// The cursor in a region of the press table: lower bounds included, upper bounds excluded.
+static bool in_region(int x1, int x2, int y1, int y2) {
+    return mouse_x >= x1 && mouse_x < x2 && mouse_y >= y1 && mouse_y < y2;
 }
 
 // The left press, by the first region that holds the cursor. Returns true when it was QUIT.
@@ -31,12 +32,12 @@ static bool map_left_press() {
         put_block(cell_screen_x(), cell_screen_y(), held_image);
         map_cursor_show();
         left_held = 0;
-    } else if (in_button(274)) {
+    } else if (in_region(280, 311, 274, 285)) {
         // 2.
         map_copy();
-    } else if (in_button(298) || in_button(310)) {
+    } else if (in_region(280, 311, 298, 309) || in_region(280, 311, 310, 321)) {
         // 3. and 4. LOAD and SAVE have no action.
-    } else if (in_button(322)) {
+    } else if (in_region(280, 311, 322, 333)) {
         // 5.
         return true;
     } else if (on_page(mouse_x, mouse_y)) {
@@ -46,7 +47,7 @@ static bool map_left_press() {
         get_block(page_x + map_cell * c, page_y + map_cell * r, map_cell, map_cell, held_image);
         held_pattern = pattern_table[c][r];
         map_cursor_show();
-    } else if (mouse_x >= 10 && mouse_x < 74 && mouse_y >= 350 && mouse_y < 366) {
+    } else if (in_region(10, 74, 350, 366)) {
         // 7. The cursor lies outside the window and away from the scroll numbers, so it stays
         // up; the cleared latch repeats the scroll while the button is held.
         switch ((mouse_x - 10) / 16) {

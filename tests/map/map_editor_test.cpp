@@ -241,4 +241,27 @@ TEST_F(MapEditor, LoadAndSaveDoNothing) {
     EXPECT_TRUE(text_at(280, 310, "SAVE", 12));
 }
 
+// COPY is x 280..310, y 274..284 and QUIT x 280..310, y 322..332: the lower bounds belong to a
+// button, the upper ones do not. A press on COPY leaves its caption highlighted while the block
+// copy waits; one on QUIT takes the map screen (and its frame) away.
+TEST_F(MapEditor, ButtonEdgesIncludeTheLowerBoundsOnly) {
+    struct Case { int x, y; bool copy, quit; } cases[] = {
+        {280, 274, true, false}, {310, 284, true, false}, {311, 274, false, false},
+        {310, 285, false, false}, {279, 280, false, false}, {300, 273, false, false},
+        {280, 322, false, true}, {310, 332, false, true}, {311, 332, false, false},
+        {310, 333, false, false}, {279, 326, false, false}, {300, 321, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "press at " << c.x << ", " << c.y);
+        RunResult r = run(std::string("wait 10\n") + open_map + click(std::to_string(c.x) + " " + std::to_string(c.y)) +
+                          "wait 1\nmouse 200 300\nwait 2\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        int highlighted = 0;
+        for (int y = 274; y <= 285; y++)
+            for (int x = 280; x <= 311; x++) highlighted += pixel(x, y) == UI_GREEN;
+        EXPECT_EQ(highlighted > 0, c.copy);
+        EXPECT_EQ(pixel(7, 37) != UI_DARK_GREEN, c.quit);
+    }
+}
+
 }  // namespace
