@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/host.h"
 
 namespace {
@@ -30,6 +32,16 @@ const KeyName key_names[] = {
     {"Alt+L", 294}, {"Alt+X", 301}, {"Up", 328}, {"Down", 336}, {"Left", 331}, {"Right", 333},
     {"Del", 339},
 };
+
+// The directory the script was loaded in, which is the one veldine started in.
+std::string start_dir;
+
+// Relative output paths are taken from the start directory: by the time the command runs, the
+// file browser may have moved the current directory elsewhere.
+std::string output_path(const std::string& name) {
+    if (name[0] == '/' || start_dir.empty()) return name;
+    return start_dir + "/" + name;
+}
 
 bool parse_int(const std::string& s, int lo, int hi, int* out) {
     if (s.empty()) return false;
@@ -92,7 +104,7 @@ std::string parse_line(const std::vector<std::string>& w, std::vector<Command>* 
     } else if (op == "shot" || op == "state") {
         if (n != 2) return op + " takes one file name";
         c.op = op == "shot" ? OP_SHOT : OP_STATE;
-        c.file = w[1];
+        c.file = output_path(w[1]);
         out->push_back(c);
     } else {
         return "unknown command '" + op + "'";
@@ -137,6 +149,8 @@ int script_key_code(const std::string& name) {
 
 bool script_load(const std::string& text, const std::string& name, std::string* error) {
     std::vector<Command> parsed;
+    char cwd[4096];
+    start_dir = getcwd(cwd, sizeof cwd) ? cwd : "";
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -187,6 +201,7 @@ void script_frame() {
 
 void script_reset() {
     commands.clear();
+    start_dir.clear();
     loaded = false;
     next_command = 0;
     resume_frame = 0;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/script.h"
 #include "support/e2e.h"
@@ -70,4 +72,21 @@ TEST(ScriptRun, TimelineOfFramesAndShutDownAtTheEnd) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write screenshot"), std::string::npos);
     EXPECT_EQ(r.out, "vga card no : 0");
+}
+
+// Relative output paths name files in the directory veldine started in, even after the file
+// browser has entered a subdirectory (row 0 is "..", row 1 is SUB).
+TEST(ScriptRun, RelativeOutputPathsStayInTheStartDirectory) {
+    std::string dir = make_temp_dir();
+    ASSERT_EQ(mkdir((dir + "/SUB").c_str(), 0755), 0);
+    RunResult r = run_binary({"--headless"},
+                             "wait 5\nkey Alt+L\nwait 3\nclick left 400 387\nwait 2\nclick left 510 375\n"
+                             "wait 3\nkey Esc\nwait 3\nshot out.png\nstate out.json\n",
+                             dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(dir + "/out.png").substr(1, 3), "PNG");
+    std::string state = read_file(dir + "/out.json");
+    EXPECT_NE(state.find("/SUB\""), std::string::npos) << state.substr(0, 600);
+    EXPECT_EQ(access((dir + "/SUB/out.png").c_str(), F_OK), -1);
+    EXPECT_EQ(access((dir + "/SUB/out.json").c_str(), F_OK), -1);
 }
