@@ -1,0 +1,30 @@
+// PNG in memory: an 8-bit indexed encoder, and a decoder to indices or RGBA8.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The largest picture the decoder takes on; anything wider, taller or with more pixels is "TOO BIG".
+constexpr int PNG_MAX_SIDE = 16384;
+constexpr long PNG_MAX_PIXELS = 64L * 1024 * 1024;
+
+// Writes a width x height 8-bit indexed PNG: row y is the `width` bytes at pixels + y * stride;
+// `palette_rgb` holds all 256 entries as 8-bit r, g, b. False when libpng refuses (no output then).
+bool png_encode_indexed(int width, int height, const uint8_t* pixels, int stride, const uint8_t* palette_rgb,
+                        std::string* out);
+
+struct PngImage {
+    int width = 0, height = 0;   // of the part kept, at most the crop given to png_decode
+    bool indexed = false;        // palette images, any bit depth: one index a pixel
+    std::vector<uint8_t> pixels;   // row by row: width bytes a row (indexed) or width * 4 (r, g, b, a)
+    std::vector<uint8_t> palette;  // indexed only: the PLTE entries as r, g, b (1..256 of them)
+};
+
+// Decodes a PNG held in memory, keeping only its top-left crop_w x crop_h. Palette images stay
+// indexed (their tRNS is ignored); every other kind becomes RGBA8: grey widened to RGB, low bit
+// depths scaled up, 16-bit samples cut to their high byte, tRNS turned into alpha, a missing alpha
+// channel opaque. No gamma or colour-space correction is applied. Returns nullptr, or "NOT PNG" for
+// data that is not a whole, valid PNG, or "TOO BIG" past the limits above; `image` is then empty.
+// Rows below the crop of a non-interlaced picture are not read, so damage there goes unnoticed.
+const char* png_decode(const uint8_t* data, size_t size, int crop_w, int crop_h, PngImage* image);

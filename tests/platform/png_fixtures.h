@@ -1,0 +1,57 @@
+// The PNG pictures of every kind made by make_png_fixtures.py, with what decoding each must give;
+// shared by the codec and the page loader tests.
+#pragma once
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/pcx_fixtures.h"
+#include "support/e2e.h"
+
+// The directory holding the fixtures, made once per test run; empty when the generator failed.
+inline const std::string& png_fixture_dir() {
+    static const std::string dir = [] {
+        std::string d = make_temp_dir();
+        std::string cmd = "/usr/bin/python3 " VELDINE_SOURCE_DIR "/tests/platform/make_png_fixtures.py " + d;
+        return std::system(cmd.c_str()) == 0 ? d : std::string();
+    }();
+    return dir;
+}
+
+#define REQUIRE_PNG_FIXTURES()                                                         \
+    do {                                                                               \
+        if (!pillow_available()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing"; \
+        ASSERT_FALSE(png_fixture_dir().empty()) << "make_png_fixtures.py failed";      \
+    } while (0)
+
+inline std::vector<std::string> png_fixture_names() {
+    std::vector<std::string> names;
+    std::ifstream in(png_fixture_dir() + "/manifest.txt");
+    for (std::string name; in >> name;) names.push_back(name);
+    return names;
+}
+
+// What NAME.expect says decoding NAME.png gives.
+struct PngExpect {
+    bool ok = false, indexed = false;
+    int width = 0, height = 0;
+    std::string pixels, palette;   // palette: r, g, b of each entry, indexed only
+};
+
+inline PngExpect png_fixture_expect(const std::string& name) {
+    PngExpect e;
+    std::string bytes = read_file(png_fixture_dir() + "/" + name + ".expect");
+    size_t eol = bytes.find('\n');
+    if (eol == std::string::npos) return e;
+    char kind[16] = {};
+    int entries = 0;
+    if (std::sscanf(bytes.substr(0, eol).c_str(), "%15s %d %d %d", kind, &e.width, &e.height, &entries) < 3) return e;
+    e.indexed = std::string(kind) == "indexed";
+    size_t pixel_bytes = static_cast<size_t>(e.width) * e.height * (e.indexed ? 1 : 4);
+    e.pixels = bytes.substr(eol + 1, pixel_bytes);
+    e.palette = bytes.substr(eol + 1 + pixel_bytes);
+    e.ok = e.pixels.size() == pixel_bytes && e.palette.size() == static_cast<size_t>(entries) * 3;
+    return e;
+}
