@@ -28,13 +28,13 @@ std::string chunk(const std::string& kind, const std::string& data) {
 const std::string SIGNATURE = "\x89PNG\r\n\x1a\n";
 
 // A PNG of the given header fields and one IDAT holding `rows` compressed.
-std::string handmade(uint32_t w, uint32_t h, int depth, int colour_type, const std::string& rows,
-                     const std::string& extra = "") {
-    std::string ihdr = be32(w) + be32(h) + std::string{static_cast<char>(depth), static_cast<char>(colour_type), 0, 0, 0};
+std::string handmade(uint32_t w, uint32_t h, int depth, int colour_type, const std::string& rows) {
+    std::string ihdr = be32(w) + be32(h);
+    ihdr += std::string{static_cast<char>(depth), static_cast<char>(colour_type), 0, 0, 0};
     std::vector<uint8_t> packed(compressBound(static_cast<uLong>(rows.size())));
     uLongf n = static_cast<uLongf>(packed.size());
     compress(packed.data(), &n, bytes_of(rows), static_cast<uLong>(rows.size()));
-    return SIGNATURE + chunk("IHDR", ihdr) + extra +
+    return SIGNATURE + chunk("IHDR", ihdr) +
            chunk("IDAT", std::string(reinterpret_cast<char*>(packed.data()), n)) + chunk("IEND", "");
 }
 

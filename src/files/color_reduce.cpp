@@ -1,0 +1,159 @@
+#include "files/color_reduce.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Color {
+    uint8_t c[3];     // 0..63
+    uint32_t count;   // pixels of this colour
+};
+
+// A box of the median cut: a run of `colors` and the sums that rank and split it.
+struct Box {
+    int first, last;   // colors[first, last)
+    int64_t pixels;
+    int64_t spread[3];   // pixels times the variance along each axis: exact, so ties are exact
+    double error;        // the box's squared error about its mean
+};
+
+Box box_of(const std::vector<Color>& colors, int first, int last) {
+    Box box = {first, last, 0, {0, 0, 0}, 0};
+    int64_t sum[3] = {0, 0, 0}, squares[3] = {0, 0, 0};
+    for (int i = first; i < last; i++) {
+        box.pixels += colors[i].count;
+        for (int a = 0; a < 3; a++) {
+            sum[a] += int64_t{colors[i].count} * colors[i].c[a];
+            squares[a] += int64_t{colors[i].count} * colors[i].c[a] * colors[i].c[a];
+        }
+    }
+    for (int a = 0; a < 3; a++) {
+        box.spread[a] = box.pixels * squares[a] - sum[a] * sum[a];
+        box.error += static_cast<double>(box.spread[a]) / static_cast<double>(box.pixels);
+    }
+    return box;
+}
+
+// Cuts the box across its widest axis where half its pixels lie on either side, between two
+// different values of that axis, so the two halves never share a colour.
+void box_split(std::vector<Color>& colors, std::vector<Box>& boxes, size_t which) {
+    Box box = boxes[which];
+    int a = static_cast<int>(std::max_element(box.spread, box.spread + 3) - box.spread);
+    // Sorting by all three components, the cut axis first, is a total order on distinct colours.
+    std::sort(colors.begin() + box.first, colors.begin() + box.last, [a](const Color& p, const Color& q) {
+        for (int k = 0; k < 3; k++)
+            if (p.c[(a + k) % 3] != q.c[(a + k) % 3]) return p.c[(a + k) % 3] < q.c[(a + k) % 3];
+        return false;
+    });
+    int cut = box.first + 1;
+    int64_t best = -1, below = colors[box.first].count;
+    for (int i = box.first + 1; i < box.last; below += colors[i].count, i++) {
+        if (colors[i].c[a] == colors[i - 1].c[a]) continue;
+        int64_t off = std::llabs(2 * below - box.pixels);
+        if (best < 0 || off < best) best = off, cut = i;
+    }
+    boxes[which] = box_of(colors, box.first, cut);
+    boxes.push_back(box_of(colors, cut, box.last));
+}
+
+// The median cut: the box with the largest error is cut until there are `n` of them (or each holds
+// one colour); each entry is its box's mean, rounded. Returns the number of entries.
+int median_cut(std::vector<Color> colors, int n, uint8_t* entries) {
+    std::vector<Box> boxes = {box_of(colors, 0, static_cast<int>(colors.size()))};
+    while (static_cast<int>(boxes.size()) < n) {
+        size_t worst = 0;
+        for (size_t b = 1; b < boxes.size(); b++)
+            if (boxes[b].error > boxes[worst].error) worst = b;
+        if (boxes[worst].error <= 0) break;   // one colour a box
+        box_split(colors, boxes, worst);
+    }
+    for (size_t b = 0; b < boxes.size(); b++)
+        for (int a = 0; a < 3; a++) {
+            int64_t sum = 0;
+            for (int i = boxes[b].first; i < boxes[b].last; i++) sum += int64_t{colors[i].count} * colors[i].c[a];
+            entries[3 * b + a] = static_cast<uint8_t>((2 * sum + boxes[b].pixels) / (2 * boxes[b].pixels));
+        }
+    return static_cast<int>(boxes.size());
+}
+
+int nearest(const uint8_t* c, const uint8_t* entries, int n) {
+    int best = 0, best_d = 1 << 30;
+    for (int e = 0; e < n; e++) {
+        int dr = c[0] - entries[3 * e], dg = c[1] - entries[3 * e + 1], db = c[2] - entries[3 * e + 2];
+        int d = dr * dr + dg * dg + db * db;
+        if (d < best_d) best_d = d, best = e;
+    }
+    return best;
+}
+
+// Over black: an 8-bit component at alpha a of 255, rounded.
+uint8_t over_black(uint8_t c, uint8_t a) { return static_cast<uint8_t>((c * a + 127) / 255); }
+
+}  // namespace
+
+void picture_reduce(const PngImage& image, PagePicture* page) {
+    std::memset(page, 0, sizeof *page);
+    int w = std::min(image.width, REDUCE_SIDE), h = std::min(image.height, REDUCE_SIDE);
+    int entries = static_cast<int>(image.palette.size() / 3);
+    auto index_at = [&](int x, int y) { return image.pixels[static_cast<size_t>(y) * image.width + x]; };
+
+    // 1. An indexed picture clear of the UI colours goes in as it is.
+    bool clear = image.indexed;
+    for (int y = 0; y < h && clear; y++)
+        for (int x = 0; x < w && clear; x++) clear = index_at(x, y) < REDUCE_COLORS;
+    if (clear) {
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) page->pixels[y * REDUCE_SIDE + x] = index_at(x, y);
+        for (int i = 0; i < std::min(entries, REDUCE_COLORS) * 3; i++) page->colors[i] = image.palette[i] >> 2;
+        return;
+    }
+
+    // 2. The picture's distinct 6-bit colours, in the order they first appear.
+    std::vector<int> slot(1 << 18, -1);
+    std::vector<Color> colors;
+    std::vector<int> color_of(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            uint8_t rgb[3] = {0, 0, 0};
+            if (image.indexed) {
+                int i = index_at(x, y);
+                if (i < entries) std::memcpy(rgb, &image.palette[3 * i], 3);
+            } else {
+                const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+                for (int a = 0; a < 3; a++) rgb[a] = over_black(p[a], p[3]);
+            }
+            Color c = {{static_cast<uint8_t>(rgb[0] >> 2), static_cast<uint8_t>(rgb[1] >> 2),
+                        static_cast<uint8_t>(rgb[2] >> 2)}, 0};
+            int& s = slot[(c.c[0] << 12) | (c.c[1] << 6) | c.c[2]];
+            if (s < 0) {
+                s = static_cast<int>(colors.size());
+                colors.push_back(c);
+            }
+            colors[s].count++;
+            color_of[static_cast<size_t>(y) * w + x] = s;
+        }
+
+    // 3. Few enough colours keep their own entries; otherwise each takes the nearest of the cut.
+    int n = static_cast<int>(colors.size());
+    std::vector<int> entry_of(n);
+    if (n <= REDUCE_COLORS) {
+        for (int i = 0; i < n; i++) {
+            std::memcpy(page->colors + 3 * i, colors[i].c, 3);
+            entry_of[i] = i;
+        }
+    } else {
+        int made = median_cut(colors, REDUCE_COLORS, page->colors);
+        for (int i = 0; i < n; i++) {
+            entry_of[i] = nearest(colors[i].c, page->colors, made);
+            if (std::memcmp(colors[i].c, page->colors + 3 * entry_of[i], 3) != 0) page->reduced++;
+        }
+    }
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            int color = color_of[static_cast<size_t>(y) * w + x];
+            page->pixels[y * REDUCE_SIDE + x] = static_cast<uint8_t>(entry_of[color]);
+        }
+}

@@ -1,0 +1,199 @@
+// Pictures onto the page's 240 user colours: indexed ones as they are, few colours exactly, many
+// through the median cut; never a UI colour.
+#include "files/color_reduce.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+using Rgb = std::array<uint8_t, 3>;
+using Rgba = std::array<uint8_t, 4>;
+
+Rgba rgba(int r, int g, int b, int a = 255) {
+    return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
+}
+
+PngImage rgba_image(int w, int h, const std::function<Rgba(int, int)>& at) {
+    PngImage image;
+    image.width = w, image.height = h;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            for (uint8_t v : at(x, y)) image.pixels.push_back(v);
+    return image;
+}
+
+PngImage indexed_image(int w, int h, int entries, const std::function<uint8_t(int, int)>& at) {
+    PngImage image;
+    image.width = w, image.height = h, image.indexed = true;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) image.pixels.push_back(at(x, y));
+    for (int i = 0; i < entries; i++)   // all 256 entries distinct at 6 bits
+        for (int v : {i % 64 * 4 + 1, i / 64 * 16 + 2, 255 - i}) image.palette.push_back(static_cast<uint8_t>(v));
+    return image;
+}
+
+// The colour, at 6 bits a component, that the picture has at (x, y).
+Rgb source_color(const PngImage& image, int x, int y) {
+    if (image.indexed) {
+        size_t i = image.pixels[static_cast<size_t>(y) * image.width + x];
+        if (3 * i >= image.palette.size()) return {0, 0, 0};
+        return {static_cast<uint8_t>(image.palette[3 * i] >> 2), static_cast<uint8_t>(image.palette[3 * i + 1] >> 2),
+                static_cast<uint8_t>(image.palette[3 * i + 2] >> 2)};
+    }
+    const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+    Rgb c;
+    for (int k = 0; k < 3; k++) c[k] = static_cast<uint8_t>(((p[k] * p[3] + 127) / 255) >> 2);
+    return c;
+}
+
+Rgb entry(const PagePicture& page, int e) {
+    return {page.colors[3 * e], page.colors[3 * e + 1], page.colors[3 * e + 2]};
+}
+
+std::unique_ptr<PagePicture> reduce(const PngImage& image) {
+    auto page = std::make_unique<PagePicture>();
+    std::memset(page.get(), 0xEE, sizeof *page);
+    picture_reduce(image, page.get());
+    return page;
+}
+
+// The page holds a picture of w x h (cut to 256) with no UI colour, and colour 0 around it.
+void expect_placed(const PagePicture& page, int w, int h) {
+    for (int y = 0; y < REDUCE_SIDE; y++)
+        for (int x = 0; x < REDUCE_SIDE; x++) {
+            uint8_t p = page.pixels[y * REDUCE_SIDE + x];
+            ASSERT_LT(p, REDUCE_COLORS) << x << ", " << y;
+            if (x >= w || y >= h) {
+                ASSERT_EQ(p, 0) << "outside the picture at " << x << ", " << y;
+            }
+        }
+}
+
+int distance(const Rgb& a, const Rgb& b) {
+    int d = 0;
+    for (int k = 0; k < 3; k++) d += (a[k] - b[k]) * (a[k] - b[k]);
+    return d;
+}
+
+}  // namespace
+
+TEST(ColorReduce, IndexedPicturesClearOfTheUiColoursGoInAsTheyAre) {
+    struct Case { int w, h, entries; };
+    for (Case c : {Case{10, 7, 100}, Case{300, 270, 256}, Case{256, 256, 240}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        PngImage image = indexed_image(c.w, c.h, c.entries, [](int x, int y) { return (x * 3 + y * 7) % 240; });
+        auto page = reduce(image);
+        expect_placed(*page, c.w, c.h);
+        EXPECT_EQ(page->reduced, 0);
+        for (int y = 0; y < std::min(c.h, 256); y++)
+            for (int x = 0; x < std::min(c.w, 256); x++) ASSERT_EQ(page->pixels[y * 256 + x], (x * 3 + y * 7) % 240);
+        for (int i = 0; i < 240 * 3; i++)   // entries past the file's palette are black
+            ASSERT_EQ(page->colors[i], i < c.entries * 3 ? image.palette[i] >> 2 : 0) << i;
+    }
+}
+
+// Up to 240 colours, whatever the kind of picture, each keeps an exact entry; from 241 on the cut
+// takes over. Colours are told apart at the palette's 6 bits.
+TEST(ColorReduce, FewColoursKeepExactEntriesInTheOrderTheyAppear) {
+    struct Case {
+        const char* what;
+        PngImage image;
+        int colors;
+    };
+    auto numbered = [](int n) {   // colour k of n, each distinct at 6 bits; the low bits vary too
+        return [n](int x, int y) {
+            int k = (x + 17 * y) % n;
+            return rgba((k % 8) * 36 + (x & 3), (k / 8) * 8 + (y & 3), 200 - (k % 5) * 4);
+        };
+    };
+    Case cases[] = {
+        {"one colour", rgba_image(40, 30, [](int, int) { return rgba(9, 99, 199); }), 1},
+        {"240 colours", rgba_image(256, 256, numbered(240)), 240},
+        {"240 colours, wider than the page", rgba_image(400, 100, numbered(240)), 240},
+        {"indexed on UI entries",
+         indexed_image(50, 50, 256, [](int x, int y) { return uint8_t(x < 25 ? 250 : (y % 3) * 5); }), 4},
+        {"indexed, 256 entries, 241 used, 240 colours",   // entries 0 and 255 are the same colour
+         [] {
+             PngImage im = indexed_image(241, 3, 256, [](int x, int) { return uint8_t(x == 240 ? 255 : x); });
+             std::memcpy(&im.palette[255 * 3], &im.palette[0], 3);
+             return im;
+         }(), 240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto page = reduce(c.image);
+        expect_placed(*page, c.image.width, c.image.height);
+        EXPECT_EQ(page->reduced, 0);
+        std::set<Rgb> seen;
+        int w = std::min(c.image.width, 256), h = std::min(c.image.height, 256);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                Rgb want = source_color(c.image, x, y);
+                ASSERT_EQ(entry(*page, page->pixels[y * 256 + x]), want) << x << ", " << y;
+                seen.insert(want);
+            }
+        EXPECT_EQ(static_cast<int>(seen.size()), c.colors);
+        EXPECT_EQ(entry(*page, 0), source_color(c.image, 0, 0)) << "the first colour met is entry 0";
+        for (int e = c.colors; e < 240; e++) ASSERT_EQ(entry(*page, e), (Rgb{0, 0, 0})) << e;
+    }
+}
+
+// Many colours: every pixel takes the nearest entry of the cut, `reduced` counts exactly the colours
+// that found no equal entry, and the same picture always gives the same page.
+TEST(ColorReduce, ManyColoursTakeTheNearestEntryOfTheirOwnCut) {
+    struct Case {
+        const char* what;
+        PngImage image;
+        int max_distance;   // worst squared distance, 6-bit units, of a pixel from its entry
+    };
+    Case cases[] = {
+        {"241 colours", rgba_image(241, 10, [](int x, int) { return rgba(x % 16 * 4, x / 16 * 4, 7); }), 1},
+        {"300 colours", rgba_image(256, 256, [](int x, int y) {
+             int k = (x * 7 + y * 13) % 300;
+             return rgba((k % 10) * 25, (k / 10) * 8, (k * 11) % 256); }), 16},
+        {"a smooth field of 6144 colours", rgba_image(256, 256, [](int x, int y) { return rgba(x, y, (x + y) / 2); }),
+         24},
+        {"indexed, 256 colours", indexed_image(256, 256, 256, [](int x, int y) { return uint8_t(x ^ y); }), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto page = reduce(c.image);
+        expect_placed(*page, c.image.width, c.image.height);
+        std::set<Rgb> colors, exact;
+        int worst = 0;
+        int w = std::min(c.image.width, 256), h = std::min(c.image.height, 256);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                Rgb want = source_color(c.image, x, y);
+                int got = page->pixels[y * 256 + x], best = 0;
+                for (int e = 1; e < 240; e++)
+                    if (distance(want, entry(*page, e)) < distance(want, entry(*page, best))) best = e;
+                ASSERT_EQ(got, best) << "not the nearest entry at " << x << ", " << y;
+                colors.insert(want);
+                if (distance(want, entry(*page, got)) == 0) exact.insert(want);
+                worst = std::max(worst, distance(want, entry(*page, got)));
+            }
+        ASSERT_GT(colors.size(), 240u);
+        EXPECT_EQ(page->reduced, static_cast<int>(colors.size() - exact.size()));
+        EXPECT_GE(page->reduced, static_cast<int>(colors.size()) - 240);
+        EXPECT_LE(worst, c.max_distance);
+        auto again = reduce(c.image);
+        EXPECT_EQ(std::memcmp(page.get(), again.get(), sizeof *page), 0) << "not deterministic";
+    }
+}
+
+TEST(ColorReduce, AlphaIsCompositedOverBlack) {
+    const Rgba pixels[] = {
+        {255, 255, 255, 0}, {200, 100, 40, 128}, {255, 128, 4, 255}, {255, 255, 255, 1}, {12, 200, 96, 254}};
+    const Rgb want[] = {{0, 0, 0}, {25, 12, 5}, {63, 32, 1}, {0, 0, 0}, {3, 49, 24}};
+    PngImage image = rgba_image(5, 1, [&](int x, int) { return pixels[x]; });
+    auto page = reduce(image);
+    for (int x = 0; x < 5; x++) EXPECT_EQ(entry(*page, page->pixels[x]), want[x]) << x;
+}
