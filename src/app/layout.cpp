@@ -1,6 +1,7 @@
 #include "app/layout.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/icons.h"
 #include "app/poll.h"
@@ -19,6 +20,18 @@ const uint8_t ui_colors[16][3] = {
 };
 
 void print_at(const char* text, int16_t x, int16_t y) { draw_text(x, y, text, UI_TEXT, UI_BACKGROUND); }
+
+// A text's cell is 8 pixels a byte wide: a Hangul syllable is two bytes and 16 pixels.
+void print_lines(const TextLine* lines, int n) {
+    const uint8_t colour = get_color();
+    set_color(UI_BACKGROUND);
+    for (int i = 0; i < n; i++) {
+        const int w = 8 * (int)std::strlen(lines[i].text);
+        if (w > 0) fill_rect(lines[i].x, lines[i].y, lines[i].x + w - 1, lines[i].y + 15);
+    }
+    for (int i = 0; i < n; i++) draw_text_ink(lines[i].x, lines[i].y, lines[i].text, UI_TEXT);
+    set_color(colour);
+}
 
 void fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     int16_t left = std::min(x1, x2), right = std::max(x1, x2);

@@ -163,12 +163,17 @@ int file_list() {
     return n;
 }
 
+// Rows are 12 pixels apart and their text cells 16 high, so each cell covers the top of the next
+// row: they are drawn together, all backgrounds before any glyph.
 void rows_draw(int top) {
+    std::string texts[LIST_ROWS];
+    TextLine lines[LIST_ROWS];
     for (int i = 0; i < LIST_ROWS; i++) {
         size_t e = static_cast<size_t>(top + i);
-        std::string text = name_display(e < entry_table.size() ? entry_table[e].name : "", LIST_COLUMNS);
-        print_at(text.c_str(), LIST_X, static_cast<int16_t>(LIST_Y + ROW_STEP * i));
+        texts[i] = name_display(e < entry_table.size() ? entry_table[e].name : "", LIST_COLUMNS);
+        lines[i] = {texts[i].c_str(), LIST_X, static_cast<int16_t>(LIST_Y + ROW_STEP * i)};
     }
+    print_lines(lines, LIST_ROWS);
 }
 
 static void row_recolor(int row, uint8_t from, uint8_t to) {

@@ -69,17 +69,17 @@ void map_screen() {
                   map_cell * j + map_win_y + 15);
     // 5. The first cell, still empty, is the picture of every empty cell.
     get_block(map_win_x, map_win_y, map_cell, map_cell, empty_image);
-    // 6. Captions; the text rows overlap, so the order matters.
-    print_at("EDIX-", 8, 312);
-    print_at("EDIY-", 8, 324);
-    print_at("FILE NAME:", 96, 20);
-    print_at("NONAME  .P-N", 176, 20);
-    print_at("COPY", 280, 274);
-    print_at("LOAD", 280, 298);
-    print_at("SAVE", 280, 310);
-    print_at("QUIT", 280, 322);
-    print_number("MAP-SIZE X:0 - %3d", MAP_SIZE - 1, 8, 284);
-    print_number("MAP-SIZE Y:0 - %3d", MAP_SIZE - 1, 8, 296);
+    // 6. Captions. Lines 12 pixels apart overlap, so all are drawn together: every background
+    // first, then the glyphs, and no caption cuts off the foot of the one above it.
+    char size_x[24], size_y[24];
+    std::snprintf(size_x, sizeof size_x, "MAP-SIZE X:0 - %3d", MAP_SIZE - 1);
+    std::snprintf(size_y, sizeof size_y, "MAP-SIZE Y:0 - %3d", MAP_SIZE - 1);
+    const TextLine captions[] = {
+        {"EDIX-", 8, 312}, {"EDIY-", 8, 324}, {"FILE NAME:", 96, 20}, {"NONAME  .P-N", 176, 20},
+        {"COPY", 280, 274}, {"LOAD", 280, 298}, {"SAVE", 280, 310}, {"QUIT", 280, 322},
+        {size_x, 8, 284}, {size_y, 8, 296},
+    };
+    print_lines(captions, sizeof captions / sizeof captions[0]);
     // 7.
     map_redraw();
 }
@@ -98,9 +98,12 @@ void map_redraw() {
             }
         }
     }
-    // 2.
-    print_number("%03d", edix, 48, 312);
-    print_number("%03d", ediy, 48, 324);
+    // 2. The two numbers overlap as their captions do.
+    char x_text[8], y_text[8];
+    std::snprintf(x_text, sizeof x_text, "%03d", edix);
+    std::snprintf(y_text, sizeof y_text, "%03d", ediy);
+    const TextLine numbers[] = {{x_text, 48, 312}, {y_text, 48, 324}};
+    print_lines(numbers, 2);
 }
 
 void map_scroll_up() {

@@ -36,6 +36,8 @@ void put_block(int16_t x, int16_t y, const uint8_t* block);
 void put_block_masked(int16_t x, int16_t y, const uint8_t* block);
 void put_block_zoom(int16_t x, int16_t y, const uint8_t* block, int factor);
 void draw_text(int16_t x, int16_t y, const char* text, uint8_t fg, uint8_t bg);
+// The glyphs' ink only: the pixels of their cells that no glyph sets keep what they show.
+void draw_text_ink(int16_t x, int16_t y, const char* text, uint8_t fg);
 void set_dac(int first, int last, const uint8_t* table);
 void wait_retrace();
 

@@ -37,31 +37,44 @@ uint16_t unicode_to_johab(int code_point) {
                       code_of(johab_final, f));
 }
 
+// The background value that leaves the pixels under a glyph's unset bits as they are.
+constexpr int KEEP = -1;
+
 // A glyph row that lies wholly inside the surface is written straight into it; only a row that
 // runs off an end goes pixel by pixel, so that its outside part is dropped as put_pixel drops it.
-static void draw_rows(int16_t x, int16_t y, const uint8_t* rows, int bytes_per_row, uint8_t fg, uint8_t bg) {
+static void draw_rows(int16_t x, int16_t y, const uint8_t* rows, int bytes_per_row, uint8_t fg, int bg) {
     const int w = bytes_per_row * 8;
     for (int r = 0; r < 16; r++) {
         const uint8_t* bits = rows + r * bytes_per_row;
         const long at = (long)(y + r) * SURFACE_W + x;
         // Coordinates past 16 bits would wrap in put_pixel; those rows take the slow path too.
-        if (at >= 0 && at + w <= (long)SURFACE_W * SURFACE_H && x + w - 1 <= INT16_MAX && y + r <= INT16_MAX) {
+        const bool inside =
+            at >= 0 && at + w <= (long)SURFACE_W * SURFACE_H && x + w - 1 <= INT16_MAX && y + r <= INT16_MAX;
+        if (inside && bg != KEEP) {
             uint8_t* dst = surface + at;
-            for (int c = 0; c < w; c++) dst[c] = (bits[c / 8] & (0x80 >> (c % 8))) ? fg : bg;
-        } else {
-            for (int c = 0; c < w; c++) put_pixel(x + c, y + r, (bits[c / 8] & (0x80 >> (c % 8))) ? fg : bg);
+            for (int c = 0; c < w; c++) dst[c] = (bits[c / 8] & (0x80 >> (c % 8))) ? fg : (uint8_t)bg;
+            continue;
+        }
+        for (int c = 0; c < w; c++) {
+            const bool ink = bits[c / 8] & (0x80 >> (c % 8));
+            if (!ink && bg == KEEP) continue;
+            const uint8_t v = ink ? fg : (uint8_t)bg;
+            if (inside) surface[at + c] = v;
+            else put_pixel(x + c, y + r, v);
         }
     }
 }
 
 // A code that is no full syllable shows as an empty box, so a bad name never draws garbage.
-static void draw_box(int16_t x, int16_t y, uint8_t fg, uint8_t bg) {
+static void draw_box(int16_t x, int16_t y, uint8_t fg, int bg) {
     for (int r = 0; r < 16; r++)
-        for (int c = 0; c < 16; c++)
-            put_pixel(x + c, y + r, (r == 0 || r == 15 || c == 0 || c == 15) ? fg : bg);
+        for (int c = 0; c < 16; c++) {
+            const bool ink = r == 0 || r == 15 || c == 0 || c == 15;
+            if (ink || bg != KEEP) put_pixel(x + c, y + r, ink ? fg : (uint8_t)bg);
+        }
 }
 
-void draw_text(int16_t x, int16_t y, const char* text, uint8_t fg, uint8_t bg) {
+static void draw_glyphs(int16_t x, int16_t y, const char* text, uint8_t fg, int bg) {
     static const uint8_t blank[16] = {};
     const unsigned char* p = (const unsigned char*)text;
     while (*p) {
@@ -80,3 +93,7 @@ void draw_text(int16_t x, int16_t y, const char* text, uint8_t fg, uint8_t bg) {
         }
     }
 }
+
+void draw_text(int16_t x, int16_t y, const char* text, uint8_t fg, uint8_t bg) { draw_glyphs(x, y, text, fg, bg); }
+
+void draw_text_ink(int16_t x, int16_t y, const char* text, uint8_t fg) { draw_glyphs(x, y, text, fg, KEEP); }

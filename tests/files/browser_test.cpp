@@ -18,6 +18,7 @@
 #include "platform/display.h"
 #include "platform/services.h"
 #include "support/e2e.h"
+#include "support/text_check.h"
 
 namespace {
 
@@ -63,10 +64,27 @@ bool shows_text(int x, int y, int h, const std::string& text) {
             if (pixel(x + dx, y + dy) != pixel(sx + dx, sy + dy)) return false;
     return true;
 }
-// Row r of the list shows `text` (its visible 12 pixel rows; the next row covers the rest).
-bool row_shows(int r, const std::string& text) { return shows_text(390, 370 + 12 * r, 12, text); }
+// The list shows `rows` (any after them blank), each cut or padded to 12 bytes, which are 12
+// columns (a Hangul syllable is two of each), with row `sel` highlighted: every glyph of every row
+// whole, though each row's cell reaches 4 pixels into the next row.
+::testing::AssertionResult list_shows(const std::vector<std::string>& rows, int sel = NO_SELECTION) {
+    std::vector<ShownLine> lines;
+    for (int i = 0; i < 6; i++) {
+        std::string text = i < static_cast<int>(rows.size()) ? rows[i] : "";
+        text.resize(12, ' ');
+        lines.push_back({text, 390, 370 + 12 * i});
+    }
+    Band band;
+    if (sel != NO_SELECTION) band = {390, 370 + 12 * sel, 485, 381 + 12 * sel};
+    return lines_shown(lines, band);
+}
 
-std::string pad12(const std::string& s, int columns) { return s + std::string(12 - columns, ' '); }
+// The names of the entries the list shows from list_top.
+std::vector<std::string> shown_names() {
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; i++) names.push_back(entry_table[list_top + i].name);
+    return names;
+}
 
 }  // namespace
 
@@ -116,9 +134,7 @@ TEST(FileBrowser, ListsPicturesThenDirectoriesInByteOrder) {
     EXPECT_EQ(pixel(450, 361), UI_FRAME);
     EXPECT_EQ(pixel(450, 458), UI_SHADOW);
     EXPECT_EQ(pixel(390, 452), UI_BACKGROUND);
-    EXPECT_TRUE(row_shows(0, "ABCDEFGHIJKL"));
-    EXPECT_TRUE(row_shows(1, pad12("B.PCX", 5)));
-    EXPECT_TRUE(row_shows(5, "\xD0\x65\x8B\x69.PCX    "));
+    EXPECT_TRUE(list_shows({"ABCDEFGHIJKL", "B.PCX", "PIPE.PCX", "ZED.PCX", "a.pcx", "\xD0\x65\x8B\x69.PCX"}));
     EXPECT_TRUE(shows_text(500, 370, 16, "LOAD"));
     EXPECT_TRUE(shows_text(500, 430, 16, " PCX"));
     EXPECT_EQ(highlighted_rows(), 0);
@@ -141,6 +157,23 @@ TEST(FileBrowser, SelectionAndItsHighlight) {
         EXPECT_EQ(list_sel, c.sel);
         EXPECT_EQ(highlighted_rows(), c.highlighted);
         EXPECT_TRUE(dialog_open());
+    }
+}
+
+// Rows are 12 pixels apart and glyphs reach rows 12 and 13 of their 16-pixel cells (g and y
+// further, b, d and f up to row 2): no row's background cuts off the foot of the row above, with
+// or without a highlight, and ".." keeps its dots.
+TEST(FileBrowser, EveryRowShowsAllOfItsGlyphs) {
+    std::string dir = make_dir({"B0.PCX", "Q_9.PCX", "bdfgy.pcx"});
+    const std::vector<std::string> rows = {"B0.PCX", "Q_9.PCX", "bdfgy.pcx", ".."};
+    struct Case { std::string clicks; int sel; };
+    const Case cases[] = {{"", NO_SELECTION}, {row(1), 1}, {row(1) + row(3), 3}, {row(2) + row(5), NO_SELECTION}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clicks);
+        RunResult r = run_editor_in(dir, OPEN + c.clicks + AWAY);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(list_sel, c.sel);
+        EXPECT_TRUE(list_shows(rows, c.sel));
     }
 }
 
@@ -176,11 +209,7 @@ TEST(FileBrowser, ArrowsScrollWithinTheListing) {
         EXPECT_EQ(list_top, c.top);
         EXPECT_EQ(list_sel, c.sel);
         EXPECT_EQ(highlighted_rows(), c.sel == NO_SELECTION ? 0 : 1 << c.sel);
-        for (int i = 0; i < 6; i++) {
-            if (i == c.sel) continue;   // drawn on the highlight colour
-            const std::string& name = entry_table[list_top + i].name;
-            EXPECT_TRUE(row_shows(i, pad12(name, static_cast<int>(name.size())))) << "row " << i;
-        }
+        EXPECT_TRUE(list_shows(shown_names(), c.sel));
     }
 }
 
@@ -202,7 +231,7 @@ TEST(FileBrowser, EntersDirectoriesAndGoesBack) {
         EXPECT_EQ(list_sel, NO_SELECTION);
         EXPECT_EQ(highlighted_rows(), 0);
         EXPECT_TRUE(dialog_open());
-        EXPECT_TRUE(row_shows(0, pad12(c.names[0], static_cast<int>(c.names[0].size()))));
+        EXPECT_TRUE(list_shows(c.names));
         EXPECT_NE(read_file(state).find("\"cwd\": \"" + c.cwd + "\""), std::string::npos)
             << read_file(state);
     }
@@ -322,6 +351,5 @@ TEST(FileBrowser, ListingHasNoLimitAt256) {
     ASSERT_EQ(entry_count, 301);
     EXPECT_EQ(entry_table[299].name, "F299.PCX");
     EXPECT_EQ(list_top, 295);
-    EXPECT_TRUE(row_shows(4, "F299.PCX    "));
-    EXPECT_TRUE(row_shows(5, "..          "));
+    EXPECT_TRUE(list_shows({"F295.PCX", "F296.PCX", "F297.PCX", "F298.PCX", "F299.PCX", ".."}));
 }

@@ -6,6 +6,7 @@
 #include "map/map_test_util.h"
 #include "map/map_view.h"
 #include "platform/host.h"
+#include "support/text_check.h"
 
 using namespace map_test;
 
@@ -93,8 +94,7 @@ TEST_F(MapEditor, ReopeningShowsTheSameMapAtTheSameScrollWithNothingHeld) {
     EXPECT_EQ(ediy, 2);
     EXPECT_EQ(map_at(4, 3), 18);
     EXPECT_TRUE(square_shows(8 + 16, 38 + 16, 32, 16));
-    EXPECT_TRUE(text_at(8, 312, "EDIX-003", 12));
-    EXPECT_TRUE(text_at(8, 324, "EDIY-002"));
+    EXPECT_TRUE(lines_shown({{"EDIX-003", 8, 312}, {"EDIY-002", 8, 324}}));
 }
 
 TEST_F(MapEditor, PickFromThePageAndPlaceAtTheScrollPosition) {
@@ -178,8 +178,7 @@ TEST_F(MapEditor, ArrowButtonsRepeatWhileHeldAndStopAtTheLimits) {
     EXPECT_EQ(state_number(s1, "edix"), 50);   // one cell per pass
     EXPECT_EQ(edix, 492);
     EXPECT_EQ(ediy, 498 - 5);
-    EXPECT_TRUE(text_at(8, 312, "EDIX-492", 12));
-    EXPECT_TRUE(text_at(8, 324, "EDIY-493"));
+    EXPECT_TRUE(lines_shown({{"EDIX-492", 8, 312}, {"EDIY-493", 8, 324}}));
     EXPECT_TRUE(square_is_empty_cell(8, 38));
     EXPECT_EQ(map_at(19, 13), 4);
 }
@@ -237,8 +236,7 @@ TEST_F(MapEditor, LoadAndSaveDoNothing) {
     EXPECT_EQ(held_pattern, 2);
     EXPECT_EQ(map_cells_set(), 1);
     EXPECT_EQ(state_map(before), "[0, 0, 2]");
-    EXPECT_TRUE(text_at(280, 298, "LOAD", 12));
-    EXPECT_TRUE(text_at(280, 310, "SAVE", 12));
+    EXPECT_TRUE(lines_shown({{"LOAD", 280, 298}, {"SAVE", 280, 310}, {"QUIT", 280, 322}}));
 }
 
 // COPY is x 280..310, y 274..284 and QUIT x 280..310, y 322..332: the lower bounds belong to a

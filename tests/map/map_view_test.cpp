@@ -8,6 +8,7 @@
 #include "app/poll.h"
 #include "map/map_test_util.h"
 #include "map/map_view.h"
+#include "support/text_check.h"
 
 using namespace map_test;
 
@@ -66,13 +67,11 @@ TEST_F(MapView, EmptyMapShowsEmptyCellsFramedAndCaptioned) {
         EXPECT_EQ(pixel(7, y), UI_DARK_GREEN);
         EXPECT_EQ(pixel(328, y), UI_DARK_GREEN);
     }
-    EXPECT_TRUE(text_at(8, 284, "MAP-SIZE X:0 - 511", 12));
-    EXPECT_TRUE(text_at(8, 296, "MAP-SIZE Y:0 - 511"));
-    EXPECT_TRUE(text_at(96, 20, "FILE NAME:"));
-    EXPECT_TRUE(text_at(176, 20, "NONAME  .P-N"));
-    EXPECT_TRUE(text_at(280, 274, "COPY"));
-    EXPECT_TRUE(text_at(280, 322, "QUIT"));
-    EXPECT_TRUE(text_at(8, 324, "EDIY-000"));
+    // Lines 12 pixels apart share 4 pixel rows; every glyph of every caption shows whole.
+    EXPECT_TRUE(lines_shown({{"MAP-SIZE X:0 - 511", 8, 284}, {"MAP-SIZE Y:0 - 511", 8, 296},
+                             {"EDIX-000", 8, 312}, {"EDIY-000", 8, 324}, {"FILE NAME:", 96, 20},
+                             {"NONAME  .P-N", 176, 20}, {"COPY", 280, 274}, {"LOAD", 280, 298},
+                             {"SAVE", 280, 310}, {"QUIT", 280, 322}}));
 }
 
 TEST_F(MapView, CellsShowTheirPageSquaresOverTheGrid) {
@@ -102,8 +101,7 @@ TEST_F(MapView, WindowShowsTheCellsAtTheScrollPosition) {
             if (!(c == 0 && r == 0) && !(c == 19 && r == 13)) {
                 ASSERT_TRUE(square_is_empty_cell(cell_x(c), cell_y(r))) << c << "," << r;
             }
-    EXPECT_TRUE(text_at(8, 312, "EDIX-492", 12));
-    EXPECT_TRUE(text_at(8, 324, "EDIY-498"));
+    EXPECT_TRUE(lines_shown({{"EDIX-492", 8, 312}, {"EDIY-498", 8, 324}}));
 }
 
 TEST_F(MapView, ScrollStopsAtTheLimitsButStillRedraws) {

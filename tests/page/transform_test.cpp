@@ -225,12 +225,16 @@ TEST(Transform, AfterABankCheckCommandsAndPickReadThePage) {
                 }
             // Every cell's interior shows its page pixel; where the markers fit inside their cells
             // the whole window is as a fresh repaint draws it.
+            int wrong = 0;
             for (int i = 0; i < 8; ++i)
                 for (int j = 0; j < 8; ++j)
                     for (int y = 1; y < px; ++y)
                         for (int x = 1; x < px; ++x)
-                            ASSERT_EQ(pixel(zoom_x + i * px + x, zoom_y + j * px + y), page_pixel(i, j));
-            if (px > 5) EXPECT_TRUE(zoom_area_matches());
+                            wrong += pixel(zoom_x + i * px + x, zoom_y + j * px + y) != page_pixel(i, j);
+            EXPECT_EQ(wrong, 0);
+            if (px > 5) {
+                EXPECT_TRUE(zoom_area_matches());
+            }
         }
         auto pick_at = [&](int i, int j) {
             int x = (320 - 8 * px) / 2 + 8 + i * px + 1, y = (320 - 8 * px) / 2 + 20 + j * px + 1;

@@ -70,6 +70,27 @@ TEST_F(Display, AsciiTextUsesEightBySixteenGlyphs) {
     EXPECT_EQ(get_pixel(8, 30), 0);   // advanced 8, nothing drawn beyond
 }
 
+// Ink only: the glyph's set bits take the colour, every other pixel of its cell keeps what it
+// showed, whether the cell lies inside the surface, runs off the end of a row, or is a Hangul box.
+TEST_F(Display, InkOnlyTextKeepsThePixelsUnderTheGlyphs) {
+    const uint8_t rows[16] = {0, 0, 0, 0, 0x18, 0x24, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x42, 0x42, 0, 0};
+    const char bad[] = {(char)0x84, (char)0x41, 0};
+    struct Case { int16_t x; const char* text; } cases[] = {{0, "A"}, {SURFACE_W - 4, "A"}, {40, bad}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        set_color(9);
+        fill_block(0, 30, SURFACE_W, 16);
+        draw_text_ink(c.x, 30, c.text, 1);
+        for (int r = 0; r < 16; r++)
+            for (int k = 0; k < 16; k++) {
+                const int x = c.x + k;
+                if (x >= SURFACE_W) continue;
+                const bool ink = c.text == bad ? r == 0 || r == 15 || k == 0 || k == 15 : k < 8 && (rows[r] & (0x80 >> k));
+                ASSERT_EQ(get_pixel(x, 30 + r), ink ? 1 : 9) << r << "," << k;
+            }
+    }
+}
+
 TEST_F(Display, JohabCodesMapToHangulSyllables) {
     struct { uint16_t johab; int unicode; } cases[] = {
         {0x8861, 0xAC00},   // initial 2, medial 3, final 1: the first syllable
