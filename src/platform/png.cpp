@@ -63,15 +63,15 @@ constexpr size_t CHUNK_LIMIT = 8u << 20;
 
 const char* decode(Source* source, int crop_w, int crop_h, PngImage* image) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
-    if (!png) return "NOT PNG";
+    if (!png) return PNG_NOT_PNG;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return "NOT PNG";
+        return PNG_NOT_PNG;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return "NOT PNG";
+        return PNG_NOT_PNG;
     }
     png_set_read_fn(png, source, read_bytes);
     // libpng's own size limit would fail the header as broken; the size is judged here instead.
@@ -83,7 +83,7 @@ const char* decode(Source* source, int crop_w, int crop_h, PngImage* image) {
     if (width > PNG_MAX_SIDE || height > PNG_MAX_SIDE ||
         static_cast<long>(width) * static_cast<long>(height) > PNG_MAX_PIXELS) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return "TOO BIG";
+        return PNG_TOO_BIG;
     }
 
     image->indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
@@ -143,7 +143,7 @@ bool png_encode_indexed(int width, int height, const uint8_t* pixels, int stride
 
 const char* png_decode(const uint8_t* data, size_t size, int crop_w, int crop_h, PngImage* image) {
     *image = PngImage();
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return "NOT PNG";
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return PNG_NOT_PNG;
     Source source = {data, size, 0};
     const char* failure = decode(&source, std::max(crop_w, 0), std::max(crop_h, 0), image);
     if (failure) *image = PngImage();

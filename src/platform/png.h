@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
-// The largest picture the decoder takes on; anything wider, taller or with more pixels is "TOO BIG".
+// The largest picture the decoder takes on; anything wider, taller or with more pixels is too big.
 constexpr int PNG_MAX_SIDE = 16384;
 constexpr long PNG_MAX_PIXELS = 64L * 1024 * 1024;
+
+// Why data was refused; short enough for a line of a dialog.
+inline constexpr char PNG_NOT_PNG[] = "NOT PNG";   // not a whole, valid PNG
+inline constexpr char PNG_TOO_BIG[] = "TOO BIG";   // past the limits above
 
 // Writes a width x height 8-bit indexed PNG: row y is the `width` bytes at pixels + y * stride;
 // `palette_rgb` holds all 256 entries as 8-bit r, g, b. False when libpng refuses (no output then).
@@ -24,7 +28,7 @@ struct PngImage {
 // Decodes a PNG held in memory, keeping only its top-left crop_w x crop_h. Palette images stay
 // indexed (their tRNS is ignored); every other kind becomes RGBA8: grey widened to RGB, low bit
 // depths scaled up, 16-bit samples cut to their high byte, tRNS turned into alpha, a missing alpha
-// channel opaque. No gamma or colour-space correction is applied. Returns nullptr, or "NOT PNG" for
-// data that is not a whole, valid PNG, or "TOO BIG" past the limits above; `image` is then empty.
+// channel opaque. No gamma or colour-space correction is applied. Returns nullptr, or the reason
+// (one of the two above), and `image` is then empty.
 // Rows below the crop of a non-interlaced picture are not read, so damage there goes unnoticed.
 const char* png_decode(const uint8_t* data, size_t size, int crop_w, int crop_h, PngImage* image);

@@ -160,6 +160,9 @@ def main():
 
     im, idx, plte = p_image(W, H, 256, 1)
     indexed("palette8", W, H, idx, plte, pillow_png(im))
+    idx = [(x + y * W) % 256 for y in range(H) for x in range(W)]   # entries 240..255 used too
+    im.putdata(idx)
+    indexed("paletteui", W, H, idx, plte, pillow_png(im))
     im, idx, plte = p_image(W, H, 16, 2)
     data = pillow_png(im, bits=4)
     assert data[24] == 4, "Pillow wrote a 16-colour picture at another depth"
@@ -184,6 +187,17 @@ def main():
     data = raw_png(W, H, 3, 8, [[(idx[y * W + x],) for x in range(W)] for y in range(H)], plte=plte,
                    interlace=True)
     indexed("paletteinterlaced", W, H, idx, plte, data)
+
+    # Bigger than the page: an indexed picture clear of entries 240..255 and one of 300 colours.
+    im, idx, plte = p_image(320, 200, 256, 4)
+    idx = [i % 240 for i in idx]
+    im.putdata(idx)
+    indexed("page320x200", 320, 200, idx, plte, pillow_png(im))
+    s = [[((k % 10) * 25, (k // 10) * 8, (k * 11) % 256) for k in ((x * 7 + y * 13) % 300 for x in range(300))]
+         for y in range(290)]
+    im = Image.new("RGB", (300, 290))
+    im.putdata([px for row in s for px in row])
+    rgba("colours300", 300, 290, 2, 8, s, pillow_png(im))
 
     with open(os.path.join(out_dir, "manifest.txt"), "w") as f:
         f.write("\n".join(names) + "\n")

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "files/pcx_fixtures.h"
 #include "support/e2e.h"
 
@@ -54,4 +56,30 @@ inline PngExpect png_fixture_expect(const std::string& name) {
     e.palette = bytes.substr(eol + 1 + pixel_bytes);
     e.ok = e.pixels.size() == pixel_bytes && e.palette.size() == static_cast<size_t>(entries) * 3;
     return e;
+}
+
+// Hand-made PNG files, for headers no writer would produce.
+inline const uint8_t* bytes_of(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+
+inline std::string be32(uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+inline std::string chunk(const std::string& kind, const std::string& data) {
+    std::string body = kind + data;
+    return be32(static_cast<uint32_t>(data.size())) + body +
+           be32(static_cast<uint32_t>(crc32(0, bytes_of(body), static_cast<uInt>(body.size()))));
+}
+
+inline const std::string SIGNATURE = "\x89PNG\r\n\x1a\n";
+
+// A PNG of the given header fields and one IDAT holding `rows` compressed.
+inline std::string handmade(uint32_t w, uint32_t h, int depth, int colour_type, const std::string& rows) {
+    std::string ihdr = be32(w) + be32(h);
+    ihdr += std::string{static_cast<char>(depth), static_cast<char>(colour_type), 0, 0, 0};
+    std::vector<uint8_t> packed(compressBound(static_cast<uLong>(rows.size())));
+    uLongf n = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &n, bytes_of(rows), static_cast<uLong>(rows.size()));
+    return SIGNATURE + chunk("IHDR", ihdr) +
+           chunk("IDAT", std::string(reinterpret_cast<char*>(packed.data()), n)) + chunk("IEND", "");
 }

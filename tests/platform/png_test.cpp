@@ -13,31 +13,6 @@
 
 namespace {
 
-const uint8_t* bytes_of(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
-
-std::string be32(uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-}
-
-std::string chunk(const std::string& kind, const std::string& data) {
-    std::string body = kind + data;
-    return be32(static_cast<uint32_t>(data.size())) + body +
-           be32(static_cast<uint32_t>(crc32(0, bytes_of(body), static_cast<uInt>(body.size()))));
-}
-
-const std::string SIGNATURE = "\x89PNG\r\n\x1a\n";
-
-// A PNG of the given header fields and one IDAT holding `rows` compressed.
-std::string handmade(uint32_t w, uint32_t h, int depth, int colour_type, const std::string& rows) {
-    std::string ihdr = be32(w) + be32(h);
-    ihdr += std::string{static_cast<char>(depth), static_cast<char>(colour_type), 0, 0, 0};
-    std::vector<uint8_t> packed(compressBound(static_cast<uLong>(rows.size())));
-    uLongf n = static_cast<uLongf>(packed.size());
-    compress(packed.data(), &n, bytes_of(rows), static_cast<uLong>(rows.size()));
-    return SIGNATURE + chunk("IHDR", ihdr) +
-           chunk("IDAT", std::string(reinterpret_cast<char*>(packed.data()), n)) + chunk("IEND", "");
-}
-
 // Gives every chunk whose length still fits the file the checksum of what it now holds, so that
 // damage reaches libpng's decoding instead of stopping at its checksum test.
 void checksums_fixed(std::string* file) {

@@ -1,0 +1,15 @@
+// PNG pictures into and out of the page and the palette.
+#pragma once
+
+#include "platform/png.h"
+
+// Besides the decoder's reasons (a file over 64 MiB is PNG_TOO_BIG too):
+inline constexpr char PNG_CANT_READ[] = "CAN'T READ";   // not a readable regular file
+
+// Loads the PNG picture `path` into the page at (page_x, page_y), cut to 256x256 (the rest of the
+// page colour 0), and its colours into the user colours 0..239, which go to the display at once
+// without waiting for the retrace; no pixel lands on a UI colour (see color_reduce.h). *reduced
+// is set to the number of the picture's colours that did not keep an exact entry. nullptr when it
+// loaded; otherwise the reason, and nothing has changed. As for a PCX picture, the caller takes
+// the cursor and the view frame off the page first.
+const char* page_load_png(const char* path, int* reduced);

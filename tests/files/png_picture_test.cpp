@@ -1,0 +1,197 @@
+// PNG pictures into the page and the user colours, and the page out as a PNG.
+#include "files/png_picture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "palette/palette.h"
+#include "platform/display.h"
+#include "platform/png_fixtures.h"
+#include "support/e2e.h"
+
+namespace {
+
+constexpr int PX = 375, PY = 20;
+
+struct Snapshot {
+    std::vector<uint8_t> screen, pal, dac;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot() {
+    return {std::vector<uint8_t>(surface, surface + sizeof surface), std::vector<uint8_t>(palette, palette + 768),
+            std::vector<uint8_t>(color_table, color_table + 768)};
+}
+
+// Every surface byte and palette entry gets a value that a load must either overwrite or keep.
+Snapshot mark_and_snapshot() {
+    reset_all();
+    for (int i = 0; i < SURFACE_W * SURFACE_H; i++) surface[i] = static_cast<uint8_t>(i * 7 + 3);
+    for (int i = 0; i < 768; i++) palette[i] = static_cast<uint8_t>((i * 5 + 1) % 64);
+    set_dac(0, 255, palette);
+    return snapshot();
+}
+
+// The first surface byte outside the page that differs from the snapshot, or "".
+std::string outside_difference(const Snapshot& before) {
+    for (int y = 0; y < SURFACE_H; y++)
+        for (int x = 0; x < SURFACE_W; x++) {
+            bool in_page = x >= PX && x < PX + 256 && y >= PY && y < PY + 256;
+            if (!in_page && surface[y * SURFACE_W + x] != before.screen[y * SURFACE_W + x])
+                return "screen (" + std::to_string(x) + ", " + std::to_string(y) + ") changed";
+        }
+    return "";
+}
+
+using Rgb = std::array<uint8_t, 3>;
+
+// The colour at 6 bits a component that a fixture shows at (x, y), alpha over black.
+Rgb expected_color(const PngExpect& e, int x, int y) {
+    size_t at = static_cast<size_t>(y) * e.width + x;
+    if (e.indexed) {
+        size_t i = static_cast<uint8_t>(e.pixels[at]);
+        if (3 * i >= e.palette.size()) return {0, 0, 0};
+        return {static_cast<uint8_t>(static_cast<uint8_t>(e.palette[3 * i]) >> 2),
+                static_cast<uint8_t>(static_cast<uint8_t>(e.palette[3 * i + 1]) >> 2),
+                static_cast<uint8_t>(static_cast<uint8_t>(e.palette[3 * i + 2]) >> 2)};
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(e.pixels.data()) + 4 * at;
+    Rgb c;
+    for (int k = 0; k < 3; k++) c[k] = static_cast<uint8_t>(((p[k] * p[3] + 127) / 255) >> 2);
+    return c;
+}
+
+Rgb palette_entry(int e) { return {palette[3 * e], palette[3 * e + 1], palette[3 * e + 2]}; }
+
+// Runs page_load_png on a thread so that a loader that blocks fails the test instead of hanging it.
+bool load_returns(const std::string& path, const char** reason, int* reduced) {
+    auto done = std::make_shared<std::promise<const char*>>();
+    std::future<const char*> f = done->get_future();
+    std::thread([path, done, reduced] { done->set_value(page_load_png(path.c_str(), reduced)); }).detach();
+    if (f.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return false;
+    *reason = f.get();
+    return true;
+}
+
+}  // namespace
+
+// Every kind of picture lands on the page with no pixel on a UI colour and colour 0 around it;
+// indexed pictures clear of entries 240..255 load exactly, others with at most 240 colours keep
+// each colour exactly, and the rest report the colours that were reduced.
+TEST(PageLoadPng, EveryKindLandsOnThePageInUserColours) {
+    REQUIRE_PNG_FIXTURES();
+    for (const std::string& name : png_fixture_names()) {
+        SCOPED_TRACE(name);
+        PngExpect want = png_fixture_expect(name);
+        ASSERT_TRUE(want.ok);
+        Snapshot before = mark_and_snapshot();
+        int reduced = -1;
+        ASSERT_EQ(page_load_png((png_fixture_dir() + "/" + name + ".png").c_str(), &reduced), nullptr);
+
+        EXPECT_EQ(outside_difference(before), "");
+        EXPECT_TRUE(std::memcmp(palette + 720, before.pal.data() + 720, 48) == 0) << "UI colours kept";
+        EXPECT_TRUE(std::memcmp(color_table, palette, 768) == 0) << "all 256 entries loaded";
+        int w = std::min(want.width, 256), h = std::min(want.height, 256);
+        bool clear = want.indexed;
+        std::set<Rgb> colors;
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                clear = clear && static_cast<uint8_t>(want.pixels[static_cast<size_t>(y) * want.width + x]) < 240;
+                colors.insert(expected_color(want, x, y));
+            }
+        bool exact = clear || colors.size() <= 240;
+        for (int py = 0; py < 256; py++)
+            for (int px = 0; px < 256; px++) {
+                uint8_t p = page_pixel(px, py);
+                ASSERT_LT(p, 240) << px << ", " << py;
+                if (px >= w || py >= h) {
+                    ASSERT_EQ(p, 0) << "outside the picture at " << px << ", " << py;
+                } else if (clear) {
+                    ASSERT_EQ(p, static_cast<uint8_t>(want.pixels[static_cast<size_t>(py) * want.width + px]));
+                } else if (exact) {
+                    ASSERT_EQ(palette_entry(p), expected_color(want, px, py)) << px << ", " << py;
+                }
+            }
+        if (clear) {
+            for (size_t i = 0; i < 720; i++) {   // entries past the file's palette are black
+                int file = i < want.palette.size() ? static_cast<uint8_t>(want.palette[i]) >> 2 : 0;
+                ASSERT_EQ(palette[i], file) << "entry " << i / 3;
+            }
+        }
+        if (exact) {
+            EXPECT_EQ(reduced, 0);
+        } else {
+            EXPECT_GE(reduced, static_cast<int>(colors.size()) - 240);
+            EXPECT_LE(reduced, static_cast<int>(colors.size()));
+        }
+
+        // The same file gives the same page and colours again.
+        Snapshot first = snapshot();
+        mark_and_snapshot();
+        ASSERT_EQ(page_load_png((png_fixture_dir() + "/" + name + ".png").c_str(), &reduced), nullptr);
+        EXPECT_TRUE(snapshot() == first) << "not deterministic";
+    }
+}
+
+TEST(PageLoadPng, RefusedFilesChangeNothing) {
+    std::string dir = make_temp_dir();
+    std::vector<uint8_t> pixels(64 * 64, 7), colors(768, 100);
+    std::string good;
+    ASSERT_TRUE(png_encode_indexed(64, 64, pixels.data(), 64, colors.data(), &good));
+    std::string grey_row(2, '\0');
+    struct Case { const char* name; std::string bytes; const char* reason; };
+    const Case cases[] = {
+        {"EMPTY.PNG", "", PNG_NOT_PNG},
+        {"PCX.PNG", std::string("\x0A\x05\x01\x08", 4) + std::string(1000, '\0'), PNG_NOT_PNG},
+        {"HALF.PNG", good.substr(0, good.size() / 2), PNG_NOT_PNG},
+        {"NOEND.PNG", good.substr(0, good.size() - 1), PNG_NOT_PNG},
+        {"WIDE.PNG", handmade(20000, 1, 8, 0, grey_row), PNG_TOO_BIG},
+        {"VAST.PNG", handmade(16384, 16384, 8, 0, grey_row), PNG_TOO_BIG},
+    };
+    for (const Case& c : cases) write_file(dir + "/" + c.name, c.bytes);
+    // A file too big to read whole is refused on its size alone (a sparse file: no disk taken).
+    int fd = open((dir + "/HUGE.PNG").c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, good.data(), good.size()), static_cast<ssize_t>(good.size()));
+    ASSERT_EQ(ftruncate(fd, (64 << 20) + 1), 0);
+    close(fd);
+    ASSERT_EQ(mkfifo((dir + "/PIPE.PNG").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir + "/DIR.PNG").c_str(), 0700), 0);
+
+    std::vector<std::pair<std::string, const char*>> files = {
+        {"HUGE.PNG", PNG_TOO_BIG}, {"PIPE.PNG", PNG_CANT_READ}, {"DIR.PNG", PNG_CANT_READ},
+        {"MISSING.PNG", PNG_CANT_READ}, {"/dev/zero", PNG_CANT_READ}};
+    for (const Case& c : cases) files.push_back({c.name, c.reason});
+    for (const auto& [name, reason] : files) {
+        SCOPED_TRACE(name);
+        Snapshot before = mark_and_snapshot();
+        int reduced = 12345;
+        const char* got = nullptr;
+        std::string path = name[0] == '/' ? name : dir + "/" + name;
+        if (!load_returns(path, &got, &reduced)) {
+            int w = open((dir + "/PIPE.PNG").c_str(), O_WRONLY | O_NONBLOCK);   // let the blocked reader go
+            if (w >= 0) close(w);
+            FAIL() << "page_load_png blocked";
+        }
+        EXPECT_STREQ(got, reason);
+        EXPECT_TRUE(snapshot() == before) << "something changed";
+        EXPECT_EQ(reduced, 12345);
+    }
+    // The same picture whole loads.
+    int reduced = -1;
+    write_file(dir + "/GOOD.PNG", good);
+    EXPECT_EQ(page_load_png((dir + "/GOOD.PNG").c_str(), &reduced), nullptr);
+    EXPECT_EQ(page_pixel(63, 63), 7);
+    EXPECT_EQ(page_pixel(64, 0), 0);
+}
