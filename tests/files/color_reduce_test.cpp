@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+#include "platform/png_fixtures.h"
+
 namespace {
 
 using Rgb = std::array<uint8_t, 3>;
@@ -37,20 +39,6 @@ PngImage indexed_image(int w, int h, int entries, const std::function<uint8_t(in
     for (int i = 0; i < entries; i++)   // all 256 entries distinct at 6 bits
         for (int v : {i % 64 * 4 + 1, i / 64 * 16 + 2, 255 - i}) image.palette.push_back(static_cast<uint8_t>(v));
     return image;
-}
-
-// The colour, at 6 bits a component, that the picture has at (x, y).
-Rgb source_color(const PngImage& image, int x, int y) {
-    if (image.indexed) {
-        size_t i = image.pixels[static_cast<size_t>(y) * image.width + x];
-        if (3 * i >= image.palette.size()) return {0, 0, 0};
-        return {static_cast<uint8_t>(image.palette[3 * i] >> 2), static_cast<uint8_t>(image.palette[3 * i + 1] >> 2),
-                static_cast<uint8_t>(image.palette[3 * i + 2] >> 2)};
-    }
-    const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
-    Rgb c;
-    for (int k = 0; k < 3; k++) c[k] = static_cast<uint8_t>(((p[k] * p[3] + 127) / 255) >> 2);
-    return c;
 }
 
 Rgb entry(const PagePicture& page, int e) {
@@ -135,12 +123,12 @@ TEST(ColorReduce, FewColoursKeepExactEntriesInTheOrderTheyAppear) {
         int w = std::min(c.image.width, 256), h = std::min(c.image.height, 256);
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) {
-                Rgb want = source_color(c.image, x, y);
+                Rgb want = shown_color(c.image, x, y);
                 ASSERT_EQ(entry(*page, page->pixels[y * 256 + x]), want) << x << ", " << y;
                 seen.insert(want);
             }
         EXPECT_EQ(static_cast<int>(seen.size()), c.colors);
-        EXPECT_EQ(entry(*page, 0), source_color(c.image, 0, 0)) << "the first colour met is entry 0";
+        EXPECT_EQ(entry(*page, 0), shown_color(c.image, 0, 0)) << "the first colour met is entry 0";
         for (int e = c.colors; e < 240; e++) ASSERT_EQ(entry(*page, e), (Rgb{0, 0, 0})) << e;
     }
 }
@@ -171,7 +159,7 @@ TEST(ColorReduce, ManyColoursTakeTheNearestEntryOfTheirOwnCut) {
         int w = std::min(c.image.width, 256), h = std::min(c.image.height, 256);
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) {
-                Rgb want = source_color(c.image, x, y);
+                Rgb want = shown_color(c.image, x, y);
                 int got = page->pixels[y * 256 + x], best = 0;
                 for (int e = 1; e < 240; e++)
                     if (distance(want, entry(*page, e)) < distance(want, entry(*page, best))) best = e;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/load_check.h"
 #include "files/pcx.h"
 #include "files/pcx_fixtures.h"
 #include "palette/palette.h"
@@ -22,21 +23,6 @@
 namespace {
 
 constexpr int PX = 375, PY = 20;
-
-struct Snapshot {
-    std::vector<uint8_t> screen, pal, dac;
-};
-
-// Every surface byte and palette entry gets a value that a load must either overwrite or keep.
-Snapshot mark_and_snapshot() {
-    reset_all();
-    for (int i = 0; i < SURFACE_W * SURFACE_H; i++) surface[i] = static_cast<uint8_t>(i * 7 + 3);
-    for (int i = 0; i < 768; i++) palette[i] = static_cast<uint8_t>((i * 5 + 1) % 64);
-    set_dac(0, 255, palette);
-    return {std::vector<uint8_t>(surface, surface + sizeof surface),
-            std::vector<uint8_t>(palette, palette + 768),
-            std::vector<uint8_t>(color_table, color_table + 768)};
-}
 
 std::string page_difference(const std::string& expected) {
     for (int py = 0; py < 256; py++)
@@ -52,17 +38,6 @@ std::string page_difference(const std::string& expected) {
     return "";
 }
 
-// Where the first surface byte outside the page differs from the snapshot, or "".
-std::string outside_difference(const Snapshot& before) {
-    for (int y = 0; y < SURFACE_H; y++)
-        for (int x = 0; x < SURFACE_W; x++) {
-            bool in_page = x >= PX && x < PX + 256 && y >= PY && y < PY + 256;
-            if (!in_page && surface[y * SURFACE_W + x] != before.screen[y * SURFACE_W + x])
-                return "screen (" + std::to_string(x) + ", " + std::to_string(y) + ") changed";
-        }
-    return "";
-}
-
 std::vector<std::pair<std::string, bool>> manifest() {
     std::vector<std::pair<std::string, bool>> rows;
     std::ifstream in(pcx_fixture_dir() + "/manifest.txt");
@@ -71,12 +46,8 @@ std::vector<std::pair<std::string, bool>> manifest() {
     return rows;
 }
 
-// Runs pcx_load on a thread so that a loader that blocks fails the test instead of hanging it.
 bool load_returns(const std::string& path) {
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> f = done->get_future();
-    std::thread([path, done] { pcx_load(path.c_str(), PX, PY); done->set_value(); }).detach();
-    return f.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    return returns_in_time([path] { pcx_load(path.c_str(), PX, PY); });
 }
 
 }  // namespace

@@ -8,13 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <cstring>
-#include <future>
 #include <set>
-#include <thread>
 #include <vector>
 
+#include "files/load_check.h"
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "platform/png_fixtures.h"
@@ -22,67 +20,10 @@
 
 namespace {
 
-constexpr int PX = 375, PY = 20;
-
-struct Snapshot {
-    std::vector<uint8_t> screen, pal, dac;
-    bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot snapshot() {
-    return {std::vector<uint8_t>(surface, surface + sizeof surface), std::vector<uint8_t>(palette, palette + 768),
-            std::vector<uint8_t>(color_table, color_table + 768)};
-}
-
-// Every surface byte and palette entry gets a value that a load must either overwrite or keep.
-Snapshot mark_and_snapshot() {
-    reset_all();
-    for (int i = 0; i < SURFACE_W * SURFACE_H; i++) surface[i] = static_cast<uint8_t>(i * 7 + 3);
-    for (int i = 0; i < 768; i++) palette[i] = static_cast<uint8_t>((i * 5 + 1) % 64);
-    set_dac(0, 255, palette);
-    return snapshot();
-}
-
-// The first surface byte outside the page that differs from the snapshot, or "".
-std::string outside_difference(const Snapshot& before) {
-    for (int y = 0; y < SURFACE_H; y++)
-        for (int x = 0; x < SURFACE_W; x++) {
-            bool in_page = x >= PX && x < PX + 256 && y >= PY && y < PY + 256;
-            if (!in_page && surface[y * SURFACE_W + x] != before.screen[y * SURFACE_W + x])
-                return "screen (" + std::to_string(x) + ", " + std::to_string(y) + ") changed";
-        }
-    return "";
-}
-
 using Rgb = std::array<uint8_t, 3>;
-
-// The colour at 6 bits a component that a fixture shows at (x, y), alpha over black.
-Rgb expected_color(const PngExpect& e, int x, int y) {
-    size_t at = static_cast<size_t>(y) * e.width + x;
-    if (e.indexed) {
-        size_t i = static_cast<uint8_t>(e.pixels[at]);
-        if (3 * i >= e.palette.size()) return {0, 0, 0};
-        return {static_cast<uint8_t>(static_cast<uint8_t>(e.palette[3 * i]) >> 2),
-                static_cast<uint8_t>(static_cast<uint8_t>(e.palette[3 * i + 1]) >> 2),
-                static_cast<uint8_t>(static_cast<uint8_t>(e.palette[3 * i + 2]) >> 2)};
-    }
-    const auto* p = reinterpret_cast<const uint8_t*>(e.pixels.data()) + 4 * at;
-    Rgb c;
-    for (int k = 0; k < 3; k++) c[k] = static_cast<uint8_t>(((p[k] * p[3] + 127) / 255) >> 2);
-    return c;
-}
 
 Rgb palette_entry(int e) { return {palette[3 * e], palette[3 * e + 1], palette[3 * e + 2]}; }
 
-// Runs page_load_png on a thread so that a loader that blocks fails the test instead of hanging it.
-bool load_returns(const std::string& path, const char** reason, int* reduced) {
-    auto done = std::make_shared<std::promise<const char*>>();
-    std::future<const char*> f = done->get_future();
-    std::thread([path, done, reduced] { done->set_value(page_load_png(path.c_str(), reduced)); }).detach();
-    if (f.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return false;
-    *reason = f.get();
-    return true;
-}
 
 }  // namespace
 
@@ -93,8 +34,9 @@ TEST(PageLoadPng, EveryKindLandsOnThePageInUserColours) {
     REQUIRE_PNG_FIXTURES();
     for (const std::string& name : png_fixture_names()) {
         SCOPED_TRACE(name);
-        PngExpect want = png_fixture_expect(name);
-        ASSERT_TRUE(want.ok);
+        bool whole = false;
+        PngImage want = png_fixture_expect(name, &whole);
+        ASSERT_TRUE(whole);
         Snapshot before = mark_and_snapshot();
         int reduced = -1;
         ASSERT_EQ(page_load_png((png_fixture_dir() + "/" + name + ".png").c_str(), &reduced), nullptr);
@@ -107,8 +49,8 @@ TEST(PageLoadPng, EveryKindLandsOnThePageInUserColours) {
         std::set<Rgb> colors;
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) {
-                clear = clear && static_cast<uint8_t>(want.pixels[static_cast<size_t>(y) * want.width + x]) < 240;
-                colors.insert(expected_color(want, x, y));
+                clear = clear && want.pixels[static_cast<size_t>(y) * want.width + x] < 240;
+                colors.insert(shown_color(want, x, y));
             }
         bool exact = clear || colors.size() <= 240;
         for (int py = 0; py < 256; py++)
@@ -118,14 +60,14 @@ TEST(PageLoadPng, EveryKindLandsOnThePageInUserColours) {
                 if (px >= w || py >= h) {
                     ASSERT_EQ(p, 0) << "outside the picture at " << px << ", " << py;
                 } else if (clear) {
-                    ASSERT_EQ(p, static_cast<uint8_t>(want.pixels[static_cast<size_t>(py) * want.width + px]));
+                    ASSERT_EQ(p, want.pixels[static_cast<size_t>(py) * want.width + px]);
                 } else if (exact) {
-                    ASSERT_EQ(palette_entry(p), expected_color(want, px, py)) << px << ", " << py;
+                    ASSERT_EQ(palette_entry(p), shown_color(want, px, py)) << px << ", " << py;
                 }
             }
         if (clear) {
             for (size_t i = 0; i < 720; i++) {   // entries past the file's palette are black
-                int file = i < want.palette.size() ? static_cast<uint8_t>(want.palette[i]) >> 2 : 0;
+                int file = i < want.palette.size() ? want.palette[i] >> 2 : 0;
                 ASSERT_EQ(palette[i], file) << "entry " << i / 3;
             }
         }
@@ -179,7 +121,7 @@ TEST(PageLoadPng, RefusedFilesChangeNothing) {
         int reduced = 12345;
         const char* got = nullptr;
         std::string path = name[0] == '/' ? name : dir + "/" + name;
-        if (!load_returns(path, &got, &reduced)) {
+        if (!returns_in_time([path, &got, &reduced] { got = page_load_png(path.c_str(), &reduced); })) {
             int w = open((dir + "/PIPE.PNG").c_str(), O_WRONLY | O_NONBLOCK);   // let the blocked reader go
             if (w >= 0) close(w);
             FAIL() << "page_load_png blocked";

@@ -1,7 +1,10 @@
 // The PNG pictures of every kind made by make_png_fixtures.py, with what decoding each must give;
 // shared by the codec and the page loader tests.
 #pragma once
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -10,6 +13,7 @@
 #include <zlib.h>
 
 #include "files/pcx_fixtures.h"
+#include "platform/png.h"
 #include "support/e2e.h"
 
 // The directory holding the fixtures, made once per test run; empty when the generator failed.
@@ -35,15 +39,10 @@ inline std::vector<std::string> png_fixture_names() {
     return names;
 }
 
-// What NAME.expect says decoding NAME.png gives.
-struct PngExpect {
-    bool ok = false, indexed = false;
-    int width = 0, height = 0;
-    std::string pixels, palette;   // palette: r, g, b of each entry, indexed only
-};
-
-inline PngExpect png_fixture_expect(const std::string& name) {
-    PngExpect e;
+// What NAME.expect says decoding NAME.png gives; `ok` is false when the file is not whole.
+inline PngImage png_fixture_expect(const std::string& name, bool* ok) {
+    PngImage e;
+    *ok = false;
     std::string bytes = read_file(png_fixture_dir() + "/" + name + ".expect");
     size_t eol = bytes.find('\n');
     if (eol == std::string::npos) return e;
@@ -52,10 +51,27 @@ inline PngExpect png_fixture_expect(const std::string& name) {
     if (std::sscanf(bytes.substr(0, eol).c_str(), "%15s %d %d %d", kind, &e.width, &e.height, &entries) < 3) return e;
     e.indexed = std::string(kind) == "indexed";
     size_t pixel_bytes = static_cast<size_t>(e.width) * e.height * (e.indexed ? 1 : 4);
-    e.pixels = bytes.substr(eol + 1, pixel_bytes);
-    e.palette = bytes.substr(eol + 1 + pixel_bytes);
-    e.ok = e.pixels.size() == pixel_bytes && e.palette.size() == static_cast<size_t>(entries) * 3;
+    e.pixels.assign(bytes.begin() + std::min(eol + 1, bytes.size()), bytes.end());
+    if (e.pixels.size() < pixel_bytes) return e;
+    e.palette.assign(e.pixels.begin() + pixel_bytes, e.pixels.end());
+    e.pixels.resize(pixel_bytes);
+    *ok = e.palette.size() == static_cast<size_t>(entries) * 3;
     return e;
+}
+
+// The colour a picture shows at (x, y) at the palette's 6 bits a component, alpha over black:
+// what the page may show there when the picture's colours fit the user colours.
+inline std::array<uint8_t, 3> shown_color(const PngImage& image, int x, int y) {
+    size_t at = static_cast<size_t>(y) * image.width + x;
+    uint8_t rgba[4] = {0, 0, 0, 255};
+    if (!image.indexed) {
+        std::memcpy(rgba, &image.pixels[4 * at], 4);
+    } else if (3u * image.pixels[at] < image.palette.size()) {
+        std::memcpy(rgba, &image.palette[3u * image.pixels[at]], 3);
+    }
+    std::array<uint8_t, 3> c;
+    for (int k = 0; k < 3; k++) c[k] = static_cast<uint8_t>(((rgba[k] * rgba[3] + 127) / 255) >> 2);
+    return c;
 }
 
 // Hand-made PNG files, for headers no writer would produce.

@@ -62,16 +62,17 @@ TEST(Png, EveryKindDecodesToWhatPillowReads) {
     ASSERT_GE(names.size(), 18u);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        PngExpect want = png_fixture_expect(name);
-        ASSERT_TRUE(want.ok);
+        bool whole = false;
+        PngImage want = png_fixture_expect(name, &whole);
+        ASSERT_TRUE(whole);
         std::string file = read_file(png_fixture_dir() + "/" + name + ".png");
         PngImage image;
         ASSERT_EQ(png_decode(bytes_of(file), file.size(), PNG_MAX_SIDE, PNG_MAX_SIDE, &image), nullptr);
         EXPECT_EQ(image.indexed, want.indexed);
         EXPECT_EQ(image.width, want.width);
         EXPECT_EQ(image.height, want.height);
-        EXPECT_TRUE(std::string(image.pixels.begin(), image.pixels.end()) == want.pixels) << "pixels";
-        EXPECT_TRUE(std::string(image.palette.begin(), image.palette.end()) == want.palette) << "palette";
+        EXPECT_TRUE(image.pixels == want.pixels) << "pixels";
+        EXPECT_TRUE(image.palette == want.palette) << "palette";
 
         // A crop keeps the top-left corner, interlaced or not.
         PngImage corner;
