@@ -314,42 +314,19 @@ static void pace() {
 // SDL's button numbers, indexed by HostButton.
 static const Uint8 sdl_buttons[3] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
 
-// The platform layer sees buttons as they stand at a poll, so a click that goes down and up
-// within one frame (a touchpad tap) would never be seen; its release waits for the next frame.
-static bool pressed_this_frame[3];
-static bool release_waiting[3];
-
-static void button_change(int button, bool down) {
-    if (!down && pressed_this_frame[button]) {
-        release_waiting[button] = true;
-        return;
-    }
-    pressed_this_frame[button] = down;
-    release_waiting[button] = false;
-    host_button(button, down);
-}
-
-static void buttons_next_frame() {
-    for (int b = 0; b < 3; b++) {
-        if (release_waiting[b]) host_button(b, false);
-        pressed_this_frame[b] = release_waiting[b] = false;
-    }
-}
-
 static void mouse_button_event(const SDL_MouseButtonEvent& event) {
     host_mouse_to(event.x, event.y);
     for (int b = 0; b < 3; b++)
-        if (sdl_buttons[b] == event.button) button_change(b, event.state == SDL_PRESSED);
+        if (sdl_buttons[b] == event.button) host_button(b, event.state == SDL_PRESSED);
 }
 
 // Nothing held can be seen released once the focus has gone, so it is let go now.
 static void focus_lost() {
     std::fill(std::begin(modifier_down), std::end(modifier_down), false);
-    for (int b = 0; b < 3; b++) button_change(b, false);
+    for (int b = 0; b < 3; b++) host_button(b, false);
 }
 
 static void pump_events() {
-    buttons_next_frame();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -473,8 +450,6 @@ bool sdl_host_start(std::string* error) {
     // Keys come from scancodes; text input would only add events nobody reads.
     SDL_StopTextInput();
     std::fill(std::begin(modifier_down), std::end(modifier_down), false);
-    std::fill(std::begin(pressed_this_frame), std::end(pressed_this_frame), false);
-    std::fill(std::begin(release_waiting), std::end(release_waiting), false);
     host_select(&sdl_host);
     return true;
 }

@@ -14,7 +14,20 @@
 // The mouse driver works in quarter pixels horizontally.
 static int driver_x = 350 * 4, driver_y = 20;
 static int limit_x_min = 0, limit_x_max = 639 * 4, limit_y_min = 0, limit_y_max = 479;
-static int buttons[3];
+
+// The buttons as the host feeds them. A press counts as seen once a pointer_read has reported the
+// button down, however soon the button came up again: a click that begins and ends between two
+// reads (a tap within one frame, or between the polls of a loop that waits two frames a pass)
+// is still read as one press, then as the release. Presses that pile up unread wait in order,
+// each with the place it was made.
+constexpr int PRESSES_KEPT = 4;
+struct ButtonFeed {
+    bool down;         // as the host last said
+    bool reported;     // what the last pointer_read gave
+    int unread;        // presses not yet reported as down
+    int press_x[PRESSES_KEPT], press_y[PRESSES_KEPT];   // where they were made, oldest first
+};
+static ButtonFeed buttons[3];
 static int ratio_h = 8, ratio_v = 16;
 
 static uint16_t key_queue[16];
@@ -30,16 +43,39 @@ static int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v)
 
 int pointer_present() {
     if (host_fail.mouse) return 0;
-    buttons[0] = buttons[1] = buttons[2] = 0;
+    for (ButtonFeed& b : buttons) b = ButtonFeed{};
     return 1;
 }
 
+// One button's state for this read. A press waiting behind one already reported shows the
+// release between them first.
+static int32_t button_read(ButtonFeed* b, int* at_x4, int* at_y) {
+    bool now = b->down;
+    if (b->unread > 0) {
+        now = !b->reported;
+        if (now) {
+            *at_x4 = b->press_x[0];
+            *at_y = b->press_y[0];
+            b->unread--;
+            for (int i = 0; i < b->unread; i++) {
+                b->press_x[i] = b->press_x[i + 1];
+                b->press_y[i] = b->press_y[i + 1];
+            }
+        }
+    }
+    b->reported = now;
+    return now ? 1 : 0;
+}
+
+// A press reported now is reported where it was made, so a quick click lands where it was
+// aimed even when the pointer has moved on since.
 void pointer_read(int32_t* x, int32_t* y, int32_t* left, int32_t* right, int32_t* middle) {
-    *x = driver_x / 4;
-    *y = driver_y;
-    *left = buttons[BUTTON_LEFT];
-    *right = buttons[BUTTON_RIGHT];
-    *middle = buttons[BUTTON_MIDDLE];
+    int x4 = driver_x, at_y = driver_y;
+    *left = button_read(&buttons[BUTTON_LEFT], &x4, &at_y);
+    *right = button_read(&buttons[BUTTON_RIGHT], &x4, &at_y);
+    *middle = button_read(&buttons[BUTTON_MIDDLE], &x4, &at_y);
+    *x = clamp(x4, limit_x_min, limit_x_max) / 4;
+    *y = clamp(at_y, limit_y_min, limit_y_max);
 }
 
 void pointer_move(int x4, int y) {
@@ -69,7 +105,14 @@ void host_mouse_to(int x, int y) {
 }
 
 void host_button(int button, bool down) {
-    if (button >= 0 && button < 3) buttons[button] = down ? 1 : 0;
+    if (button < 0 || button >= 3) return;
+    ButtonFeed& b = buttons[button];
+    if (down && !b.down && b.unread < PRESSES_KEPT) {
+        b.press_x[b.unread] = driver_x;
+        b.press_y[b.unread] = driver_y;
+        b.unread++;
+    }
+    b.down = down;
 }
 
 void host_pointer_limits(int* x_min, int* x_max, int* y_min, int* y_max) {
@@ -178,7 +221,7 @@ void services_reset() {
     driver_x = 350 * 4;
     driver_y = 20;
     limit_x_min = 0; limit_x_max = 639 * 4; limit_y_min = 0; limit_y_max = 479;
-    buttons[0] = buttons[1] = buttons[2] = 0;
+    for (ButtonFeed& b : buttons) b = ButtonFeed{};
     ratio_h = 8; ratio_v = 16;
     key_head = key_count = 0;
     pending_scan = -1;

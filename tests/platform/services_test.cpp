@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/host.h"
 #include "platform/services.h"
 #include "support/e2e.h"
@@ -41,6 +45,71 @@ TEST_F(Services, PointerWorksInQuarterPixelsWithinItsLimits) {
     pointer_read(&x, &y, &l, &r, &m);
     EXPECT_EQ(l + r, 0);
     EXPECT_EQ(m, 1);
+}
+
+// A press is read as down once, however soon it came up again, and presses that pile up between
+// two reads come out one by one with the releases between them. In the timelines, d and u are
+// the host's press and release of the left button, 1 and 0 a read and the state it must give.
+TEST_F(Services, EveryPressIsReadOnceWithTheReleasesBetween) {
+    struct Case { const char* what; const char* timeline; };
+    const Case cases[] = {
+        {"nothing", "00"},
+        {"held over reads", "d111u00"},
+        {"press and release between two reads", "du100"},
+        {"two clicks between two reads", "dudu10100"},
+        {"released and pressed again while reported down", "d1ud011u0"},
+        {"a click, then a press that stays down", "dud1011"},
+        {"only four presses wait unread", "dudududududu1010101000"},
+    };
+    for (const Case& c : cases) {
+        reset_all();
+        int32_t x, y, l, r, m;
+        int read = 0;
+        for (const char* t = c.timeline; *t; t++) {
+            if (*t == 'd' || *t == 'u') {
+                host_button(BUTTON_LEFT, *t == 'd');
+                continue;
+            }
+            pointer_read(&x, &y, &l, &r, &m);
+            EXPECT_EQ(l, *t - '0') << c.what << ", read " << read;
+            EXPECT_EQ(r + m, 0) << c.what;
+            read++;
+        }
+    }
+}
+
+// A quick click is read where it was made: the pointer moved on before the read.
+TEST_F(Services, AQuickPressIsReadWhereItWasMade) {
+    int32_t x, y, l, r, m;
+    pointer_limit(4 * 4, 630 * 4, 16, 470);
+    host_mouse_to(100, 50);
+    host_button(BUTTON_RIGHT, true);
+    host_button(BUTTON_RIGHT, false);
+    host_mouse_to(300, 200);
+    pointer_read(&x, &y, &l, &r, &m);
+    EXPECT_EQ((std::vector<int>{x, y, l, r}), (std::vector<int>{100, 50, 0, 1}));
+    pointer_read(&x, &y, &l, &r, &m);
+    EXPECT_EQ((std::vector<int>{x, y, l, r}), (std::vector<int>{300, 200, 0, 0}));
+}
+
+// The line tool polls every second frame. Clicks whose press and release fall between two of its
+// polls each commit one corner: 20 zigzag segments, every one drawn.
+TEST_F(Services, QuickClicksBetweenPollsOfTheLineToolEachCommitACorner) {
+    std::string script = "wait 10\nkey Del\nwait 2\n";
+    auto corner = [](int i) { return std::pair<int, int>{10 + 10 * i, i % 2 ? 100 : 20}; };
+    for (int i = 0; i <= 20; i++) {
+        auto [x, y] = corner(i);
+        script += "mouse " + std::to_string(375 + x) + " " + std::to_string(20 + y) +
+                  "\nwait 3\ndown left\nup left\nwait 1\n";
+    }
+    script += "mouse 200 420\nwait 2\nclick right\nwait 2\n";
+    RunResult r = run_editor(script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (int i = 1; i <= 20; i++) {
+        auto [x0, y0] = corner(i - 1);
+        auto [x1, y1] = corner(i);
+        EXPECT_EQ(page_pixel((x0 + x1) / 2, (y0 + y1) / 2), 15) << "segment " << i;
+    }
 }
 
 TEST_F(Services, DirectorySearchMatchesAndOrdersNamesAsOnDos) {

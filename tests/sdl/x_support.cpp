@@ -1,5 +1,7 @@
 #include "sdl/x_support.h"
 
+#include <dlfcn.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+
+// Xlib's types and constants; its functions are looked up at run time.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
@@ -42,7 +48,8 @@ std::vector<std::string> x_environment(const std::string& display) {
     return env;
 }
 
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int out, int err, int keep) {
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int out, int err, int keep,
+            const std::string& cwd) {
     std::vector<char*> argv, envp;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -57,6 +64,7 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     dup2(err >= 0 ? err : null, 2);
     for (int fd = 3; fd < 256; fd++)
         if (fd != keep) close(fd);
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
 }
@@ -103,6 +111,79 @@ std::string drain(int fd) {
     char buffer[4096];
     for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
     return text;
+}
+
+// Xlib is loaded at run time: SDL's X11 driver needs it, so it is there wherever the window is.
+// Xlib's own error handler would end this process on an error, such as a window already gone;
+// while a connection is open here, errors are only noted.
+namespace {
+
+bool x_error = false;
+
+struct XConnection {
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    Display* display = nullptr;
+    using ErrorHandler = int (*)(Display*, XErrorEvent*);
+    ErrorHandler previous = nullptr;
+
+    template <typename F>
+    F get(const char* name) const {
+        return library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
+    }
+
+    explicit XConnection(const std::string& name) {
+        auto set_error_handler = get<ErrorHandler (*)(ErrorHandler)>("XSetErrorHandler");
+        auto open_display = get<Display* (*)(const char*)>("XOpenDisplay");
+        if (!set_error_handler || !open_display) return;
+        x_error = false;
+        previous = set_error_handler([](Display*, XErrorEvent*) {
+            x_error = true;
+            return 0;
+        });
+        display = open_display(name.c_str());
+    }
+
+    ~XConnection() {
+        if (display) get<int (*)(Display*, int)>("XSync")(display, 0);
+        if (display) get<int (*)(Display*)>("XCloseDisplay")(display);
+        if (previous) get<ErrorHandler (*)(ErrorHandler)>("XSetErrorHandler")(previous);
+        if (library) dlclose(library);
+    }
+};
+
+}  // namespace
+
+bool close_request(const std::string& display, unsigned long window) {
+    XConnection x(display);
+    auto intern_atom = x.get<Atom (*)(Display*, const char*, int)>("XInternAtom");
+    auto send_event = x.get<int (*)(Display*, Window, int, long, XEvent*)>("XSendEvent");
+    auto sync = x.get<int (*)(Display*, int)>("XSync");
+    if (!x.display || !intern_atom || !send_event || !sync) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = intern_atom(x.display, "WM_PROTOCOLS", 0);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(intern_atom(x.display, "WM_DELETE_WINDOW", 0));
+    event.xclient.data.l[1] = CurrentTime;
+    bool sent = send_event(x.display, window, 0, NoEventMask, &event) != 0;
+    sync(x.display, 0);
+    return sent && !x_error;
+}
+
+std::vector<uint32_t> window_pixels(const std::string& display, unsigned long window, int x0, int y0, int w, int h) {
+    XConnection x(display);
+    using GetImage = XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int);
+    auto get_image = x.get<GetImage>("XGetImage");
+    std::vector<uint32_t> colours;
+    if (!x.display || !get_image) return colours;
+    if (XImage* image = get_image(x.display, window, x0, y0, w, h, ~0ul, ZPixmap)) {
+        for (int row = 0; row < h; row++)
+            for (int col = 0; col < w; col++)
+                colours.push_back((uint32_t)image->f.get_pixel(image, col, row) & 0xFFFFFF);
+        image->f.destroy_image(image);
+    }
+    return colours;
 }
 
 bool Xvfb::start(const std::string& screen) {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,9 @@ bool on_path(const std::string& program);
 std::vector<std::string> x_environment(const std::string& display);
 
 // Starts a child in its own process group, standard input from /dev/null; `out` and `err` (when
-// >= 0) become its standard output and error, `keep` stays open in it.
+// >= 0) become its standard output and error, `keep` stays open in it; it runs in `cwd` when given.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int out = -1,
-            int err = -1, int keep = -1);
+            int err = -1, int keep = -1, const std::string& cwd = "");
 
 // The child's exit status, or -1 (after killing its group) when it has not ended by `deadline`.
 // A deadline already past still reaps a child that has ended.
@@ -34,6 +35,14 @@ std::string xdotool(const std::vector<std::string>& args, const std::vector<std:
 
 // Everything left to read from `fd`, up to its end.
 std::string drain(int fd);
+
+// Asks a window to close as a window manager's close button does, with a WM_DELETE_WINDOW
+// message (xdotool's windowclose destroys the window instead, which no desktop does).
+bool close_request(const std::string& display, unsigned long window);
+
+// The colours (0xRRGGBB) a window shows in the w x h rectangle at (x, y) of it, row by row, read
+// back from the server; empty when they cannot be read.
+std::vector<uint32_t> window_pixels(const std::string& display, unsigned long window, int x, int y, int w, int h);
 
 // A private X server on a display number it picks itself, stopped when this goes out of scope.
 struct Xvfb {
