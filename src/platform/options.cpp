@@ -16,7 +16,25 @@ const char* host_usage() {
            "  --scale N         window scale 1..8 (default: the largest that fits, at most 3)\n"
            "  --fullscreen      fill the desktop\n"
            "  --headless-fail=  make one start-up check fail (headless only)\n"
-           "  --help            show this text\n";
+           "  --help            show this text\n"
+           "  vesa              (or VESA) skip the display adapter detection\n"
+           "\n"
+           "keys in the editor:\n"
+           "  Esc, Alt+X        quit (Esc also closes the file browser and the map editor)\n"
+           "  Tab, Shift+Tab    next, previous zoom level\n"
+           "  arrow keys        move the view by the grid step\n"
+           "  F1, F2, F3, F4    scroll the shown square up, down, left, right (wrapping round)\n"
+           "  Alt+F1, Alt+F2    mirror the shown square left-right, up-down\n"
+           "  Del               line tool\n"
+           "  Enter             at zoom level 0, mark the first 8x8 cell that mixes colour banks\n"
+           "  Alt+L             file browser\n"
+           "  F8                pattern map editor\n"
+           "  ` or ~            grid step 1, 8, 16 in turn (everywhere)\n"
+           "  F10               magnifier on and off (everywhere)\n"
+           "keys in the map editor:\n"
+           "  arrow keys        scroll the map by one cell\n"
+           "  Space             empty the map cell under the cursor\n"
+           "  Esc               back to the editor\n";
 }
 
 bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::string* error) {

@@ -55,6 +55,18 @@ TEST(ScriptParser, MalformedScriptStopsTheProgramWithStatusTwo) {
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "veldine: unknown option '--bogus'");
 }
 
+// --help prints the options and every key the editor answers to, and starts nothing.
+TEST(ScriptParser, HelpListsTheOptionsAndTheKeys) {
+    RunResult r = run_binary({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* word : {"--headless", "--script FILE", "--scale N", "--fullscreen", "Esc, Alt+X",
+                             "Tab, Shift+Tab", "arrow keys", "F1, F2, F3, F4", "Alt+F1, Alt+F2", "Del",
+                             "Enter", "Alt+L", "F8", "` or ~", "F10", "keys in the map editor", "Space"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    EXPECT_EQ(r.out.find("vga card no"), std::string::npos);
+}
+
 TEST(ScriptRun, TimelineOfFramesAndShutDownAtTheEnd) {
     std::string dir = make_temp_dir();
     RunResult r = run_binary({"--headless", "--script", dir + "/s.txt"}, "", "");
