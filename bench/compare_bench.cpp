@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "files/pcx.h"
+#include "files/pcx_load.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "files/pcx.h"
+#include "files/pcx_load.h"
 
 namespace {
 

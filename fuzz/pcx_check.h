@@ -1,98 +1,109 @@
-// What the PCX loader promises for any file whatever its bytes, checked by loading it into a
-// marked screen. Shared by the fuzz target and the regression tests, which replay its findings.
-//   - nothing outside the 256x256 page square changes, on the screen or in the UI colours;
-//   - the palette stays 6-bit;
-//   - a file that is not an 8-bit run-length PCX holding its header and palette block changes
-//     nothing at all;
-//   - otherwise the user colours are the file's last 768 bytes shifted down to 6 bits, and the
-//     page rows past the header's row count and the columns past its line length are colour 0.
+// What the PCX decoder promises for any bytes whatever, checked on one input. Shared by the fuzz
+// target and the tests, which replay its seeds and findings and feed it random files.
+//   - a file is refused exactly when it is not a version-5 run-length PCX of 8 bits in one plane
+//     holding its header and palette block, with the reason that says so, and the picture is then
+//     left as it was;
+//   - otherwise the palette is the file's last 768 bytes shifted down to 6 bits, and the page is
+//     what the loader made of the same bytes before the decoder worked from memory
+//     (pcx_reference_decode below, kept as it was);
+//   - decoding the data in pieces of any size, as the loader reads it, gives the same page.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "files/pcx.h"
-#include "palette/palette.h"
-#include "platform/display.h"
 
 namespace pcx_check_detail {
-
-constexpr int PAGE_X = 375, PAGE_Y = 20, PAGE = 256;
-
-// A screen and palette that no load would produce by chance, so that a changed pixel or colour
-// shows.
-inline const uint8_t* marked_surface() {
-    static uint8_t marked[SURFACE_W * SURFACE_H];
-    static bool made = false;
-    if (!made) {
-        for (int i = 0; i < SURFACE_W * SURFACE_H; i++) marked[i] = static_cast<uint8_t>(i * 7 + 3);
-        made = true;
-    }
-    return marked;
-}
-
-inline const uint8_t* marked_palette() {
-    static uint8_t marked[768];
-    static bool made = false;
-    if (!made) {
-        for (int i = 0; i < 768; i++) marked[i] = static_cast<uint8_t>((i * 11 + 5) % 64);
-        made = true;
-    }
-    return marked;
-}
-
-// Whether the surface outside the page square is as marked: the rows above and below it whole,
-// and on its rows the parts left and right of it.
-inline bool outside_page_unchanged(const uint8_t* before) {
-    const size_t row = SURFACE_W;
-    if (std::memcmp(surface, before, PAGE_Y * row) != 0) return false;
-    size_t below = (PAGE_Y + PAGE) * row;
-    if (std::memcmp(surface + below, before + below, sizeof surface - below) != 0) return false;
-    for (size_t y = PAGE_Y; y < PAGE_Y + PAGE; y++) {
-        size_t left = y * row, right = y * row + PAGE_X + PAGE;
-        if (std::memcmp(surface + left, before + left, PAGE_X) != 0) return false;
-        if (std::memcmp(surface + right, before + right, row - PAGE_X - PAGE) != 0) return false;
-    }
-    return true;
-}
 
 inline int le16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 
 }  // namespace pcx_check_detail
 
-// Loads `path`, whose bytes are `data`, at the page's place; nullptr when every promise held,
-// else the one that broke.
-inline const char* pcx_load_check(const char* path, const uint8_t* data, size_t size) {
-    using namespace pcx_check_detail;
-    const uint8_t* surface_before = marked_surface();
-    const uint8_t* palette_before = marked_palette();
-    std::memcpy(surface, surface_before, sizeof surface);
-    std::memcpy(palette, palette_before, sizeof palette);
+// The previous loader on a file in memory, writing the page it drew at the page's place (256 rows
+// of 256 bytes) and the user colours; false where it changed nothing.
+inline bool pcx_reference_decode(const uint8_t* file, size_t size, uint8_t* page, uint8_t* user_colours) {
+    using pcx_check_detail::le16;
+    if (size < static_cast<size_t>(PCX_HEADER_BYTES + PCX_PALETTE_BYTES)) return false;
+    static const uint8_t expected[4] = {0x0A, 5, 1, 8};
+    if (std::memcmp(file, expected, 4) != 0) return false;
+    for (int i = 0; i < 240 * 3; i++) user_colours[i] = file[size - PCX_PALETTE_BYTES + i] >> 2;
+    int rows = std::min(le16(file + 10) + 1, 256);
+    int bytes_per_line = le16(file + 66);
+    int width = std::min(bytes_per_line, 256);
+    std::memset(page, 0, 256 * 256);
+    const uint8_t* data = file + PCX_HEADER_BYTES;
+    size_t end = std::min(size - PCX_HEADER_BYTES, PCX_DATA_LIMIT);
+    size_t pos = 0;
+    uint8_t line[256];
+    for (int row = 0; row < rows && pos < end; row++) {
+        std::memset(line, 0, sizeof line);
+        int c = 0;
+        do {
+            if (pos >= end) break;
+            uint8_t value = data[pos++];
+            int n = 1;
+            if ((value & 0xC0) == 0xC0) {
+                if (pos >= end) break;
+                n = value & 0x3F;
+                value = data[pos++];
+            }
+            for (int k = c; k < std::min(c + n, width); k++) line[k] = value;
+            c += n;
+        } while (c < bytes_per_line);
+        if (width > 0) std::memcpy(page + row * 256, line, static_cast<size_t>(width));
+    }
+    return true;
+}
 
-    pcx_load(path, PAGE_X, PAGE_Y);
+// The reason a file of these bytes must be refused with, or nullptr.
+inline const char* pcx_expected_refusal(const uint8_t* data, size_t size) {
+    static const uint8_t magic[3] = {0x0A, 5, 1};
+    for (size_t i = 0; i < 3 && i < size; i++)
+        if (data[i] != magic[i]) return PCX_NOT_PCX;
+    if (size < static_cast<size_t>(PCX_HEADER_BYTES + PCX_PALETTE_BYTES)) return PCX_TOO_SHORT;
+    if (data[3] != 8 || data[65] != 1) return PCX_NOT_8_BIT;
+    return nullptr;
+}
 
-    if (!outside_page_unchanged(surface_before)) return "a pixel outside the page changed";
-    if (std::memcmp(palette + 240 * 3, palette_before + 240 * 3, 16 * 3) != 0) return "a UI colour changed";
-    for (int i = 0; i < 768; i++)
-        if (palette[i] > 63) return "a palette component above 63";
+// The page decoded from the data in pieces of 1 to 1024 bytes chosen by `seed`, each next piece
+// twice as long while a row does not fit in what has arrived.
+inline void pcx_decode_in_pieces(const uint8_t* file, size_t size, uint32_t seed, uint8_t* page) {
+    PcxRows rows = pcx_rows_start(file);
+    const uint8_t* data = file + PCX_HEADER_BYTES;
+    const size_t end = std::min(size - PCX_HEADER_BYTES, PCX_DATA_LIMIT);
+    size_t start = 0, arrived = 0, piece = 0;
+    while (!rows.done) {
+        seed = seed * 1103515245u + 12345u;
+        piece = std::max<size_t>(piece, 1 + (seed >> 16) % 1024);
+        arrived = std::min(end, arrived + piece);
+        size_t used = pcx_rows_decode(&rows, data + start, arrived - start, arrived == end, page);
+        start += used;
+        piece = used == 0 ? piece * 2 : 0;
+    }
+}
 
-    static const uint8_t pcx_magic[4] = {0x0A, 5, 1, 8};
-    bool loadable = size >= static_cast<size_t>(PCX_HEADER_BYTES + PCX_PALETTE_BYTES) &&
-                    std::memcmp(data, pcx_magic, 4) == 0;
-    if (!loadable) {
-        if (std::memcmp(surface, surface_before, sizeof surface) != 0) return "a refused file changed the page";
-        if (std::memcmp(palette, palette_before, sizeof palette) != 0) return "a refused file changed the palette";
+// nullptr when every promise held for these bytes, else the one that broke.
+inline const char* pcx_decode_check(const uint8_t* data, size_t size) {
+    static PcxPicture picture;
+    static uint8_t page[256 * 256], user_colours[240 * 3];
+    std::memset(&picture, 0xA5, sizeof picture);
+    const char* refused = pcx_decode(data, size, &picture);
+    const char* expected = pcx_expected_refusal(data, size);
+    if ((refused == nullptr) != (expected == nullptr) || (refused && std::strcmp(refused, expected) != 0))
+        return "refused for the wrong reason, or wrongly";
+    if (refused) {
+        for (size_t i = 0; i < sizeof picture; i++)
+            if (reinterpret_cast<const uint8_t*>(&picture)[i] != 0xA5) return "a refused file changed the picture";
         return nullptr;
     }
-
-    const uint8_t* file_palette = data + size - PCX_PALETTE_BYTES;
-    for (int i = 0; i < 240 * 3; i++)
-        if (palette[i] != file_palette[i] >> 2) return "a user colour is not the file's";
-    int rows = le16(data + 10) + 1;
-    int width = le16(data + 66);
-    for (int py = 0; py < PAGE; py++)
-        for (int px = 0; px < PAGE; px++)
-            if ((py >= rows || px >= width) && surface[(PAGE_Y + py) * SURFACE_W + PAGE_X + px] != 0)
-                return "a page pixel outside the picture is not colour 0";
+    const uint8_t* block = data + size - PCX_PALETTE_BYTES;
+    for (int i = 0; i < PCX_PALETTE_BYTES; i++)
+        if (picture.palette[i] != block[i] >> 2) return "a palette entry is not the file's";
+    if (!pcx_reference_decode(data, size, page, user_colours)) return "the previous loader refused it";
+    if (std::memcmp(picture.page, page, sizeof page) != 0) return "the page is not the previous loader's";
+    pcx_decode_in_pieces(data, size, static_cast<uint32_t>(size), page);
+    if (std::memcmp(picture.page, page, sizeof page) != 0) return "decoding in pieces gives another page";
     return nullptr;
 }

@@ -5,7 +5,8 @@
 #include "app/layout.h"
 #include "app/poll.h"
 #include "app/startup.h"
-#include "files/pcx.h"
+#include "files/dialog_reason.h"
+#include "files/pcx_load.h"
 #include "page/zoom.h"
 #include "palette/rgb_editor.h"
 #include "platform/display.h"
@@ -187,6 +188,7 @@ void row_unhighlight(int row) { row_recolor(row, UI_GREEN, UI_BACKGROUND); }
 
 bool browser_click() {
     left_held = 1;
+    dialog_reason_clear();   // the reason a file was refused shows until the next click
     // 1.
     if (mouse_in(HIT_CANCEL)) return true;
     // 2.
@@ -238,12 +240,18 @@ bool browser_load() {
         cursor_show();
         return false;
     }
-    // 4.1
-    file_name = entry.name;
     // 4.2
     view_frame_hide();
-    // 4.3
-    pcx_load(file_name.c_str(), page_x, page_y);
+    // 4.3 A file that does not load changes nothing, not even the name: the dialog stays open and
+    // says why.
+    if (const char* refused = pcx_load(entry.name.c_str(), page_x, page_y)) {
+        view_frame_show();
+        cursor_show();
+        dialog_reason_show(refused);
+        return false;
+    }
+    // 4.1
+    file_name = entry.name;
     // 4.4
     size_t dot = file_name.rfind('.');
     if (dot != std::string::npos) file_name.resize(dot);

@@ -1,12 +1,49 @@
-// PCX picture loader: 8-bit run-length pictures into the page and the user colours.
+// The PCX format in memory: 8-bit, one-plane, run-length pictures decoded to page rows and a
+// palette. No file system and no screen here.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr int PCX_HEADER_BYTES = 128;
 constexpr int PCX_PALETTE_BYTES = 768;
+constexpr int PCX_SIDE = 256;   // the page: 256 rows of 256 bytes
+// The most picture data a file can need: 256 rows of up to 32767 pixels, each pixel coded as a
+// one-pixel run of two bytes. Only a file padded with count-0 runs holds more; its excess is
+// treated as data that ends early, so no file makes a decode read or work long.
+constexpr size_t PCX_DATA_LIMIT = 256u * 2u * 32767u;
 
-// Loads the picture in file `file_name` with its top-left pixel at screen (x, y), cut to 256x256
-// (the rest of that square colour 0), and the file's palette entries 0..239 into the user colours.
-// A file that cannot be opened as a regular file, is not an 8-bit run-length PCX or is too short to
-// hold the header and the palette block changes nothing.
-void pcx_load(const char* file_name, int16_t x, int16_t y);
+// Why a file is refused; short enough for a line of a dialog.
+inline constexpr char PCX_NOT_PCX[] = "NOT PCX";
+inline constexpr char PCX_NOT_8_BIT[] = "24-BIT";        // more than one plane, or not 8 bits
+inline constexpr char PCX_TOO_SHORT[] = "TOO SHORT";     // less than a header and a palette block
+inline constexpr char PCX_CANT_READ[] = "CAN'T READ";    // for the loader: not a readable regular file
+
+// `start` holds a file's first min(file_size, 128) bytes. nullptr when the file is a version-5
+// run-length PCX of 8 bits in one plane that holds a header and the 768-byte palette block at its
+// end, else the reason.
+const char* pcx_header_check(const uint8_t* start, uint64_t file_size);
+
+// Decoding of the page rows from the picture data (the bytes after the header), in pieces as they
+// arrive. The picture lands at the page's top-left corner cut to 256x256; every page pixel it does
+// not reach is 0, and line padding within the first 256 columns is drawn as pixels. A run that
+// reaches past the end of a line is cut there.
+struct PcxRows {
+    int rows;             // picture rows that reach the page, 0..256
+    int bytes_per_line;   // as the header says: may be 0 or negative (then one code per line)
+    int row;              // the next row to decode
+    bool done;            // every page row is written
+};
+PcxRows pcx_rows_start(const uint8_t* header);
+// Decodes the rows whose codes lie whole in data[0, size) into `page` (256 rows of 256 bytes) and
+// returns the bytes they took. `last` says that no data follows: the row in which the data ends is
+// then decoded as far as it goes. Once the picture's rows are decoded, or after a `last` piece,
+// the page rows below them are set to 0 and `done` is set.
+size_t pcx_rows_decode(PcxRows* rows, const uint8_t* data, size_t size, bool last, uint8_t* page);
+
+struct PcxPicture {
+    uint8_t page[PCX_SIDE * PCX_SIDE];
+    uint8_t palette[768];   // the file's 256 entries, each component shifted down to 0..63
+};
+// A whole file in memory; nullptr when it was decoded into `picture`, else the reason (and
+// `picture` is as it was).
+const char* pcx_decode(const uint8_t* file, size_t size, PcxPicture* picture);

@@ -19,6 +19,7 @@
 #include "platform/services.h"
 #include "support/e2e.h"
 #include "support/text_check.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -53,17 +54,6 @@ int highlighted_rows() {
     return rows;
 }
 
-// Whether screen rows y..y+h-1 from x show `text` as draw_text draws it (drawn off-screen first).
-bool shows_text(int x, int y, int h, const std::string& text) {
-    const int sx = 660, sy = 400;
-    draw_text(sx, sy, text.c_str(), UI_TEXT, UI_BACKGROUND);
-    int w = 0;
-    for (size_t i = 0; i < text.size(); i++) w += static_cast<uint8_t>(text[i]) >= 0x80 ? (i++, 16) : 8;
-    for (int dy = 0; dy < h; dy++)
-        for (int dx = 0; dx < w; dx++)
-            if (pixel(x + dx, y + dy) != pixel(sx + dx, sy + dy)) return false;
-    return true;
-}
 // The list shows `rows` (any after them blank), each cut or padded to 12 bytes, which are 12
 // columns (a Hangul syllable is two of each), with row `sel` highlighted: every glyph of every row
 // whole, though each row's cell reaches 4 pixels into the next row.
@@ -321,21 +311,67 @@ TEST(FileBrowser, LoadsPicturesAndNamesThemOnTheTopLine) {
     }
 }
 
-TEST(FileBrowser, AFileThatDoesNotLoadStillNamesThePicture) {
-    std::string dir = make_dir({"BAD.PCX"});
-    ASSERT_EQ(mkfifo((dir + "/PIPE.PCX").c_str(), 0600), 0);
-    // A pen stroke on page pixel (0, 0) first, to see that the page is left alone.
-    for (int i : {0, 1}) {
-        SCOPED_TRACE(i);
-        RunResult r = run_editor_in(dir, "wait 10\n" + click(20, 30) + "key Alt+L\nwait 3\n" + row(i) +
-                                             LOAD + AWAY);
-        ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_FALSE(dialog_open());
-        EXPECT_EQ(file_name, i == 0 ? "BAD" : "PIPE");
-        EXPECT_EQ(page_pixel(0, 0), 15);
-        EXPECT_EQ(page_pixel(1, 0), 0);
-        EXPECT_EQ(palette[3 * 7], 14) << "start-up palette kept";
+// What goes wrong when the browser meets the refused files in `dir` (see the test below); ""
+// when nothing does.
+std::string refused_file_faults(const std::string& dir) {
+    std::string faults;
+    auto expect = [&faults](bool ok, const std::string& what) {
+        if (!ok) faults += what + "; ";
+    };
+    // The start-up page and palette, with a pen stroke on page pixel (0, 0) in colour 15.
+    const std::string stroke = "wait 10\n" + click(20, 30);
+    RunResult r = run_editor_in(dir, stroke + AWAY);
+    expect(r.status == 0, "status " + std::to_string(r.status) + " " + r.err);
+    std::vector<uint8_t> page, pal(palette, palette + 768);
+    for (int py = 0; py < 256; py++)
+        for (int px = 0; px < 256; px++) page.push_back(page_pixel(px, py));
+    auto page_kept = [&page] {
+        // The view frame's right and bottom edges lie on page column and row 8, in the ants' colours.
+        for (int py = 0; py < 256; py++)
+            for (int px = 0; px < 256; px++)
+                if (!((px == 8 && py <= 8) || (py == 8 && px <= 8)) && page_pixel(px, py) != page[py * 256 + px])
+                    return false;
+        return true;
+    };
+    const char* reasons[] = {"TOO SHORT", "NOT PCX", "24-BIT", "CAN'T READ", "CAN'T READ"};
+    for (int i = 0; i < 5; i++) {
+        const std::string at = "row " + std::to_string(i) + ": ";
+        r = run_editor_in(dir, stroke + "key Alt+L\nwait 3\n" + row(i) + LOAD + AWAY);
+        expect(r.status == 0, at + "status " + std::to_string(r.status) + " " + r.err);
+        expect(dialog_open(), at + "the dialog closed");
+        expect(file_name == "NONAME", at + "file_name became " + file_name);
+        expect(shows_text(516, 0, 16, "NONAME"), at + "the top line changed");
+        expect(page_kept(), at + "the page changed");
+        expect(std::memcmp(palette, pal.data(), 768) == 0 && std::memcmp(color_table, pal.data(), 768) == 0,
+               at + "the palette changed");
+        expect(reason_band_shows(reasons[i]), at + "the band does not show " + reasons[i]);
+        // The next click in the dialog clears the reason; a good file then loads and closes it.
+        r = run_editor_in(dir, stroke + "key Alt+L\nwait 3\n" + row(i) + LOAD + row(2) + AWAY);
+        expect(reason_band_shows("") && dialog_open(), at + "the next click left the reason");
+        r = run_editor_in(dir, stroke + "key Alt+L\nwait 3\n" + row(i) + LOAD + row(5) + LOAD + AWAY);
+        expect(!dialog_open() && file_name == "GOOD", at + "the good file after it did not load");
     }
+    return faults;
+}
+
+// Files that do not load: the page, the palette and the name stay, the dialog stays open and
+// says why, until the next click in it.
+TEST(FileBrowser, ARefusedFileChangesNothingAndSaysWhy) {
+    REQUIRE_PCX_FIXTURES();
+    std::string dir = make_temp_dir();
+    // Listed in this order (byte order), then ".." as row 6.
+    write_file(dir + "/B1.PCX", read_file(pcx_fixture_dir() + "/HEADONLY.PCX"));
+    write_file(dir + "/B2.PCX", read_file(pcx_fixture_dir() + "/NOTPCX.PCX"));
+    write_file(dir + "/B3.PCX", read_file(pcx_fixture_dir() + "/RGB24.PCX"));
+    ASSERT_EQ(mkfifo((dir + "/B4.PCX").c_str(), 0600), 0);
+    write_file(dir + "/B5.PCX", read_file(pcx_fixture_dir() + "/P64X64.PCX"));
+    ASSERT_EQ(chmod((dir + "/B5.PCX").c_str(), 0), 0);   // unreadable
+    write_file(dir + "/GOOD.PCX", read_file(pcx_fixture_dir() + "/P64X64.PCX"));
+    for (const char* name : {"", "/B1.PCX", "/B2.PCX", "/B3.PCX", "/B4.PCX", "/B5.PCX", "/GOOD.PCX"})
+        give_to_nobody(dir + name);
+    std::string faults = unprivileged([&dir] { return refused_file_faults(dir); });
+    if (faults == "!") GTEST_SKIP() << "running as root, and cannot become an unprivileged user";
+    EXPECT_EQ(faults, "");
 }
 
 TEST(FileBrowser, ListingHasNoLimitAt256) {

@@ -3,9 +3,7 @@
 // while the dialog lists it. None may crash or hang the editor, and none may change the page or
 // the palette beyond what loading a picture allows.
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +23,7 @@
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -152,18 +151,23 @@ TEST(HostileEntries, EntriesThatAreNotPicturesChangeNothing) {
     struct Case {
         const char* name;
         void (*make)(const std::string& path, const std::string& pic);
+        const char* reason;
     };
     const Case cases[] = {
-        {"PIPE.PCX", [](const std::string& p, const std::string&) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
-        {"GONE.PCX", [](const std::string& p, const std::string&) { ASSERT_EQ(symlink("nowhere.pcx", p.c_str()), 0); }},
-        {"LOOP.PCX", [](const std::string& p, const std::string&) { ASSERT_EQ(symlink("LOOP.PCX", p.c_str()), 0); }},
-        {"EMPTY.PCX", [](const std::string& p, const std::string&) { write_file(p, ""); }},
+        {"PIPE.PCX", [](const std::string& p, const std::string&) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "CAN'T READ"},
+        {"GONE.PCX", [](const std::string& p, const std::string&) { ASSERT_EQ(symlink("nowhere.pcx", p.c_str()), 0); },
+         "CAN'T READ"},
+        {"LOOP.PCX", [](const std::string& p, const std::string&) { ASSERT_EQ(symlink("LOOP.PCX", p.c_str()), 0); },
+         "CAN'T READ"},
+        {"EMPTY.PCX", [](const std::string& p, const std::string&) { write_file(p, ""); }, "TOO SHORT"},
         // A whole header and less than the palette block after it.
-        {"SHORT.PCX", [](const std::string& p, const std::string& pic) { write_file(p, pic.substr(0, 600)); }},
+        {"SHORT.PCX", [](const std::string& p, const std::string& pic) { write_file(p, pic.substr(0, 600)); },
+         "TOO SHORT"},
         // One byte short of header and palette block together.
         {"ALMOST.PCX", [](const std::string& p, const std::string& pic) {
              write_file(p, pic.substr(0, 128) + palette_block().substr(1, 767));
-         }},
+         }, "TOO SHORT"},
     };
     const Picture& before = untouched();
     for (const Case& c : cases) {
@@ -172,8 +176,9 @@ TEST(HostileEntries, EntriesThatAreNotPicturesChangeNothing) {
         c.make(dir + "/" + c.name, pic);
         RunResult r = run_guarded(dir, START + row(0) + LOAD + AWAY);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_FALSE(dialog_open());
-        EXPECT_EQ(file_name, std::string(c.name).substr(0, std::strlen(c.name) - 4));
+        EXPECT_TRUE(dialog_open());
+        EXPECT_TRUE(reason_band_shows(c.reason));
+        EXPECT_EQ(file_name, "NONAME");
         Picture after = picture_now();
         EXPECT_EQ(page_pixel(0, 0), 15);
         EXPECT_TRUE(after.page == before.page);
@@ -281,15 +286,15 @@ TEST(HostileEntries, EntriesRemovedWhileListed) {
         std::string clicks_before;   // before the entry goes
         const char* removed;
         std::string clicks_after;
-        bool dialog_stays;
         int entries_after;
+        const char* reason;   // that the dialog shows
     };
-    // The directory: PIC.PCX, then "..", SUB (holding only "..").
+    // The directory: PIC.PCX, then "..", SUB (holding only ".."). The dialog stays open each time.
     const Case cases[] = {
-        {"a picture", "", "PIC.PCX", row(0) + LOAD, false, 3},
-        {"a subdirectory", "", "SUB", row(2) + LOAD, true, 2},
+        {"a picture", "", "PIC.PCX", row(0) + LOAD, 3, "CAN'T READ"},
+        {"a subdirectory", "", "SUB", row(2) + LOAD, 2, ""},
         // The dialog lists SUB from inside; once SUB is gone, ".." still leads out of it.
-        {"the listed directory itself", row(2) + LOAD, "SUB", row(0) + LOAD, true, 2},
+        {"the listed directory itself", row(2) + LOAD, "SUB", row(0) + LOAD, 2, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,10 +317,9 @@ TEST(HostileEntries, EntriesRemovedWhileListed) {
             editor.join();
         });
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(dialog_open(), c.dialog_stays);
-        if (c.dialog_stays) {
-            EXPECT_EQ(entry_count, c.entries_after);   // PIC.PCX and ".." are left
-        }
+        EXPECT_TRUE(dialog_open());
+        EXPECT_EQ(entry_count, c.entries_after);
+        EXPECT_TRUE(reason_band_shows(c.reason));
         EXPECT_TRUE(untouched().page == picture_now().page);
         EXPECT_TRUE(untouched().pal == picture_now().pal);
     }
@@ -351,33 +355,9 @@ TEST(HostileEntries, DirectoriesThatCannotBeRead) {
     std::string dir = make_temp_dir();
     ASSERT_EQ(mkdir((dir + "/CLOSED").c_str(), 0000), 0);
     ASSERT_EQ(mkdir((dir + "/NOLIST").c_str(), 0100), 0);
-    std::string faults;
-    if (geteuid() != 0) {
-        faults = unreadable_directory_faults(dir);
-    } else {
-        // Root passes every permission check: the runs go to a child that has become "nobody",
-        // the owner of the tree.
-        const uid_t nobody = 65534;
-        for (const char* sub : {"", "/CLOSED", "/NOLIST"}) ASSERT_EQ(chown((dir + sub).c_str(), nobody, nobody), 0);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            bool dropped = setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
-            std::string report = dropped ? unreadable_directory_faults(dir) : "!";
-            ssize_t written = write(fds[1], report.data(), report.size());
-            _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
-        }
-        close(fds[1]);
-        char buf[4096];
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) faults.append(buf, n);
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged child failed";
-        if (faults == "!") GTEST_SKIP() << "running as root, and cannot become an unprivileged user";
-    }
+    for (const char* sub : {"", "/CLOSED", "/NOLIST"}) give_to_nobody(dir + sub);
+    std::string faults = unprivileged([&dir] { return unreadable_directory_faults(dir); });
+    if (faults == "!") GTEST_SKIP() << "running as root, and cannot become an unprivileged user";
     EXPECT_EQ(faults, "");
     chmod((dir + "/CLOSED").c_str(), 0700);
     chmod((dir + "/NOLIST").c_str(), 0700);

@@ -3,8 +3,8 @@
 
 usage: make_pcx_fixtures.py OUTDIR
 
-For every fixture NAME it writes NAME.PCX and a line "NAME loads" or "NAME unchanged" in
-manifest.txt. For the ones that load it also writes NAME.page (the 256x256 page after loading,
+For every fixture NAME it writes NAME.PCX and a line "NAME loads" or "NAME refused REASON" in
+manifest.txt, REASON being what the loader says of it. For the ones that load it also writes NAME.page (the 256x256 page after loading,
 row by row) and NAME.pal (the 240 user colours, r g b, each 0..63).
 
 Pictures come from Pillow's own PCX writer, and the expected page from Pillow's own decoder,
@@ -107,10 +107,10 @@ def main():
     out = sys.argv[1]
     manifest = []
 
-    def unchanged(name, data):
+    def refused(name, reason, data):
         with open(os.path.join(out, name + ".PCX"), "wb") as f:
             f.write(data)
-        manifest.append(name + " unchanged")
+        manifest.append(name + " refused " + reason)
 
     def loads(name, data, page=None):
         """page: the expected page when Pillow cannot tell it; otherwise Pillow decodes."""
@@ -177,14 +177,20 @@ def main():
 
     # Files that change nothing.
     small = pillow_pcx(picture(8, 8))
-    for name, offset, value in (("VER3", 1, 3), ("BITS4", 3, 4), ("NOTPCX", 0, 0x0B), ("RAW", 2, 0)):
+    for name, reason, offset, value in (("VER3", "NOT PCX", 1, 3), ("BITS4", "24-BIT", 3, 4),
+                                        ("NOTPCX", "NOT PCX", 0, 0x0B), ("RAW", "NOT PCX", 2, 0),
+                                        ("PLANES2", "24-BIT", 65, 2)):
         bad = bytearray(p320)
         bad[offset] = value
-        unchanged(name, bad)
-    unchanged("EMPTY", b"")
-    unchanged("HEADONLY", p320[:128])
-    unchanged("SHORT", small[:895] if len(small) >= 895 else small)
-    unchanged("ONESHORT", exact[:895])
+        refused(name, reason, bad)
+    # Pillow's own 24-bit picture (three planes of 8 bits) and 1-bit one (version 2).
+    rgb = picture(40, 30).convert("RGB")
+    refused("RGB24", "24-BIT", pillow_pcx(rgb))
+    refused("ONEBIT", "NOT PCX", pillow_pcx(picture(40, 30).convert("1")))
+    refused("EMPTY", "TOO SHORT", b"")
+    refused("HEADONLY", "TOO SHORT", p320[:128])
+    refused("SHORT", "TOO SHORT", small[:895] if len(small) >= 895 else small)
+    refused("ONESHORT", "TOO SHORT", exact[:895])
 
     with open(os.path.join(out, "manifest.txt"), "w") as f:
         f.write("\n".join(manifest) + "\n")

@@ -1,4 +1,4 @@
-// The PCX loader's fuzz seeds and findings, replayed through the fuzz target's own checks, and the
+// The PCX decoder's fuzz seeds and findings, replayed through the fuzz target's own checks, and the
 // hostile files that a fuzzer cannot make.
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "../../fuzz/pcx_check.h"
+#include "files/pcx_load.h"
+#include "palette/palette.h"
 #include "support/e2e.h"
 
 namespace {
@@ -29,16 +31,15 @@ std::vector<std::string> files_in(const std::string& dir) {
 }  // namespace
 
 // fuzz/corpus/pcx holds the seeds (valid and broken pictures); fuzz/regressions holds every input
-// that once broke the loader, named after what it broke.
-TEST(PcxRegression, SeedsAndFindingsKeepTheLoadersPromises) {
-    reset_all();
+// that once broke the decoder, named after what it broke.
+TEST(PcxRegression, SeedsAndFindingsKeepTheDecodersPromises) {
     std::vector<std::string> paths = files_in(VELDINE_SOURCE_DIR "/fuzz/corpus/pcx");
     ASSERT_FALSE(paths.empty());
     for (const std::string& p : files_in(VELDINE_SOURCE_DIR "/fuzz/regressions")) paths.push_back(p);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         std::string bytes = read_file(path);
-        const char* broken = pcx_load_check(path.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        const char* broken = pcx_decode_check(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         EXPECT_EQ(broken, nullptr) << broken;
     }
 }
@@ -50,6 +51,7 @@ TEST(PcxRegression, FileLargerThanMemoryLoadsItsPicture) {
     std::string head(128, '\0');
     head[0] = 0x0A; head[1] = 5; head[2] = 1; head[3] = 8;
     head[10] = 1;                        // Ymax 1: two rows
+    head[65] = 1;                        // one plane
     head[66] = 2;                        // two bytes per line
     head += "\x07\x08\xC2\x09";          // rows (7, 8) and (9, 9)
     write_file(path, head);
@@ -69,7 +71,7 @@ TEST(PcxRegression, FileLargerThanMemoryLoadsItsPicture) {
     reset_all();
     palette[3] = 40;
     palette[3 * 255] = 11;
-    pcx_load(path.c_str(), 375, 20);
+    EXPECT_EQ(pcx_load(path.c_str(), 375, 20), nullptr);
     unlink(path.c_str());
     EXPECT_EQ(page_pixel(0, 0), 7);
     EXPECT_EQ(page_pixel(1, 0), 8);

@@ -1,21 +1,24 @@
-// The PCX loader against pictures written and decoded by Pillow (make_pcx_fixtures.py).
+// The PCX decoder, from memory, against pictures written and decoded by Pillow
+// (make_pcx_fixtures.py) and against the previous loader on random files; and the loader, which
+// reads files onto the page.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
-#include <future>
+#include <memory>
+#include <random>
 #include <sstream>
-#include <thread>
 #include <vector>
 
+#include "../../fuzz/pcx_check.h"
 #include "files/load_check.h"
 #include "files/pcx.h"
 #include "files/pcx_fixtures.h"
+#include "files/pcx_load.h"
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "support/e2e.h"
@@ -24,82 +27,192 @@ namespace {
 
 constexpr int PX = 375, PY = 20;
 
-std::string page_difference(const std::string& expected) {
+const uint8_t* bytes_of(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+
+// Where the first page pixel differs from `expected` (256 rows of 256 bytes), or "".
+std::string page_difference(const uint8_t* expected, const uint8_t* got, int stride) {
     for (int py = 0; py < 256; py++)
-        for (int px = 0; px < 256; px++) {
-            uint8_t want = static_cast<uint8_t>(expected[py * 256 + px]);
-            uint8_t got = surface[(PY + py) * SURFACE_W + PX + px];
-            if (want != got) {
+        for (int px = 0; px < 256; px++)
+            if (expected[py * 256 + px] != got[py * stride + px]) {
                 std::ostringstream s;
-                s << "page (" << px << ", " << py << ") is " << int(got) << ", want " << int(want);
+                s << "page (" << px << ", " << py << ") is " << int(got[py * stride + px]) << ", want "
+                  << int(expected[py * 256 + px]);
                 return s.str();
             }
-        }
     return "";
 }
+std::string screen_page_difference(const std::string& expected) {
+    return page_difference(bytes_of(expected), surface + PY * SURFACE_W + PX, SURFACE_W);
+}
 
-std::vector<std::pair<std::string, bool>> manifest() {
-    std::vector<std::pair<std::string, bool>> rows;
+struct Fixture {
+    std::string name, refusal;   // refusal "" for the ones that load
+};
+std::vector<Fixture> manifest() {
+    std::vector<Fixture> rows;
     std::ifstream in(pcx_fixture_dir() + "/manifest.txt");
-    std::string name, what;
-    while (in >> name >> what) rows.push_back({name, what == "loads"});
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        Fixture f;
+        std::string what;
+        words >> f.name >> what >> std::ws;
+        std::getline(words, f.refusal);
+        rows.push_back(f);
+    }
     return rows;
 }
 
-bool load_returns(const std::string& path) {
-    return returns_in_time([path] { pcx_load(path.c_str(), PX, PY); });
+std::unique_ptr<PcxPicture> decoded(const std::string& file, const char** refused) {
+    auto picture = std::make_unique<PcxPicture>();
+    *refused = pcx_decode(bytes_of(file), file.size(), picture.get());
+    return picture;
+}
+
+// pcx_load's result, or false when it has not returned within five seconds.
+bool load_returns(const std::string& path, const char** result) {
+    auto got = std::make_shared<const char*>(nullptr);
+    if (!returns_in_time([path, got] { *got = pcx_load(path.c_str(), PX, PY); })) return false;
+    *result = *got;
+    return true;
+}
+
+std::string le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+
+std::string header(int ymax, int bytes_per_line) {
+    std::string h(128, '\0');
+    h[0] = 0x0A; h[1] = 5; h[2] = 1; h[3] = 8;
+    h.replace(10, 2, le16(ymax));
+    h[65] = 1;
+    h.replace(66, 2, le16(bytes_per_line));
+    return h;
 }
 
 }  // namespace
 
-TEST(PcxLoad, PicturesMatchPillowAndBadFilesChangeNothing) {
+TEST(PcxDecode, PicturesMatchPillowAndRefusedFilesSayWhy) {
     REQUIRE_PCX_FIXTURES();
     auto rows = manifest();
-    ASSERT_GE(rows.size(), 20u);
-    for (const auto& [name, loads] : rows) {
-        SCOPED_TRACE(name);
-        Snapshot before = mark_and_snapshot();
-        std::string base = pcx_fixture_dir() + "/" + name;
-        pcx_load((base + ".PCX").c_str(), PX, PY);
-
-        EXPECT_EQ(outside_difference(before), "");
-        if (!loads) {
-            EXPECT_TRUE(std::memcmp(surface, before.screen.data(), sizeof surface) == 0);
-            EXPECT_TRUE(std::memcmp(palette, before.pal.data(), 768) == 0);
-            EXPECT_TRUE(std::memcmp(color_table, before.dac.data(), 768) == 0);
+    ASSERT_GE(rows.size(), 25u);
+    for (const Fixture& f : rows) {
+        SCOPED_TRACE(f.name);
+        std::string base = pcx_fixture_dir() + "/" + f.name;
+        std::string file = read_file(base + ".PCX");
+        const char* refused = nullptr;
+        auto picture = decoded(file, &refused);
+        EXPECT_EQ(pcx_decode_check(bytes_of(file), file.size()), nullptr);
+        if (!f.refusal.empty()) {
+            ASSERT_NE(refused, nullptr);
+            EXPECT_STREQ(refused, f.refusal.c_str());
             continue;
         }
-        EXPECT_EQ(page_difference(read_file(base + ".page")), "");
+        ASSERT_EQ(refused, nullptr) << refused;
+        EXPECT_EQ(page_difference(bytes_of(read_file(base + ".page")), picture->page, 256), "");
         std::string pal = read_file(base + ".pal");
         ASSERT_EQ(pal.size(), 720u);
-        EXPECT_TRUE(std::memcmp(palette, pal.data(), 720) == 0) << "user colours";
+        EXPECT_TRUE(std::memcmp(picture->palette, pal.data(), 720) == 0) << "user colours";
+    }
+}
+
+TEST(PcxDecode, PaletteComponentsAreShiftedToSixBits) {
+    REQUIRE_PCX_FIXTURES();
+    const char* refused = nullptr;
+    auto picture = decoded(read_file(pcx_fixture_dir() + "/P64X64.PCX"), &refused);
+    ASSERT_EQ(refused, nullptr);
+    // The fixture's entry 7 is (255, 128, 3), entry 1 is (1, 254, 37).
+    const uint8_t* p = picture->palette;
+    EXPECT_EQ(std::vector<int>({p[21], p[22], p[23], p[3], p[4], p[5]}), std::vector<int>({63, 32, 0, 0, 63, 9}));
+}
+
+TEST(PcxDecode, TruncatedDataLeavesTheRestOfThePageBlack) {
+    REQUIRE_PCX_FIXTURES();
+    const char* refused = nullptr;
+    auto picture = decoded(read_file(pcx_fixture_dir() + "/TRUNC.PCX"), &refused);
+    ASSERT_EQ(refused, nullptr);
+    // The data runs out some 28 rows into the 320x200 picture; nothing past it is drawn, and
+    // certainly no runs of colour 255 from reading past the end.
+    for (int py = 40; py < 256; py++)
+        for (int px = 0; px < 256; px++) ASSERT_EQ(picture->page[py * 256 + px], 0) << px << ", " << py;
+    EXPECT_NE(picture->page[10], 0);
+}
+
+// Random files in the shapes that matter: line lengths and row counts at the page's edges and at
+// the extremes; single pixels, runs, long stretches of bytes with both top bits set and count-0
+// runs; cut anywhere. Each must decode as the previous loader drew it, at once and in pieces.
+TEST(PcxDecode, SameAsThePreviousLoaderOnRandomFiles) {
+    std::mt19937 rng(20240611);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const int lines[] = {-300, -1, 0, 1, 7, 63, 64, 65, 255, 256, 257, 320, 1000, 4096, 32767};
+    const int ymaxes[] = {-32768, -1, 0, 1, 9, 255, 256, 299, 32767};
+    for (int i = 0; i < 2000; i++) {
+        std::string file = header(ymaxes[pick(9)], lines[pick(15)]);
+        if (pick(20) == 0) file[pick(4)] ^= 1 << pick(8);   // now and then a header that is refused
+        if (pick(20) == 0) file[65] = static_cast<char>(pick(4));
+        int length = pick(20000);
+        while (static_cast<int>(file.size()) < 128 + length) {
+            int kind = pick(5), n = 1 + pick(300);
+            for (int k = 0; k < n; k++) {
+                switch (kind) {
+                    case 0: file += static_cast<char>(rng()); break;
+                    case 1: file += static_cast<char>(0xC0 | pick(64)); break;
+                    case 2: file += static_cast<char>(pick(0xC0)); break;
+                    case 3: file += static_cast<char>(0xC0 | pick(64)), file += static_cast<char>(rng()); break;
+                    default: file += std::string("\xC0\x00", 2); break;
+                }
+            }
+        }
+        SCOPED_TRACE(i);
+        ASSERT_EQ(pcx_decode_check(bytes_of(file), file.size()), nullptr);
+    }
+}
+
+TEST(PcxLoad, PicturesOnThePageAndTheUserColoursAndRefusedFilesChangeNothing) {
+    REQUIRE_PCX_FIXTURES();
+    for (const Fixture& f : manifest()) {
+        SCOPED_TRACE(f.name);
+        Snapshot before = mark_and_snapshot();
+        std::string base = pcx_fixture_dir() + "/" + f.name;
+        const char* refused = pcx_load((base + ".PCX").c_str(), PX, PY);
+        if (!f.refusal.empty()) {
+            EXPECT_STREQ(refused, f.refusal.c_str());
+            EXPECT_TRUE(snapshot() == before);
+            continue;
+        }
+        ASSERT_EQ(refused, nullptr) << refused;
+        EXPECT_EQ(outside_difference(before), "");
+        EXPECT_EQ(screen_page_difference(read_file(base + ".page")), "");
+        EXPECT_TRUE(std::memcmp(palette, read_file(base + ".pal").data(), 720) == 0) << "user colours";
         EXPECT_TRUE(std::memcmp(palette + 720, before.pal.data() + 720, 48) == 0) << "UI colours kept";
         EXPECT_TRUE(std::memcmp(color_table, palette, 768) == 0) << "all 256 entries loaded";
     }
 }
 
-TEST(PcxLoad, PaletteComponentsAreShiftedToSixBits) {
-    REQUIRE_PCX_FIXTURES();
-    mark_and_snapshot();
-    pcx_load((pcx_fixture_dir() + "/P64X64.PCX").c_str(), PX, PY);
-    // The fixture's entry 7 is (255, 128, 3), entry 1 is (1, 254, 37).
-    EXPECT_EQ(palette[21], 63);
-    EXPECT_EQ(palette[22], 32);
-    EXPECT_EQ(palette[23], 0);
-    EXPECT_EQ(palette[3], 0);
-    EXPECT_EQ(palette[4], 63);
-    EXPECT_EQ(palette[5], 9);
-}
-
-TEST(PcxLoad, TruncatedDataLeavesTheRestOfThePageBlack) {
-    REQUIRE_PCX_FIXTURES();
-    mark_and_snapshot();
-    pcx_load((pcx_fixture_dir() + "/TRUNC.PCX").c_str(), PX, PY);
-    // The data runs out some 28 rows into the 320x200 picture; nothing past it is drawn, and
-    // certainly no runs of colour 255 from reading past the end.
-    for (int py = 40; py < 256; py++)
-        for (int px = 0; px < 256; px++) ASSERT_EQ(page_pixel(px, py), 0) << px << ", " << py;
-    EXPECT_NE(page_pixel(10, 0), 0);
+// The loader reads the data a piece at a time; these pictures cross the pieces in every way:
+// many rows to a piece, a row across two, a row longer than a piece (count-0 runs within it).
+TEST(PcxLoad, PiecesReadAsTheDecoderSeesTheWholeFile) {
+    std::string dir = make_temp_dir();
+    std::mt19937 rng(7);
+    std::string wide = header(299, 4096), padded = header(2, 5), pal(768, '\x40');
+    for (int i = 0; i < 300 * 4096; i++) {
+        uint8_t v = static_cast<uint8_t>(rng() % 3 ? rng() : 7);
+        if ((v & 0xC0) == 0xC0) wide += '\xC1';
+        wide += static_cast<char>(v);
+    }
+    for (int row = 0; row < 3; row++) {
+        for (int i = 0; i < 200000; i++) padded += std::string("\xC0\x00", 2);
+        padded += "\x01\x02\xC3\x05";
+    }
+    for (const std::string& file : {wide + pal, padded + pal}) {
+        const char* refused = nullptr;
+        auto picture = decoded(file, &refused);
+        ASSERT_EQ(refused, nullptr);
+        write_file(dir + "/P.PCX", file);
+        mark_and_snapshot();
+        ASSERT_EQ(pcx_load((dir + "/P.PCX").c_str(), PX, PY), nullptr);
+        EXPECT_EQ(page_difference(picture->page, surface + PY * SURFACE_W + PX, SURFACE_W), "");
+    }
+    EXPECT_EQ(page_pixel(4, 2), 5);
+    unlink((dir + "/P.PCX").c_str());
 }
 
 TEST(PcxLoad, OnlyRegularFilesAreRead) {
@@ -111,15 +224,15 @@ TEST(PcxLoad, OnlyRegularFilesAreRead) {
     for (const std::string& path : {fifo, folder, dangling, dir + "/MISSING.PCX", std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
         Snapshot before = mark_and_snapshot();
-        bool returned = load_returns(path);
-        if (!returned) {
+        const char* result = nullptr;
+        if (!load_returns(path, &result)) {
             // Give the blocked reader a writer so it can finish, then report.
             int w = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
             if (w >= 0) close(w);
             FAIL() << "pcx_load blocked";
         }
-        EXPECT_TRUE(std::memcmp(surface, before.screen.data(), sizeof surface) == 0);
-        EXPECT_TRUE(std::memcmp(palette, before.pal.data(), 768) == 0);
+        EXPECT_STREQ(result, PCX_CANT_READ);
+        EXPECT_TRUE(snapshot() == before);
     }
 }
 
@@ -127,7 +240,7 @@ TEST(PcxLoad, PicturePlacedAtTheSurfaceEdgeStaysInsideTheBuffer) {
     REQUIRE_PCX_FIXTURES();
     mark_and_snapshot();
     std::string page = read_file(pcx_fixture_dir() + "/P256.page");
-    pcx_load((pcx_fixture_dir() + "/P256.PCX").c_str(), 900, 300);
+    EXPECT_EQ(pcx_load((pcx_fixture_dir() + "/P256.PCX").c_str(), 900, 300), nullptr);
     // Like put_pixel, a row running past x 1023 goes on in the next surface row, and rows past
     // the buffer's end are dropped.
     EXPECT_EQ(surface[300 * SURFACE_W + 900], static_cast<uint8_t>(page[0]));
@@ -138,17 +251,13 @@ TEST(PcxLoad, PicturePlacedAtTheSurfaceEdgeStaysInsideTheBuffer) {
 // limit: the load returns with the page cleared and the palette taken from the file's end.
 TEST(PcxLoad, DataBeyondWhatAnyPictureNeedsIsNotRead) {
     std::string dir = make_temp_dir();
-    std::string header(128, '\0');
-    header[0] = 0x0A; header[1] = 5; header[2] = 1; header[3] = 8;
-    header[10] = 0; header[11] = 0;                 // Ymax 0: one row
-    header[66] = 1; header[67] = 0;                 // one byte per line
     std::string filler;
     for (int i = 0; i < 9 * 1024 * 1024; i++) filler += std::string("\xC0\x00", 2);   // 18 MiB of empty runs
     std::string pal(768, '\0');
     pal[3] = (char)252;                             // entry 1 red 252 -> 63
-    write_file(dir + "/PAD.PCX", header + filler + "\x05" + pal);
+    write_file(dir + "/PAD.PCX", header(0, 1) + filler + "\x05" + pal);
     Snapshot before = mark_and_snapshot();
-    pcx_load((dir + "/PAD.PCX").c_str(), PX, PY);
+    EXPECT_EQ(pcx_load((dir + "/PAD.PCX").c_str(), PX, PY), nullptr);
     EXPECT_EQ(outside_difference(before), "");
     for (int py = 0; py < 256; py++)
         for (int px = 0; px < 256; px++) ASSERT_EQ(page_pixel(px, py), 0);
