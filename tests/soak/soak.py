@@ -2,7 +2,7 @@
 """Soak test: drives the real editor through a long random input script and checks the editor's
 invariants on every state dump.
 
-usage: soak.py --binary PATH [--frames N] [--seed S] [--dump-every N] [--keep]
+usage: soak.py --binary PATH [--frames N] [--seed S] [--dump-every N] [--keep] [--root DIR]
 
 The script is a chain of episodes, each started from the idle main loop: random input in the
 main loop (mouse anywhere, also far outside the screen, every button, every key the editor knows
@@ -20,6 +20,9 @@ the page, the UI colours are untouched, column_base is a multiple of 16, the map
 range, and the other state keeps its ranges. The run must write every dump (no early end), end
 with the closing line and status 0, and print nothing on standard error. On failure the seed is
 printed so the run can be repeated.
+
+With --root the tree, the script, the dumps and the screenshots go to DIR (made afresh, kept
+afterwards), so two builds run on the same seed and root give files that compare byte for byte.
 """
 import argparse
 import json
@@ -591,7 +594,11 @@ def check_shot(path):
 
 def run(args, seed):
     rng = random.Random(seed)
-    root = tempfile.mkdtemp(prefix="veldine-soak-")
+    if args.root:
+        root = os.path.abspath(args.root)
+        os.makedirs(root)
+    else:
+        root = tempfile.mkdtemp(prefix="veldine-soak-")
     try:
         dump_dir = os.path.join(root, "dumps")
         os.mkdir(dump_dir)
@@ -637,7 +644,7 @@ def run(args, seed):
             return 1
         return 0
     finally:
-        if not args.keep:
+        if not args.keep and not args.root:
             shutil.rmtree(root, ignore_errors=True)
         else:
             print("soak: kept " + root)
@@ -650,6 +657,7 @@ def main():
     p.add_argument("--seed", type=int, default=None, help="random when left out")
     p.add_argument("--dump-every", type=int, default=100)
     p.add_argument("--keep", action="store_true", help="keep the temporary tree and dumps")
+    p.add_argument("--root", help="run in this new directory and keep it (for comparing two builds)")
     args = p.parse_args()
     args.binary = os.path.abspath(args.binary)   # the editor runs in the temporary tree
     seed = args.seed if args.seed is not None else random.SystemRandom().randint(1, 2**31 - 1)
