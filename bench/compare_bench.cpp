@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "files/pcx_load.h"
+#include "ui/geometry.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "map/map_view.h"
 #include "platform/display.h"
+#include "ui/geometry.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "page/pen.h"
 #include "page/zoom.h"
 #include "platform/display.h"
+#include "ui/geometry.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 #include "app/main_loop.h"
 
 #include "app/layout.h"
-#include "app/poll.h"
-#include "app/startup.h"
 #include "files/browser.h"
 #include "map/map_editor.h"
 #include "page/bank_check.h"
@@ -13,7 +11,12 @@
 #include "page/zoom.h"
 #include "palette/panels.h"
 #include "palette/rgb_editor.h"
+#include "palette/selection.h"
 #include "platform/display.h"
+#include "ui/cursor.h"
+#include "ui/draw.h"
+#include "ui/geometry.h"
+#include "ui/input.h"
 
 namespace {
 

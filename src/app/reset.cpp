@@ -1,6 +1,5 @@
-#include "app/ants.h"
-#include "app/poll.h"
 #include "app/startup.h"
+#include "app/status.h"
 #include "files/browser.h"
 #include "map/map_copy.h"
 #include "map/map_view.h"
@@ -10,12 +9,15 @@
 #include "page/pen.h"
 #include "page/zoom.h"
 #include "palette/palette.h"
-#include "palette/panels.h"
 #include "palette/rgb_editor.h"
+#include "palette/selection.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/script.h"
 #include "platform/services.h"
+#include "ui/ants.h"
+#include "ui/cursor.h"
+#include "ui/input.h"
 
 void editor_reset() {
     display_reset();
@@ -23,7 +25,9 @@ void editor_reset() {
     host_reset();
     script_reset();
     startup_reset();
-    poll_reset();
+    input_reset();
+    cursor_reset();
+    status_reset();
     ants_reset();
     zoom_reset();
     pen_reset();
@@ -31,7 +35,7 @@ void editor_reset() {
     line_tool_reset();
     bank_check_reset();
     palette_reset();
-    panels_reset();
+    selection_reset();
     rgb_editor_reset();
     browser_reset();
     map_view_reset();

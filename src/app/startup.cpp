@@ -6,19 +6,19 @@
 
 #include "app/layout.h"
 #include "app/main_loop.h"
-#include "app/poll.h"
 #include "files/browser.h"
+#include "page/block_copy.h"
 #include "page/zoom.h"
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/services.h"
+#include "ui/cursor.h"
+#include "ui/input.h"
 
 int skip_detection = 0;
 int saved_mode = 0;
-uint8_t* clip_block = nullptr;
 int16_t tick_count = 0;
-int16_t page_x = 375, page_y = 20;
 
 static tick_vector previous_tick = nullptr;
 static bool timer_hooked = false;
@@ -73,8 +73,7 @@ int veldine_main(int argc, char** argv) {
     }
     pointer_x = mouse_x;
     pointer_y = mouse_y;
-    page_x = 375;
-    page_y = 20;
+    // page_x and page_y are fixed (ui/geometry.h).
     clip_block = host_fail.memory ? nullptr : (uint8_t*)std::malloc(CLIP_BLOCK_BYTES);
     if (!clip_block) {
         std::fprintf(console_out, "out of memory\n");
@@ -115,8 +114,6 @@ void startup_reset() {
     std::free(clip_block);
     clip_block = nullptr;
     tick_count = 0;
-    page_x = 375;
-    page_y = 20;
     previous_tick = nullptr;
     timer_hooked = false;
 }

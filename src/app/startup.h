@@ -4,10 +4,7 @@
 
 extern int skip_detection;
 extern int saved_mode;
-constexpr int CLIP_BLOCK_BYTES = 76804;
-extern uint8_t* clip_block;
 extern int16_t tick_count;
-extern int16_t page_x, page_y;
 
 // Runs the editor with the program's own arguments (host options already taken out); returns the
 // exit status.

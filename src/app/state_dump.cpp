@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <string>
 
-#include "app/ants.h"
-#include "app/poll.h"
 #include "app/startup.h"
 #include "files/browser.h"
 #include "map/map_view.h"
 #include "page/pen.h"
 #include "page/zoom.h"
 #include "palette/palette.h"
-#include "palette/panels.h"
+#include "palette/selection.h"
 #include "platform/host.h"
+#include "ui/ants.h"
+#include "ui/input.h"
 
 // Length of the well-formed UTF-8 sequence at s[i], or 0 when the byte there starts none.
 static size_t utf8_length(const std::string& s, size_t i) {

@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-#include "app/layout.h"
-#include "app/poll.h"
-#include "app/startup.h"
 #include "files/dialog_reason.h"
 #include "files/pcx_load.h"
 #include "page/zoom.h"
@@ -12,6 +9,10 @@
 #include "platform/display.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "ui/cursor.h"
+#include "ui/draw.h"
+#include "ui/geometry.h"
+#include "ui/input.h"
 
 std::vector<BrowserEntry> entry_table;
 int16_t entry_count = 0;

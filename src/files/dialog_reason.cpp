@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/layout.h"
-#include "app/poll.h"
 #include "platform/display.h"
+#include "ui/cursor.h"
+#include "ui/draw.h"
 
 static void band_clear() {
     set_color(UI_BACKGROUND);

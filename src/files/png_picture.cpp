@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/startup.h"
 #include "files/color_reduce.h"
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "platform/png.h"
+#include "ui/geometry.h"
 
 namespace {
 

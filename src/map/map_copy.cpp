@@ -1,10 +1,10 @@
 #include "map/map_copy.h"
 
-#include "app/ants.h"
-#include "app/layout.h"
-#include "app/poll.h"
-#include "app/startup.h"
 #include "map/map_view.h"
+#include "ui/ants.h"
+#include "ui/draw.h"
+#include "ui/geometry.h"
+#include "ui/input.h"
 
 int16_t copy_x = 0, copy_y = 0, copy_dx = 0, copy_dy = 0;
 int16_t copy_source = 0;

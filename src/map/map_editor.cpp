@@ -1,13 +1,14 @@
 #include "map/map_editor.h"
 
-#include "app/layout.h"
-#include "app/poll.h"
-#include "app/startup.h"
 #include "map/map_copy.h"
 #include "map/map_view.h"
 #include "page/zoom.h"
 #include "platform/display.h"
 #include "platform/services.h"
+#include "ui/cursor.h"
+#include "ui/draw.h"
+#include "ui/geometry.h"
+#include "ui/input.h"
 
 // Screen square of the window cell under the cursor; only meaningful inside the map window.
 static int16_t cell_screen_x() { return map_win_x + map_cell * ((mouse_x - map_win_x) / map_cell); }

@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/icons.h"
-#include "app/layout.h"
-#include "app/poll.h"
-#include "app/startup.h"
 #include "page/line_tool.h"
 #include "platform/display.h"
+#include "ui/cursor.h"
+#include "ui/draw.h"
+#include "ui/geometry.h"
+#include "ui/icons.h"
+#include "ui/input.h"
 
 uint16_t pattern_map[MAP_SIZE * MAP_SIZE];
 uint16_t pattern_table[32][32];

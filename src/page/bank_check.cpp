@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/layout.h"
-#include "app/poll.h"
-#include "app/startup.h"
 #include "page/zoom.h"
 #include "platform/display.h"
+#include "ui/cursor.h"
+#include "ui/draw.h"
+#include "ui/geometry.h"
 
 int16_t check_x = 0, check_y = 0;
 const int16_t dot_size[8] = {3, 2, 1, 1, 0, 0, 0, 0};

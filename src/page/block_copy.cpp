@@ -1,14 +1,16 @@
 #include "page/block_copy.h"
 
-#include "app/ants.h"
-#include "app/layout.h"
-#include "app/poll.h"
-#include "app/startup.h"
 #include "page/zoom.h"
 #include "platform/display.h"
 #include "platform/services.h"
+#include "ui/ants.h"
+#include "ui/cursor.h"
+#include "ui/draw.h"
+#include "ui/geometry.h"
+#include "ui/input.h"
 
 int32_t sel_x = 0, sel_y = 0, sel_dx = 0, sel_dy = 0;
+uint8_t* clip_block = nullptr;
 
 // The commands' toolbar icon squares (x 354..369): row 10 opaque, row 8 masked.
 constexpr int16_t ICON_X1 = 354, ICON_X2 = 369;

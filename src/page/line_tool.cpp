@@ -2,12 +2,13 @@
 
 #include <cstdlib>
 
-#include "app/layout.h"
-#include "app/poll.h"
-#include "app/startup.h"
 #include "page/zoom.h"
-#include "palette/panels.h"
+#include "palette/selection.h"
 #include "platform/display.h"
+#include "ui/cursor.h"
+#include "ui/draw.h"
+#include "ui/geometry.h"
+#include "ui/input.h"
 
 uint8_t band_saved[640];
 int16_t band_x1 = 0, band_y1 = 0, band_x2 = 0, band_y2 = 0;

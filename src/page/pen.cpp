@@ -1,11 +1,11 @@
 #include "page/pen.h"
 
-#include "app/layout.h"
-#include "app/poll.h"
-#include "app/startup.h"
 #include "page/zoom.h"
-#include "palette/panels.h"
+#include "palette/selection.h"
 #include "platform/display.h"
+#include "ui/cursor.h"
+#include "ui/geometry.h"
+#include "ui/input.h"
 
 int16_t fill_mode = 0;
 int16_t cell_x = 0, cell_y = 0;

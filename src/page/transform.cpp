@@ -1,9 +1,9 @@
 #include "page/transform.h"
 
-#include "app/poll.h"
-#include "app/startup.h"
 #include "page/zoom.h"
 #include "platform/display.h"
+#include "ui/cursor.h"
+#include "ui/geometry.h"
 
 uint8_t transform_buffer[64 * 64];
 

@@ -1,10 +1,11 @@
 #include "page/zoom.h"
 
-#include "app/ants.h"
-#include "app/layout.h"
-#include "app/poll.h"
-#include "app/startup.h"
 #include "platform/display.h"
+#include "ui/ants.h"
+#include "ui/cursor.h"
+#include "ui/draw.h"
+#include "ui/geometry.h"
+#include "ui/input.h"
 
 int16_t zoom_level = 0, zoom_cells = 8, cell_px = 40;
 int16_t zoom_x = 8, zoom_y = 20;

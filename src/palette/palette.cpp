@@ -1,7 +1,7 @@
 #include "palette/palette.h"
 
-#include "app/layout.h"
 #include "platform/display.h"
+#include "ui/colors.h"
 
 uint8_t palette[768];
 int16_t edit_r = 0, edit_g = 0, edit_b = 0;

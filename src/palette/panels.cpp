@@ -1,12 +1,10 @@
 #include "palette/panels.h"
 
-#include "app/layout.h"
-#include "app/poll.h"
 #include "palette/rgb_editor.h"
+#include "palette/selection.h"
 #include "platform/display.h"
-
-int16_t draw_color = 15;
-uint8_t column_base = 0;
+#include "ui/draw.h"
+#include "ui/input.h"
 
 // Entry k of the palette column: a 14x15 swatch, with one background row below it.
 constexpr int16_t COLUMN_X = 335, COLUMN_Y = 20;
@@ -64,5 +62,3 @@ void palette_column_scroll(int delta) {
     column_base = static_cast<uint8_t>(column_base + delta);
     palette_column_draw();
 }
-
-void panels_reset() { draw_color = 15; column_base = 0; }

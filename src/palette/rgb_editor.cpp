@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
-#include "app/layout.h"
-#include "app/poll.h"
 #include "palette/palette.h"
-#include "palette/panels.h"
+#include "palette/selection.h"
 #include "platform/display.h"
+#include "ui/cursor.h"
+#include "ui/draw.h"
+#include "ui/input.h"
 
 int16_t alt_color = 0;
 

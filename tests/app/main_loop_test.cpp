@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/poll.h"
 #include "page/pen.h"
 #include "page/zoom.h"
-#include "palette/panels.h"
+#include "palette/selection.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "ui/input.h"
 
 // Toolbar row 11 (y 196..211) toggles fill mode: one toggle per press, however long it is held.
 TEST(MainLoop, APressRunsItsCommandOnce) {

@@ -2,9 +2,9 @@
 #pragma once
 #include <string>
 
-#include "app/layout.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "ui/colors.h"
 
 namespace browser_test {
 

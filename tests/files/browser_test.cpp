@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/layout.h"
-#include "app/poll.h"
 #include "files/browser.h"
 #include "files/browser_support.h"
 #include "files/pcx_fixtures.h"
@@ -20,6 +18,7 @@
 #include "support/e2e.h"
 #include "support/text_check.h"
 #include "support/unprivileged.h"
+#include "ui/colors.h"
 
 namespace {
 

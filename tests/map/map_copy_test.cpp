@@ -2,10 +2,12 @@
 // block is read and written.
 #include <gtest/gtest.h>
 
-#include "app/ants.h"
 #include "map/map_copy.h"
 #include "map/map_test_util.h"
 #include "map/map_view.h"
+#include "ui/ants.h"
+#include "ui/colors.h"
+#include "ui/geometry.h"
 
 using namespace map_test;
 

@@ -2,11 +2,11 @@
 // dragging, erasing, scrolling and the cursor carrying the held pattern.
 #include <gtest/gtest.h>
 
-#include "app/poll.h"
 #include "map/map_test_util.h"
 #include "map/map_view.h"
 #include "platform/host.h"
 #include "support/text_check.h"
+#include "ui/colors.h"
 
 using namespace map_test;
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/layout.h"
-#include "app/startup.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "ui/draw.h"
+#include "ui/geometry.h"
 
 namespace map_test {
 

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/poll.h"
 #include "map/map_test_util.h"
 #include "map/map_view.h"
 #include "support/text_check.h"
+#include "ui/draw.h"
+#include "ui/geometry.h"
+#include "ui/input.h"
 
 using namespace map_test;
 

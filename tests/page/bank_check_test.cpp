@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/ants.h"
 #include "page/bank_check.h"
 #include "page/zoom.h"
 #include "page/zoom_window_check.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "ui/ants.h"
 
 namespace {
 

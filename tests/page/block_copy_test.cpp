@@ -6,11 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/ants.h"
-#include "app/poll.h"
 #include "page/block_copy.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "ui/ants.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "page/pen.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "ui/geometry.h"
 
 namespace {
 

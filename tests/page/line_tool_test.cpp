@@ -6,14 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/ants.h"
-#include "app/layout.h"
-#include "app/poll.h"
 #include "page/line_tool.h"
 #include "page/zoom.h"
-#include "palette/panels.h"
+#include "palette/selection.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "ui/ants.h"
+#include "ui/draw.h"
+#include "ui/geometry.h"
+#include "ui/input.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/poll.h"
 #include "page/pen.h"
 #include "page/zoom.h"
 #include "page/zoom_window_check.h"
-#include "palette/panels.h"
+#include "palette/selection.h"
 #include "support/e2e.h"
+#include "ui/input.h"
 
 namespace {
 

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/poll.h"
-#include "app/startup.h"
 #include "page/transform.h"
 #include "page/zoom.h"
 #include "page/zoom_window_check.h"
-#include "palette/panels.h"
+#include "palette/selection.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "ui/geometry.h"
 
 namespace {
 

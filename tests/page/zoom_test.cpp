@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ants.h"
-#include "app/poll.h"
-#include "app/startup.h"
 #include "page/zoom.h"
 #include "page/zoom_window_check.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "ui/ants.h"
+#include "ui/geometry.h"
 
 namespace {
 

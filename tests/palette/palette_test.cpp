@@ -3,11 +3,11 @@
 
 #include <array>
 
-#include "app/layout.h"
 #include "palette/palette.h"
 #include "palette/rgb_editor.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "ui/colors.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "palette/panels.h"
+#include "palette/selection.h"
 #include "palette_script.h"
 #include "support/e2e.h"
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/layout.h"
-#include "palette/panels.h"
 #include "palette/rgb_editor.h"
+#include "palette/selection.h"
 #include "palette_script.h"
 #include "support/e2e.h"
+#include "ui/draw.h"
 
 namespace {
 

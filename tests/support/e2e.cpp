@@ -1,4 +1,12 @@
+#include "app/startup.h"
+#include "app/state_dump.h"
+#include "platform/display.h"
+#include "platform/headless_host.h"
+#include "platform/host.h"
+#include "platform/options.h"
+#include "platform/script.h"
 #include "support/e2e.h"
+#include "ui/icons.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,15 +18,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-
-#include "app/icons.h"
-#include "app/startup.h"
-#include "app/state_dump.h"
-#include "platform/display.h"
-#include "platform/headless_host.h"
-#include "platform/host.h"
-#include "platform/options.h"
-#include "platform/script.h"
 
 RunResult run_editor_in(const std::string& dir, const std::string& script, const std::vector<std::string>& args) {
     char saved[4096];

@@ -1,50 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <utility>
 
-#include "app/icons.h"
-#include "app/layout.h"
 #include "platform/display.h"
-#include "support/e2e.h"
+#include "ui/icons.h"
 
-class Layout : public ::testing::Test {
-protected:
-    void SetUp() override { reset_all(); }
-};
-
-TEST_F(Layout, RectanglesTakeCornersInAnyOrder) {
-    set_color(3);
-    fill_rect(5, 5, 2, 2);
-    set_color(4);
-    fill_rect(102, 2, 105, 5);
-    for (int y = 0; y < 8; y++)
-        for (int x = 0; x < 8; x++) {
-            bool in = x >= 2 && x <= 5 && y >= 2 && y <= 5;
-            ASSERT_EQ(get_pixel(x, y), in ? 3 : 0);
-            ASSERT_EQ(get_pixel(100 + x, y), in ? 4 : 0);
-        }
-    set_color(6);
-    frame_rect(20, 30, 10, 20);
-    EXPECT_EQ(get_pixel(10, 20), 6);
-    EXPECT_EQ(get_pixel(20, 30), 6);
-    EXPECT_EQ(get_pixel(15, 20), 6);
-    EXPECT_EQ(get_pixel(10, 25), 6);
-    EXPECT_EQ(get_pixel(15, 25), 0);
-}
-
-TEST_F(Layout, RecolorNeedsOrderedCorners) {
-    set_color(3);
-    fill_rect(0, 0, 9, 9);
-    recolor_rect(8, 0, 2, 9, 3, 7);   // x1 > x2: nothing changes
-    EXPECT_EQ(get_pixel(5, 5), 3);
-    put_pixel(4, 4, 1);
-    recolor_rect(2, 2, 8, 8, 3, 7);
-    EXPECT_EQ(get_pixel(5, 5), 7);
-    EXPECT_EQ(get_pixel(4, 4), 1);   // other colours stay
-    EXPECT_EQ(get_pixel(1, 1), 3);
-}
-
-TEST_F(Layout, IconsAreRaisedButtonsWithTheirFaces) {
+TEST(Icons, RaisedButtonsWithTheirFaces) {
     for (int n = 0; n < ICON_COUNT; n++) {
         const uint8_t* icon = icon_table[n].data();
         ASSERT_EQ(block_width(icon), 16);
@@ -70,7 +31,7 @@ TEST_F(Layout, IconsAreRaisedButtonsWithTheirFaces) {
     EXPECT_EQ(icon_table[25][4 + 2 * 16 + 2], 251);
 }
 
-TEST_F(Layout, CursorArrowIsAsTabled) {
+TEST(Icons, CursorArrowIsAsTabled) {
     const char* rows[8] = {"WW.....", "WRW....", "WRRW...", "WRRRW..", "WRRRRW.", "WRRWRRW", "WRW.WWW", "WWW...."};
     EXPECT_EQ(block_width(cursor_arrow.data()), 7);
     EXPECT_EQ(block_height(cursor_arrow.data()), 8);

@@ -1,4 +1,4 @@
-#include "app/ants.h"
+#include "ui/ants.h"
 
 #include <initializer_list>
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/ants.h"
-#include "app/poll.h"
 #include "app/startup.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "ui/ants.h"
+#include "ui/input.h"
 
 class Ants : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "app/icons.h"
+#include "ui/icons.h"
 
 // Every icon is a raised button: two light top rows and left columns, a shadow row and column
 // inside a last background row and column, and a 12x12 symbol on the face. The symbols are

@@ -1,0 +1,28 @@
+#include "app/status.h"
+
+#include <cstdio>
+
+#include "palette/selection.h"
+#include "platform/services.h"
+#include "ui/draw.h"
+#include "ui/input.h"
+
+int16_t cursor_page_x = 0, cursor_page_y = 0;
+
+void status_update() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%03d", (int)mouse_x);
+    print_at(text, 32, 0);
+    std::snprintf(text, sizeof text, "%03d", (int)mouse_y);
+    print_at(text, 80, 0);
+    std::snprintf(text, sizeof text, "%03d", (int)cursor_page_x);
+    print_at(text, 136, 0);
+    std::snprintf(text, sizeof text, "%03d", (int)cursor_page_y);
+    print_at(text, 192, 0);
+    std::snprintf(text, sizeof text, "%03d:%02Xh", (int)draw_color, (unsigned)(draw_color & 0xFF));
+    print_at(text, 248, 0);
+    std::snprintf(text, sizeof text, "MEM:%05dK", (int)(free_memory() / 1024));
+    print_at(text, 320, 0);
+}
+
+void status_reset() { cursor_page_x = cursor_page_y = 0; }

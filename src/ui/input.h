@@ -1,0 +1,21 @@
+// The shared input state every loop reads, and the polls that fill it.
+#pragma once
+#include <cstdint>
+
+extern int32_t mouse_x, mouse_y;              // where the cursor is drawn
+extern int32_t pointer_x, pointer_y;          // where the driver last put the pointer
+extern int32_t left_button, right_button, middle_button;
+extern int32_t left_held, right_held;         // the press latches
+extern uint16_t key_code;                     // the key of this pass, 0 for none
+extern int16_t snap_step;                     // 1, 8 or 16
+extern uint8_t magnifier_on;
+
+// Every loop calls one of these once per pass. They are defined on the top floor, by app/poll.cpp:
+// besides reading the input, a pass handles the global hot keys and keeps the status line, which
+// shows the state of the zoom window and the panels.
+//   read_input: the retrace wait, the ants' step, the pointer, at most one key, the hot keys.
+//   poll_input: read_input, the cursor moved to the pointer, the status line rewritten.
+void read_input();
+void poll_input();
+
+void input_reset();
