@@ -3,14 +3,14 @@
 #pragma once
 #include <cstdint>
 
+#include "files/page_pixels.h"
 #include "platform/png.h"
 
-constexpr int REDUCE_SIDE = 256;      // the page
-constexpr int REDUCE_COLORS = 240;    // the user colours
+constexpr int REDUCE_COLORS = 240;   // the user colours
 
 struct PagePicture {
-    uint8_t pixels[REDUCE_SIDE * REDUCE_SIDE];   // row by row, all below 240; 0 outside the picture
-    uint8_t colors[REDUCE_COLORS * 3];           // r, g, b of 0..63; entries no pixel uses are 0
+    uint8_t pixels[PAGE_SIDE * PAGE_SIDE];   // row by row, all below 240; 0 outside the picture
+    uint8_t colors[REDUCE_COLORS * 3];       // r, g, b of 0..63; entries no pixel uses are 0
     int reduced;   // the picture's colours that did not keep an exact entry
 };
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "files/page_pixels.h"
 #include "files/pcx.h"
 #include "palette/palette.h"
 #include "platform/display.h"
@@ -64,17 +65,6 @@ void rows_read(int fd, const uint8_t* header, off_t from, off_t end, uint8_t* pa
         size_t used = pcx_rows_decode(&rows, buffer.data(), have, last, page);
         have -= used;
         std::memmove(buffer.data(), buffer.data() + used, have);
-    }
-}
-
-// Copies the 256 rows to the screen from (x, y) on. Like put_pixel, a surface element outside the
-// buffer is dropped, so any (x, y) is safe.
-void page_put(int x, int y, const uint8_t* page) {
-    for (int row = 0; row < PCX_SIDE; row++) {
-        long first = static_cast<long>(y + row) * SURFACE_W + x;
-        long lo = std::max(first, 0L);
-        long hi = std::min(first + PCX_SIDE, static_cast<long>(SURFACE_W) * SURFACE_H);
-        if (lo < hi) std::memcpy(surface + lo, page + row * PCX_SIDE + (lo - first), static_cast<size_t>(hi - lo));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/color_reduce.h"
+#include "files/page_pixels.h"
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "platform/png.h"
@@ -44,24 +45,13 @@ const char* file_read(const char* path, std::vector<uint8_t>* bytes) {
     return failure;
 }
 
-// Copies the 256 rows to the screen from (x, y) on. Like put_pixel, a surface element outside the
-// buffer is dropped, so any (x, y) is safe.
-void page_put(int x, int y, const uint8_t* page) {
-    for (int row = 0; row < REDUCE_SIDE; row++) {
-        long first = static_cast<long>(y + row) * SURFACE_W + x;
-        long lo = std::max(first, 0L);
-        long hi = std::min(first + REDUCE_SIDE, static_cast<long>(SURFACE_W) * SURFACE_H);
-        if (lo < hi) std::memcpy(surface + lo, page + row * REDUCE_SIDE + (lo - first), static_cast<size_t>(hi - lo));
-    }
-}
-
 }  // namespace
 
 const char* page_load_png(const char* path, int* reduced) {
     std::vector<uint8_t> file;
     if (const char* failure = file_read(path, &file)) return failure;
     PngImage image;
-    if (const char* failure = png_decode(file.data(), file.size(), REDUCE_SIDE, REDUCE_SIDE, &image)) return failure;
+    if (const char* failure = png_decode(file.data(), file.size(), PAGE_SIDE, PAGE_SIDE, &image)) return failure;
     auto page = std::make_unique<PagePicture>();
     picture_reduce(image, page.get());
 
