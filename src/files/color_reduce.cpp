@@ -96,7 +96,7 @@ uint8_t over_black(uint8_t c, uint8_t a) { return static_cast<uint8_t>((c * a + 
 
 void picture_reduce(const PngImage& image, PagePicture* page) {
     std::memset(page, 0, sizeof *page);
-    int w = std::min(image.width, PAGE_SIDE), h = std::min(image.height, PAGE_SIDE);
+    int w = std::min(image.width, PAGE_SIZE), h = std::min(image.height, PAGE_SIZE);
     int entries = static_cast<int>(image.palette.size() / 3);
     auto index_at = [&](int x, int y) { return image.pixels[static_cast<size_t>(y) * image.width + x]; };
 
@@ -106,7 +106,7 @@ void picture_reduce(const PngImage& image, PagePicture* page) {
         for (int x = 0; x < w && clear; x++) clear = index_at(x, y) < REDUCE_COLORS;
     if (clear) {
         for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++) page->pixels[y * PAGE_SIDE + x] = index_at(x, y);
+            for (int x = 0; x < w; x++) page->pixels[y * PAGE_SIZE + x] = index_at(x, y);
         for (int i = 0; i < std::min(entries, REDUCE_COLORS) * 3; i++) page->colors[i] = image.palette[i] >> 2;
         return;
     }
@@ -154,6 +154,6 @@ void picture_reduce(const PngImage& image, PagePicture* page) {
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             int color = color_of[static_cast<size_t>(y) * w + x];
-            page->pixels[y * PAGE_SIDE + x] = static_cast<uint8_t>(entry_of[color]);
+            page->pixels[y * PAGE_SIZE + x] = static_cast<uint8_t>(entry_of[color]);
         }
 }

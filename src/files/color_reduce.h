@@ -9,7 +9,7 @@
 constexpr int REDUCE_COLORS = 240;   // the user colours
 
 struct PagePicture {
-    uint8_t pixels[PAGE_SIDE * PAGE_SIDE];   // row by row, all below 240; 0 outside the picture
+    uint8_t pixels[PAGE_SIZE * PAGE_SIZE];   // row by row, all below 240; 0 outside the picture
     uint8_t colors[REDUCE_COLORS * 3];       // r, g, b of 0..63; entries no pixel uses are 0
     int reduced;   // the picture's colours that did not keep an exact entry
 };

@@ -9,24 +9,24 @@
 static long row_span(int x, int y, int row, long* lo, long* hi) {
     long first = static_cast<long>(y + row) * SURFACE_W + x;
     *lo = std::max(first, 0L);
-    *hi = std::min(first + PAGE_SIDE, static_cast<long>(SURFACE_W) * SURFACE_H);
+    *hi = std::min(first + PAGE_SIZE, static_cast<long>(SURFACE_W) * SURFACE_H);
     return *lo - first;
 }
 
 void page_put(int x, int y, const uint8_t* page) {
-    for (int row = 0; row < PAGE_SIDE; row++) {
+    for (int row = 0; row < PAGE_SIZE; row++) {
         long lo, hi;
         long skip = row_span(x, y, row, &lo, &hi);
-        if (lo < hi) std::memcpy(surface + lo, page + row * PAGE_SIDE + skip, static_cast<size_t>(hi - lo));
+        if (lo < hi) std::memcpy(surface + lo, page + row * PAGE_SIZE + skip, static_cast<size_t>(hi - lo));
     }
 }
 
 void page_get(int x, int y, uint8_t* page) {
-    for (int row = 0; row < PAGE_SIDE; row++) {
+    for (int row = 0; row < PAGE_SIZE; row++) {
         long lo, hi;
         long skip = row_span(x, y, row, &lo, &hi);
-        uint8_t* line = page + row * PAGE_SIDE;
-        std::memset(line, 0, PAGE_SIDE);
+        uint8_t* line = page + row * PAGE_SIZE;
+        std::memset(line, 0, PAGE_SIZE);
         if (lo < hi) std::memcpy(line + skip, surface + lo, static_cast<size_t>(hi - lo));
     }
 }

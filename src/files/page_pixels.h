@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int PAGE_SIDE = 256;
+#include "ui/geometry.h"
 
 // Copies the rows to the screen with their top-left pixel at (x, y). Like put_pixel, a surface
 // element outside the buffer is dropped, so any (x, y) is safe.

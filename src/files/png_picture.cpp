@@ -51,7 +51,7 @@ const char* page_load_png(const char* path, int* reduced) {
     std::vector<uint8_t> file;
     if (const char* failure = file_read(path, &file)) return failure;
     PngImage image;
-    if (const char* failure = png_decode(file.data(), file.size(), PAGE_SIDE, PAGE_SIDE, &image)) return failure;
+    if (const char* failure = png_decode(file.data(), file.size(), PAGE_SIZE, PAGE_SIZE, &image)) return failure;
     auto page = std::make_unique<PagePicture>();
     picture_reduce(image, page.get());
 

@@ -54,9 +54,9 @@ std::unique_ptr<PagePicture> reduce(const PngImage& image) {
 
 // The page holds a picture of w x h (cut to 256) with no UI colour, and colour 0 around it.
 void expect_placed(const PagePicture& page, int w, int h) {
-    for (int y = 0; y < PAGE_SIDE; y++)
-        for (int x = 0; x < PAGE_SIDE; x++) {
-            uint8_t p = page.pixels[y * PAGE_SIDE + x];
+    for (int y = 0; y < PAGE_SIZE; y++)
+        for (int x = 0; x < PAGE_SIZE; x++) {
+            uint8_t p = page.pixels[y * PAGE_SIZE + x];
             ASSERT_LT(p, REDUCE_COLORS) << x << ", " << y;
             if (x >= w || y >= h) {
                 ASSERT_EQ(p, 0) << "outside the picture at " << x << ", " << y;
