@@ -31,6 +31,7 @@ enum HostButton { BUTTON_LEFT = 0, BUTTON_RIGHT = 1, BUTTON_MIDDLE = 2 };
 void host_mouse_to(int x, int y);
 void host_button(int button, bool down);
 void host_key(uint16_t code);   // queued, 16 deep; a key beyond that is dropped
+void host_wheel(int notches);   // mouse wheel turned; positive is towards the user (down)
 void host_pointer_limits(int* x_min, int* x_max, int* y_min, int* y_max);
 
 // Frames and shut-down. A host asks for shut-down (window closed, script exhausted); the next

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum Op { OP_MOUSE, OP_DOWN, OP_UP, OP_KEY, OP_WAIT, OP_SHOT, OP_STATE };
+enum Op { OP_MOUSE, OP_DOWN, OP_UP, OP_KEY, OP_WHEEL, OP_WAIT, OP_SHOT, OP_STATE };
 
 struct Command {
     Op op;
@@ -97,6 +97,11 @@ std::string parse_line(const std::vector<std::string>& w, std::vector<Command>* 
         if (c.a < 0) return "unknown key '" + w[1] + "'";
         c.op = OP_KEY;
         out->push_back(c);
+    } else if (op == "wheel") {
+        if (n != 2 || (w[1] != "up" && w[1] != "down")) return "wheel takes up or down";
+        c.op = OP_WHEEL;
+        c.a = w[1] == "down" ? 1 : -1;
+        out->push_back(c);
     } else if (op == "wait") {
         if (n != 2 || !parse_int(w[1], 1, 100000000, &c.a)) return "wait takes a frame count of at least 1";
         c.op = OP_WAIT;
@@ -118,6 +123,7 @@ void run(const Command& c) {
     case OP_DOWN: host_button(c.a, true); break;
     case OP_UP: host_button(c.a, false); break;
     case OP_KEY: host_key((uint16_t)c.a); break;
+    case OP_WHEEL: host_wheel(c.a); break;
     case OP_WAIT: resume_frame = frame_count + c.a; break;
     case OP_SHOT:
         if (!shot_write(c.file.c_str())) {

@@ -353,6 +353,10 @@ static void pump_events() {
         case SDL_MOUSEBUTTONUP:
             mouse_button_event(event.button);
             break;
+        case SDL_MOUSEWHEEL:
+            // SDL counts away from the user as positive, unless the system flips the wheel.
+            host_wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y);
+            break;
         default:
             break;
         }

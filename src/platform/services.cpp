@@ -29,6 +29,7 @@ struct ButtonFeed {
 };
 static ButtonFeed buttons[3];
 static int ratio_h = 8, ratio_v = 16;
+static int wheel_notches = 0;
 
 static uint16_t key_queue[16];
 static int key_head = 0, key_count = 0;
@@ -113,6 +114,18 @@ void host_button(int button, bool down) {
         b.unread++;
     }
     b.down = down;
+}
+
+// Held to a thousand notches either way, so no spin of a free-running wheel can overflow it.
+void host_wheel(int notches) {
+    constexpr int most = 1000;
+    wheel_notches = clamp(wheel_notches + clamp(notches, -most, most), -most, most);
+}
+
+int mouse_wheel_take() {
+    int n = wheel_notches;
+    wheel_notches = 0;
+    return n;
 }
 
 void host_pointer_limits(int* x_min, int* x_max, int* y_min, int* y_max) {
@@ -223,6 +236,7 @@ void services_reset() {
     limit_x_min = 0; limit_x_max = 639 * 4; limit_y_min = 0; limit_y_max = 479;
     for (ButtonFeed& b : buttons) b = ButtonFeed{};
     ratio_h = 8; ratio_v = 16;
+    wheel_notches = 0;
     key_head = key_count = 0;
     pending_scan = -1;
     tick_handler_installed = default_tick;

@@ -12,6 +12,10 @@ void pointer_move(int x4, int y);
 void pointer_limit(int x4_min, int x4_max, int y_min, int y_max);
 void pointer_ratio(int h, int v);
 
+// Mouse wheel: the notches turned since the last call (positive towards the user, down the
+// list), which are then forgotten.
+int mouse_wheel_take();
+
 // Keyboard: key_read gives the key byte, or 0 and then the scan code for an extended key.
 int key_ready();
 int key_read();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/script.h"
+#include "platform/services.h"
 #include "support/e2e.h"
 
 TEST(ScriptKeys, NamesCharactersAndCodes) {
@@ -28,6 +29,8 @@ TEST(ScriptParser, MalformedLinesNameTheLine) {
         {"click left 5\n", "t:1: click takes a button and optionally X Y"},
         {"shot\n", "t:1: shot takes one file name"},
         {"state a b\n", "t:1: state takes one file name"},
+        {"wheel\n", "t:1: wheel takes up or down"},
+        {"wheel left\n", "t:1: wheel takes up or down"},
     };
     for (auto& c : cases) {
         std::string error;
@@ -65,6 +68,14 @@ TEST(ScriptParser, HelpListsTheOptionsAndTheKeys) {
                              "Enter", "Alt+L", "F8", "` or ~", "F10", "keys in the map editor", "Space"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     EXPECT_EQ(r.out.find("vga card no"), std::string::npos);
+}
+
+// Nothing reads the wheel yet, so the notches the script turned are all still there at the end.
+TEST(ScriptRun, WheelLinesTurnTheWheel) {
+    RunResult r = run_editor("wait 3\nwheel down\nwheel down\nwheel up\nwheel down\nwait 1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(mouse_wheel_take(), 2);
+    EXPECT_EQ(mouse_wheel_take(), 0);
 }
 
 TEST(ScriptRun, TimelineOfFramesAndShutDownAtTheEnd) {

@@ -78,6 +78,18 @@ TEST_F(Services, EveryPressIsReadOnceWithTheReleasesBetween) {
     }
 }
 
+// The wheel's notches add up until they are taken, within a thousand either way.
+TEST_F(Services, WheelNotchesAddUpUntilTaken) {
+    EXPECT_EQ(mouse_wheel_take(), 0);
+    host_wheel(1);
+    host_wheel(2);
+    host_wheel(-1);
+    EXPECT_EQ(mouse_wheel_take(), 2);
+    EXPECT_EQ(mouse_wheel_take(), 0);
+    for (int i = 0; i < 5; i++) host_wheel(-1000000);
+    EXPECT_EQ(mouse_wheel_take(), -1000);
+}
+
 // A quick click is read where it was made: the pointer moved on before the read.
 TEST_F(Services, AQuickPressIsReadWhereItWasMade) {
     int32_t x, y, l, r, m;

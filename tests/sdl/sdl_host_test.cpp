@@ -269,6 +269,29 @@ TEST_F(SdlHost, AClickWithinOneFrameIsSeenByOnePoll) {
     EXPECT_EQ(p.right, 0);
 }
 
+// SDL counts a turn away from the user as positive; the feed counts towards the user (down the
+// list), whichever way the system sets the wheel.
+TEST_F(SdlHost, WheelNotchesCountTowardsTheUser) {
+    open(1);
+    auto push_wheel = [](int y, Uint32 direction) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = sdl_host_window_id();
+        event.wheel.y = y;
+        event.wheel.direction = direction;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    push_wheel(-1, SDL_MOUSEWHEEL_NORMAL);
+    push_wheel(-2, SDL_MOUSEWHEEL_NORMAL);
+    host->present();
+    EXPECT_EQ(mouse_wheel_take(), 3);
+    push_wheel(1, SDL_MOUSEWHEEL_NORMAL);
+    push_wheel(1, SDL_MOUSEWHEEL_FLIPPED);
+    push_wheel(1, SDL_MOUSEWHEEL_FLIPPED);
+    host->present();
+    EXPECT_EQ(mouse_wheel_take(), 1);
+}
+
 TEST_F(SdlHost, ClosingTheWindowRequestsShutDown) {
     for (bool quit : {false, true}) {
         reset_all();
