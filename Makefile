@@ -2,16 +2,20 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench asan fuzz soak build deps clean
+.PHONY: run test bench asan fuzz soak build configure deps clean
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The editor and the window module it loads; the test suite is left unbuilt.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target veldine
 	$(BUILD)/veldine
 
 test: build

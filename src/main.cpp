@@ -12,7 +12,7 @@
 #include "platform/host.h"
 #include "platform/options.h"
 #include "platform/script.h"
-#include "platform/sdl_host.h"
+#include "platform/window_module.h"
 
 static bool read_whole(const std::string& path, std::string* text) {
     if (path == "-") {
@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
     state_writer = state_dump_write;
     if (host_options.headless) {
         headless_host_select();
-    } else if (!sdl_host_start(&error)) {
+    } else if (!window_host_start(&error)) {
         std::fprintf(stderr, "veldine: %s\n", error.c_str());
         return 1;
     }
     rest.push_back(nullptr);
     int status = veldine_main((int)rest.size() - 1, rest.data());
-    if (!host_options.headless) sdl_host_stop();
+    if (!host_options.headless) window_host_stop();
     return status;
 }

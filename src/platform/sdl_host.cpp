@@ -424,21 +424,38 @@ static uint32_t free_memory() {
 
 static const Host sdl_host = {open_display, close_display, present, clock_us, delay, warp_pointer, free_memory};
 
-// SDL's stand-ins that show nothing; given no display, SDL would otherwise fall back to one of
-// them and the program would run with no window at all.
-static const char* const invisible_drivers[] = {"offscreen", "dummy", "evdev"};
+// The window systems a desktop names in the environment, in the order SDL itself prefers them.
+// Only these are tried: SDL's other drivers either show nothing (offscreen, dummy), take over
+// the console, or print their own complaints while they probe (Wayland without a runtime
+// directory), and a program without a display should say so in one line of its own.
+struct WindowSystem {
+    const char* variable;   // set when a server of this kind is there
+    const char* driver;
+    const char* directory;  // the variable a relative name is found under, if any
+};
+static const WindowSystem window_systems[] = {
+    {"DISPLAY", "x11", nullptr},
+    {"WAYLAND_DISPLAY", "wayland", "XDG_RUNTIME_DIR"},
+};
 
-static bool video_init() {
+static bool video_init(std::string* error) {
     // A driver the user names (the tests name the dummy one) is taken as given.
-    if (SDL_getenv("SDL_VIDEODRIVER")) return SDL_Init(SDL_INIT_VIDEO) == 0;
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
-        const char* name = SDL_GetVideoDriver(i);
-        bool invisible = false;
-        for (const char* skip : invisible_drivers) invisible = invisible || std::strcmp(name, skip) == 0;
-        if (invisible) continue;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
+    if (SDL_getenv("SDL_VIDEODRIVER")) {
         if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+        *error = std::string("cannot start the video driver: ") + SDL_GetError();
+        return false;
     }
+    std::string tried;
+    for (const WindowSystem& system : window_systems) {
+        const char* name = SDL_getenv(system.variable);
+        if (!name || !*name) continue;
+        bool reachable = !system.directory || name[0] == '/' || SDL_getenv(system.directory);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, system.driver);
+        if (reachable && SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+        tried += std::string(tried.empty() ? "" : " or ") + system.variable + "=" + name;
+    }
+    *error = tried.empty() ? "no display found: set DISPLAY or run with --headless"
+                           : "cannot open the display " + tried + ": set DISPLAY or run with --headless";
     return false;
 }
 
@@ -447,8 +464,9 @@ bool sdl_host_start(std::string* error) {
     // The software renderer is the fallback from software GL; without this SDL would show its
     // frames through that same GL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!video_init()) {
-        if (error) *error = "no display found: set DISPLAY or run with --headless";
+    std::string why;
+    if (!video_init(&why)) {
+        if (error) *error = why;
         return false;
     }
     // Keys come from scancodes; text input would only add events nobody reads.
@@ -464,3 +482,7 @@ void sdl_host_stop() {
 }
 
 uint32_t sdl_host_window_id() { return window ? SDL_GetWindowID(window) : 0; }
+
+// Entry points of the window module, looked up by name when the program loads it.
+extern "C" bool veldine_window_start(std::string* error) { return sdl_host_start(error); }
+extern "C" void veldine_window_stop() { sdl_host_stop(); }

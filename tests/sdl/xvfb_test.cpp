@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sdl/x_support.h"
 #include "support/e2e.h"
@@ -84,19 +85,28 @@ TEST(Xvfb, WindowOpensAndEscEndsTheProgram) {
     EXPECT_EQ(be32(20), 480u);
 }
 
-// With no display to open, SDL would fall back to a driver that shows nothing; the program
-// says so and ends instead of running unseen.
+// Without a display the program says so in one line of its own, with nothing from SDL or a
+// window system library before it, and ends with status 1: with an empty environment, and with
+// displays named that are not there.
 TEST(Xvfb, NoDisplayIsOneClearErrorLine) {
-    int err[2];
-    ASSERT_EQ(pipe(err), 0);
-    pid_t program = spawn({VELDINE_BINARY}, x_environment(""), -1, err[1]);
-    close(err[1]);
-    int status = wait_until(program, Clock::now() + std::chrono::seconds(20));
-    std::string stderr_text = drain(err[0]);
-    close(err[0]);
-    EXPECT_EQ(status, 1);
-    EXPECT_NE(stderr_text.find("veldine: no display found: set DISPLAY or run with --headless\n"), std::string::npos)
-        << stderr_text;
+    struct Case { std::vector<std::string> env; const char* line; };
+    const Case cases[] = {
+        {{}, "veldine: no display found: set DISPLAY or run with --headless\n"},
+        {{"DISPLAY=:4711"}, "veldine: cannot open the display DISPLAY=:4711: set DISPLAY or run with --headless\n"},
+        {{"WAYLAND_DISPLAY=wayland-4711"},
+         "veldine: cannot open the display WAYLAND_DISPLAY=wayland-4711: set DISPLAY or run with --headless\n"},
+    };
+    for (const Case& c : cases) {
+        int err[2];
+        ASSERT_EQ(pipe(err), 0);
+        pid_t program = spawn({VELDINE_BINARY}, c.env, -1, err[1]);
+        close(err[1]);
+        int status = wait_until(program, Clock::now() + std::chrono::seconds(20));
+        std::string stderr_text = drain(err[0]);
+        close(err[0]);
+        EXPECT_EQ(status, 1) << c.line;
+        EXPECT_EQ(stderr_text, c.line);
+    }
 }
 
 }  // namespace
