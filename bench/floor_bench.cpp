@@ -1,0 +1,107 @@
+// The floors of bench/targets.h, measured once per run, and shown as benchmarks of their own.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "map/map_view.h"
+#include "platform/display.h"
+#include "targets.h"
+#include "ui/geometry.h"
+
+namespace {
+
+uint8_t fill_value = 0;
+
+void floor_zoom_window() {
+    ++fill_value;
+    uint8_t* row = surface + 20 * SURFACE_W + 8;
+    for (int r = 0; r < 320; r++, row += SURFACE_W) std::memset(row, fill_value, 320);
+}
+
+uint8_t page_from[65536], page_to[65536];
+
+void floor_page() {
+    std::memcpy(page_to, page_from, sizeof page_to);
+    benchmark::DoNotOptimize(page_to);
+}
+
+// Cell by cell, 16 rows of 16 bytes each from the cell's page square (faster here than going
+// row by row over the window).
+void floor_map_window() {
+    for (int r = 0; r < map_win_h / map_cell; r++)
+        for (int c = 0; c < map_win_w / map_cell; c++) {
+            const int n = bench_map_pattern(c, r);
+            const uint8_t* from = surface + (page_y + n / 16 % 16 * 16) * SURFACE_W + page_x + n % 16 * 16;
+            uint8_t* to = surface + (map_win_y + r * map_cell) * SURFACE_W + map_win_x + c * map_cell;
+            for (int t = 0; t < map_cell; t++) std::memcpy(to + t * SURFACE_W, from + t * SURFACE_W, map_cell);
+        }
+}
+
+// Median seconds per call over 15 batches of about a millisecond each.
+template <class Op>
+double measure(Op op) {
+    op();
+    const auto t0 = std::chrono::steady_clock::now();
+    op();
+    const double once = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const long batch = std::max(1L, static_cast<long>(1e-3 / std::max(once, 1e-9)));
+    std::vector<double> per_call;
+    for (int b = 0; b < 15; b++) {
+        const auto start = std::chrono::steady_clock::now();
+        for (long i = 0; i < batch; i++) {
+            op();
+            benchmark::ClobberMemory();
+        }
+        per_call.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / batch);
+    }
+    std::sort(per_call.begin(), per_call.end());
+    return per_call[per_call.size() / 2];
+}
+
+void BM_floor_zoom_window(benchmark::State& state) {
+    for (auto _ : state) {
+        floor_zoom_window();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_floor_zoom_window)->Unit(benchmark::kMicrosecond);
+
+void BM_floor_page(benchmark::State& state) {
+    for (auto _ : state) {
+        floor_page();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_floor_page)->Unit(benchmark::kMicrosecond);
+
+void BM_floor_map_window(benchmark::State& state) {
+    for (auto _ : state) {
+        floor_map_window();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_floor_map_window)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+double floor_zoom_window_seconds() {
+    static const double s = measure(floor_zoom_window);
+    return s;
+}
+
+double floor_page_seconds() {
+    static const double s = measure(floor_page);
+    return s;
+}
+
+double floor_map_window_seconds() {
+    static const double s = measure(floor_map_window);
+    return s;
+}
+
+void report_target(benchmark::State& state, const char* name, double value, double limit) {
+    state.counters[name] = value;
+    state.counters["target"] = limit;
+    state.SetLabel(value <= limit ? "PASS" : "FAIL");
+}
