@@ -16,7 +16,7 @@ uint16_t pattern_table[32][32];
 uint8_t pattern_table_ready = 0;
 int16_t edix = 0, ediy = 0;
 uint16_t held_pattern = 0;
-uint8_t held_image[4 + 256], held_under[4 + 256], empty_image[4 + 256], cell_image[4 + 256];
+uint8_t held_image[4 + 256], held_under[4 + 256], empty_image[4 + 256];
 int16_t map_cursor_col = 0, map_cursor_row = 0;
 
 // Window columns and rows, and the largest scroll positions that keep the window on the map.
@@ -92,8 +92,7 @@ void map_redraw() {
             uint16_t v = map_at(edix + c, ediy + r);
             int16_t x = map_win_x + map_cell * c, y = map_win_y + map_cell * r;
             if (v != 0) {
-                get_block(pattern_page_x(v), pattern_page_y(v), map_cell, map_cell, cell_image);
-                put_block(x, y, cell_image);
+                copy_rect(pattern_page_x(v), pattern_page_y(v), map_cell, map_cell, x, y);
             } else {
                 put_block(x, y, empty_image);
             }
@@ -188,5 +187,4 @@ void map_view_reset() {
     std::memset(held_image, 0, sizeof held_image);
     std::memset(held_under, 0, sizeof held_under);
     std::memset(empty_image, 0, sizeof empty_image);
-    std::memset(cell_image, 0, sizeof cell_image);
 }

@@ -12,7 +12,7 @@ extern uint16_t pattern_table[32][32];
 extern uint8_t pattern_table_ready;
 extern int16_t edix, ediy;
 extern uint16_t held_pattern;
-extern uint8_t held_image[4 + 256], held_under[4 + 256], empty_image[4 + 256], cell_image[4 + 256];
+extern uint8_t held_image[4 + 256], held_under[4 + 256], empty_image[4 + 256];
 extern int16_t map_cursor_col, map_cursor_row;
 
 // Bits 0..12 of a cell value are the pattern number; bits 13..15 are reserved and carried along.

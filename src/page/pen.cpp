@@ -1,5 +1,9 @@
 #include "page/pen.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "page/zoom.h"
 #include "palette/selection.h"
 #include "platform/display.h"
@@ -40,17 +44,6 @@ void paint_cell() {
     put_pixel(page_x + view_x + cell_x, page_y + view_y + cell_y, draw_color);
 }
 
-// A neighbour value that never equals a target colour: it stands for "off the page".
-constexpr int FILL_NONE = -1;
-
-static void fill_push(int16_t x, int16_t y) {
-    if (fill_count < FILL_STACK_SIZE) {
-        fill_stack_x[fill_count] = x;
-        fill_stack_y[fill_count] = y;
-        ++fill_count;
-    }
-}
-
 void flood_fill(int16_t x, int16_t y, uint8_t colour) {
     // 1.
     const uint8_t target = get_pixel(x, y);
@@ -70,43 +63,99 @@ void flood_fill(int16_t x, int16_t y, uint8_t colour) {
     fill_count = 0;
 }
 
-// One column of a scan (steps 3.1 to 3.4): push a seed where a run of target begins in the row
-// above or below, then remember this column's neighbours for the next one.
-static void fill_scan_column(int16_t x, int16_t y, uint8_t target, int& prev_above, int& prev_below) {
-    const int a = y > page_y ? get_pixel(x, y - 1) : FILL_NONE;
-    const int b = y < page_y + 255 ? get_pixel(x, y + 1) : FILL_NONE;
-    if (prev_above != target && a == target) fill_push(x, y - 1);
-    if (prev_below != target && b == target) fill_push(x, y + 1);
-    prev_above = a;
-    prev_below = b;
+// The three rows a span reads, over the columns its scans can reach: from the seed to the page's
+// left and right edges. Each row is indexed from column `from`; `above` and `below` are null where
+// the row is off the page.
+struct SpanRows {
+    const uint8_t *row, *above, *below;
+    int from;
+};
+
+// Whether the 8 bytes at p are all target8's byte (all = true) or none of them is (all = false).
+static inline bool uniform8(const uint8_t* p, uint64_t target8, bool all) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    v ^= target8;   // a byte equal to target is now 0
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    return all ? v == 0 : ((v - ones) & ~v & (ones << 7)) == 0;
 }
 
-void fill_span(int16_t x, int16_t y, uint8_t colour, uint8_t target) {
-    const int16_t left = page_x, right = page_x + 255, top = page_y, bottom = page_y + 255;
+// The scans and the run (steps 1 to 5) on rows already read.
+static void span(int16_t x, int16_t y, uint8_t colour, uint8_t target, const SpanRows& rows) {
+    const int left = page_x - rows.from, right = page_x + 255 - rows.from;
+    const uint8_t *row = rows.row, *above = rows.above, *below = rows.below;
+    const int seed = x - rows.from;
     // 1.
-    if (get_pixel(x, y) != target) return;
-    // 2.
-    const int above0 = y > top ? get_pixel(x, y - 1) : FILL_NONE;
-    const int below0 = y < bottom ? get_pixel(x, y + 1) : FILL_NONE;
+    if (row[seed] != target) return;
+    // 2. to 4. Only whether a neighbour is target matters, so "none" is false.
+    const bool above0 = above && above[seed] == target, below0 = below && below[seed] == target;
+    // A push is dropped when the stack is full. The count is kept here while the span runs.
+    int count = fill_count;
+    auto push = [&](int i, int16_t py) {
+        if (count == FILL_STACK_SIZE) return;
+        fill_stack_x[count] = rows.from + i;
+        fill_stack_y[count] = py;
+        ++count;
+    };
+    // One column of a scan: push a seed where a run of target begins in the row above or below,
+    // above first, then remember this column's neighbours for the next one.
+    bool prev_above, prev_below;
+    auto column = [&](int i) {
+        const bool a = above && above[i] == target, b = below && below[i] == target;
+        if (a && !prev_above) push(i, y - 1);
+        if (b && !prev_below) push(i, y + 1);
+        prev_above = a;
+        prev_below = b;
+    };
+    // Eight columns from i on in which no seed would be pushed and the remembered neighbours stay
+    // as they are: the row all target, and the rows above and below each all like the last.
+    const uint64_t target8 = 0x0101010101010101ull * target;
+    auto quiet8 = [&](int i) {
+        return uniform8(row + i, target8, true) && (!above || uniform8(above + i, target8, prev_above)) &&
+               (!below || uniform8(below + i, target8, prev_below));
+    };
     // 3. Left scan.
-    int prev_above = FILL_NONE, prev_below = FILL_NONE;
-    int16_t xl = x;
-    while (xl >= left && get_pixel(xl, y) == target) {
-        fill_scan_column(xl, y, target, prev_above, prev_below);
-        --xl;
+    prev_above = prev_below = false;
+    int xl = seed;
+    while (xl >= left && row[xl] == target) {
+        if (xl - 7 >= left && quiet8(xl - 7))
+            xl -= 8;
+        else
+            column(xl--);
     }
     // 4. Right scan. The seed's column was visited by the left scan; starting from its
     // neighbours keeps the runs that cover it from being pushed twice.
     prev_above = above0;
     prev_below = below0;
-    int16_t xr = x;
-    while (xr <= right && get_pixel(xr, y) == target) {
-        fill_scan_column(xr, y, target, prev_above, prev_below);
-        ++xr;
+    int xr = seed;
+    while (xr <= right && row[xr] == target) {
+        if (xr + 7 <= right && quiet8(xr))
+            xr += 8;
+        else
+            column(xr++);
     }
+    fill_count = count;
     // 5.
     set_color(colour);
-    hline(xl + 1, y, xr - xl - 1);
+    hline(rows.from + xl + 1, y, xr - xl - 1);
+}
+
+void fill_span(int16_t x, int16_t y, uint8_t colour, uint8_t target) {
+    const int from_x = std::min<int>(x, page_x), to_x = std::max<int>(x, page_x + 255), w = to_x - from_x + 1;
+    const bool has_above = y > page_y, has_below = y < page_y + 255;
+    const int from_y = has_above ? y - 1 : y, to_y = has_below ? y + 1 : y;
+    // Straight from the surface where those rows lie inside it (checked once per span), else
+    // copied as get_pixel reads them, 0 beyond the surface.
+    if (surface_holds(from_x, from_y, w, to_y - from_y + 1)) {
+        const uint8_t* row = surface + y * SURFACE_W + from_x;
+        span(x, y, colour, target,
+             {row, has_above ? row - SURFACE_W : nullptr, has_below ? row + SURFACE_W : nullptr, from_x});
+        return;
+    }
+    std::vector<uint8_t> copy(block_bytes(w, 3));
+    get_block(from_x, y - 1, w, 3, copy.data());
+    const uint8_t* row = copy.data() + 4 + w;
+    span(x, y, colour, target, {row, has_above ? row - w : nullptr, has_below ? row + w : nullptr, from_x});
 }
 
 void pen_reset() { fill_mode = 0; cell_x = cell_y = 0; fill_count = 0; }

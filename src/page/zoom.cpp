@@ -1,5 +1,7 @@
 #include "page/zoom.h"
 
+#include <cstring>
+
 #include "platform/display.h"
 #include "ui/ants.h"
 #include "ui/cursor.h"
@@ -25,27 +27,53 @@ bool in_zoom_window(int32_t x, int32_t y) {
     return x >= zoom_x && x <= zoom_x + s - 1 && y >= zoom_y && y <= zoom_y + s - 1;
 }
 
+// The window is painted row by row. Inside the outline every row is one of three kinds: a row
+// through a row of cells (cell interiors, with the vertical grid lines between them), a grid line,
+// or a grid line on a page 8-pixel boundary. Each kind is built once as a one-row Block and put on
+// all the rows it covers, so the surface is written in long runs and never column by column. The
+// pixels are those of the three steps: each cell's interior from its page pixel (1), grid lines in
+// colour 255 (2), and in colour 242 where the page's 8-pixel boundaries fall, following the view
+// (3), so where a boundary line crosses another grid line the crossing is 242.
+constexpr int ROW_ROOM = 4 + ZOOM_AREA_SIDE + 8;   // header, the widest row, and room for 8-byte stores
+
+// A one-row Block of w pixels.
+static void row_header(uint8_t* row, int w) {
+    row[0] = w & 0xFF; row[1] = (w >> 8) & 0xFF;
+    row[2] = 1; row[3] = 0;
+}
+
 void zoom_redraw() {
-    const int s = zoom_cells * cell_px;
-    // 1. Every cell from its page pixel, column by column.
-    for (int16_t i = 0; i < zoom_cells; ++i) {
-        for (int16_t j = 0; j < zoom_cells; ++j) {
-            set_color(get_pixel(page_x + view_x + i, page_y + view_y + j));
-            cell_interior_fill(i, j);
-        }
-    }
-    // 2. The grid lines between the cells. All vertical lines go first, then all horizontal ones:
-    // every pixel of this step gets colour 255 whatever the order.
-    set_color(UI_GRID);
-    vlines(zoom_x + cell_px, cell_px, zoom_cells - 1, zoom_y + 1, s - 1);
-    for (int k = 1; k < zoom_cells; ++k) hline(zoom_x + 1, zoom_y + k * cell_px, s - 1);
-    // 3. The lines on the page's 8-pixel boundaries again, darker; they follow the view. The k with
-    // view + k a multiple of 8 are 8 apart, from the first such k of 1 or more.
-    set_color(UI_FRAME);
+    const int n = zoom_cells, cp = cell_px, s = n * cp;
+    if (n < 1 || n > 64 || cp < 2 || s > ZOOM_AREA_SIDE) return;   // no geometry of the zoom table
+    const int w = s - 1;
+    // The k with view + k a multiple of 8 are 8 apart, from the first such k of 1 or more.
     const int first_x = 8 - view_x % 8, first_y = 8 - view_y % 8;
-    if (first_x < zoom_cells)
-        vlines(zoom_x + first_x * cell_px, 8 * cell_px, (zoom_cells - 1 - first_x) / 8 + 1, zoom_y + 1, s - 1);
-    for (int k = first_y; k < zoom_cells; k += 8) hline(zoom_x + 1, zoom_y + k * cell_px, s - 1);
+
+    // A horizontal grid line: 255, with 242 where the darker vertical lines cross it.
+    uint8_t line[ROW_ROOM], dark_line[ROW_ROOM], cells[ROW_ROOM], page_row[4 + 64];
+    row_header(line, w);
+    row_header(dark_line, w);
+    row_header(cells, w);
+    std::memset(line + 4, UI_GRID, w);
+    std::memset(dark_line + 4, UI_FRAME, w);
+    for (int k = first_x; k < n; k += 8) line[4 + k * cp - 1] = UI_FRAME;
+
+    const int16_t left = zoom_x + 1;
+    for (int j = 0; j < n; ++j) {
+        // A row of cells: each cell's interior in its page pixel's colour, written as 8-byte
+        // stores that may run on into the next cell, which is written after it; then the grid
+        // line on the cell's right, taken from the grid line's row.
+        get_block(page_x + view_x, page_y + view_y + j, n, 1, page_row);
+        uint8_t* p = cells + 4;
+        for (int i = 0; i < n; ++i, p += cp) {
+            const uint64_t v = 0x0101010101010101ull * page_row[4 + i];
+            for (int k = 0; k < cp - 1; k += 8) std::memcpy(p + k, &v, 8);
+            if (i < n - 1) p[cp - 1] = line[4 + (i + 1) * cp - 1];
+        }
+        const int top = zoom_y + j * cp;
+        if (j > 0) put_block(left, top, (j - first_y) % 8 == 0 ? dark_line : line);
+        for (int r = 1; r < cp; ++r) put_block(left, top + r, cells);
+    }
 }
 
 void zoom_erase() {

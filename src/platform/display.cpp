@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include <cstring>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/script.h"
@@ -20,16 +21,6 @@ static inline bool inside(long at) { return at >= 0 && at < SURFACE_BYTES; }
 
 int block_width(const uint8_t* block) { return block[0] | (block[1] << 8); }
 int block_height(const uint8_t* block) { return block[2] | (block[3] << 8); }
-
-void put_pixel(int16_t x, int16_t y, uint8_t colour) {
-    long at = offset_of(x, y);
-    if (inside(at)) surface[at] = colour;
-}
-
-uint8_t get_pixel(int16_t x, int16_t y) {
-    long at = offset_of(x, y);
-    return inside(at) ? surface[at] : 0;
-}
 
 // Writes n bytes of colour from linear offset `at`, dropping whatever falls outside the surface.
 static void fill_run(long at, long n, uint8_t colour) {
@@ -98,32 +89,75 @@ void fill_block(int16_t left, int16_t top, int w, int h) {
 void set_color(uint8_t colour) { current_color = colour; }
 uint8_t get_color() { return current_color; }
 
+// Moves w bytes between places that do not overlap. Short rows, as in the map's cells and the
+// ants' strips, go as fixed-size moves instead of a call to memcpy.
+static inline void copy_row(uint8_t* to, const uint8_t* from, int w) {
+    if (w >= 64) {
+        std::memcpy(to, from, w);
+    } else if (w >= 16) {
+        int k = 0;
+        for (; k + 16 <= w; k += 16) std::memcpy(to + k, from + k, 16);
+        if (k < w) std::memcpy(to + w - 16, from + w - 16, 16);
+    } else if (w >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + w - 8, from + w - 8, 8);
+    } else if (w >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + w - 4, from + w - 4, 4);
+    } else {
+        for (int i = 0; i < w; i++) to[i] = from[i];
+    }
+}
+
+bool surface_holds(int x, int y, int w, int h) {
+    return x >= 0 && w >= 0 && x + w <= SURFACE_W && y >= 0 && h >= 0 && y + h <= SURFACE_H;
+}
+
 void get_block(int16_t x, int16_t y, int w, int h, uint8_t* block) {
     block[0] = w & 0xFF; block[1] = (w >> 8) & 0xFF;
     block[2] = h & 0xFF; block[3] = (h >> 8) & 0xFF;
+    if (w <= 0 || h <= 0) return;
     uint8_t* dst = block + 4;
+    if (surface_holds(x, y, w, h)) {
+        const uint8_t* src = surface + offset_of(x, y);
+        for (int r = 0; r < h; r++, dst += w, src += SURFACE_W) copy_row(dst, src, w);
+        return;
+    }
     for (int r = 0; r < h; r++, dst += w) {
         long at = offset_of(x, y + r);
-        if (at >= 0 && at + w <= SURFACE_BYTES) {
-            std::memcpy(dst, surface + at, w);
-        } else {
-            for (int c = 0; c < w; c++) dst[c] = inside(at + c) ? surface[at + c] : 0;
-        }
+        for (int c = 0; c < w; c++) dst[c] = inside(at + c) ? surface[at + c] : 0;
     }
 }
 
 void put_block(int16_t x, int16_t y, const uint8_t* block) {
     int w = block_width(block), h = block_height(block);
     const uint8_t* src = block + 4;
+    if (w == 0 || h == 0) return;
+    if (surface_holds(x, y, w, h)) {
+        uint8_t* dst = surface + offset_of(x, y);
+        for (int r = 0; r < h; r++, src += w, dst += SURFACE_W) copy_row(dst, src, w);
+        return;
+    }
     for (int r = 0; r < h; r++, src += w) {
         long at = offset_of(x, y + r);
-        if (at >= 0 && at + w <= SURFACE_BYTES) {
-            std::memcpy(surface + at, src, w);
-        } else {
-            for (int c = 0; c < w; c++)
-                if (inside(at + c)) surface[at + c] = src[c];
-        }
+        for (int c = 0; c < w; c++)
+            if (inside(at + c)) surface[at + c] = src[c];
     }
+}
+
+void copy_rect(int16_t from_x, int16_t from_y, int w, int h, int16_t to_x, int16_t to_y) {
+    if (w <= 0 || h <= 0) return;
+    const bool apart = from_x + w <= to_x || to_x + w <= from_x || from_y + h <= to_y || to_y + h <= from_y;
+    if (apart && surface_holds(from_x, from_y, w, h) && surface_holds(to_x, to_y, w, h)) {
+        const uint8_t* src = surface + offset_of(from_x, from_y);
+        uint8_t* dst = surface + offset_of(to_x, to_y);
+        for (int r = 0; r < h; r++, src += SURFACE_W, dst += SURFACE_W) copy_row(dst, src, w);
+        return;
+    }
+    // Overlapping, or reaching past the surface: through a Block after all.
+    std::vector<uint8_t> block(block_bytes(w, h));
+    get_block(from_x, from_y, w, h, block.data());
+    put_block(to_x, to_y, block.data());
 }
 
 void put_block_masked(int16_t x, int16_t y, const uint8_t* block) {

@@ -18,9 +18,16 @@ extern uint8_t color_table[768];   // 256 entries of r, g, b, each 0..63
 extern int adapter_number;
 
 // Pixel (x, y) is element y*1024 + x; an element outside the surface is dropped on write and
-// reads as 0, so a negative x reaches the end of the row above as on the real card.
-void put_pixel(int16_t x, int16_t y, uint8_t colour);
-uint8_t get_pixel(int16_t x, int16_t y);
+// reads as 0, so a negative x reaches the end of the row above as on the real card. Inline: the
+// fill and the tools read and write pixel by pixel.
+inline void put_pixel(int16_t x, int16_t y, uint8_t colour) {
+    const long at = (long)y * SURFACE_W + x;
+    if (at >= 0 && at < (long)SURFACE_W * SURFACE_H) surface[at] = colour;
+}
+inline uint8_t get_pixel(int16_t x, int16_t y) {
+    const long at = (long)y * SURFACE_W + x;
+    return at >= 0 && at < (long)SURFACE_W * SURFACE_H ? surface[at] : 0;
+}
 void hline(int16_t x, int16_t y, int n);
 void vline(int16_t x, int16_t y, int n);
 // `count` vertical lines of n pixels from row y in the current colour, the first at column x and
@@ -29,10 +36,16 @@ void vline(int16_t x, int16_t y, int n);
 void vlines(int16_t x, int spacing, int count, int16_t y, int n);
 // w x h pixels in the current colour from (left, top): the rows of hline, with the bounds checked once.
 void fill_block(int16_t left, int16_t top, int w, int h);
+// Whether the w x h rectangle at (x, y) lies inside the surface without crossing a row's end: a
+// loop that checks this once may then read and write those rows of `surface` directly.
+bool surface_holds(int x, int y, int w, int h);
 void set_color(uint8_t colour);
 uint8_t get_color();
 void get_block(int16_t x, int16_t y, int w, int h, uint8_t* block);
 void put_block(int16_t x, int16_t y, const uint8_t* block);
+// The w x h rectangle at (from_x, from_y) copied to (to_x, to_y), as get_block and put_block
+// through a Block would, but without one.
+void copy_rect(int16_t from_x, int16_t from_y, int w, int h, int16_t to_x, int16_t to_y);
 void put_block_masked(int16_t x, int16_t y, const uint8_t* block);
 void put_block_zoom(int16_t x, int16_t y, const uint8_t* block, int factor);
 void draw_text(int16_t x, int16_t y, const char* text, uint8_t fg, uint8_t bg);
