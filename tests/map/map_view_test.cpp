@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <vector>
 
 #include "map/map_test_util.h"
 #include "map/map_view.h"
+#include "support/same_surface.h"
 #include "support/text_check.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
@@ -170,6 +173,45 @@ TEST_F(MapView, CursorWithHeldImageComesOffWithoutATraceAtTheScreensEdges) {
         EXPECT_EQ(pixel(s.x + 6, s.y), 200 + (4 * 16 + 10) % 7);   // the arrow's clear pixel
         map_cursor_hide();
         EXPECT_TRUE(std::equal(before.begin(), before.end(), surface));
+    }
+}
+
+// The redraw as first written, kept to check the screen-to-screen copy against: each pattern read
+// whole into a scratch cell, then written, pixel by pixel; the empty cell's picture likewise.
+void first_map_redraw() {
+    for (int r = 0; r < 14; r++)
+        for (int c = 0; c < 20; c++) {
+            const uint16_t v = map_at(edix + c, ediy + r);
+            uint8_t cell[256];
+            for (int i = 0; i < 256; i++)
+                cell[i] = v != 0 ? get_pixel(pattern_page_x(v) + i % 16, pattern_page_y(v) + i / 16) : empty_image[4 + i];
+            for (int i = 0; i < 256; i++) put_pixel(8 + 16 * c + i % 16, 38 + 16 * r + i / 16, cell[i]);
+        }
+    char x_text[8], y_text[8];
+    std::snprintf(x_text, sizeof x_text, "%03d", edix);
+    std::snprintf(y_text, sizeof y_text, "%03d", ediy);
+    const TextLine numbers[] = {{x_text, 48, 312}, {y_text, 48, 324}};
+    print_lines(numbers, 2);
+}
+
+// A random map (a quarter of it empty, reserved bits set at random) on a random surface, at every
+// column and every row the window can scroll to.
+TEST(MapRedraw, MatchesTheFirstRedrawAtEveryScrollPosition) {
+    reset_all();
+    map_screen();
+    std::mt19937 random(14);
+    for (uint16_t& v : pattern_map) v = random() % 4 == 0 ? 0 : uint16_t(random());
+    for (int i = 0; i < 256; i++) empty_image[4 + i] = uint8_t(random());
+    std::vector<uint8_t> start(SURFACE_W * SURFACE_H);
+    for (uint8_t& b : start) b = uint8_t(random());
+    std::vector<std::pair<int, int>> scrolls;
+    for (int x = 0; x <= 492; x++) scrolls.push_back({x, int(random() % 499)});
+    for (int y = 0; y <= 498; y++) scrolls.push_back({int(random() % 493), y});
+    for (const auto& [x, y] : scrolls) {
+        SCOPED_TRACE(testing::Message() << "edix " << x << ", ediy " << y);
+        edix = x;
+        ediy = y;
+        ASSERT_TRUE(same_surface(start, first_map_redraw, map_redraw));
     }
 }
 

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "page/pen.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "support/same_surface.h"
 #include "ui/geometry.h"
 
 namespace {
@@ -192,6 +195,123 @@ TEST(FloodFill, FullStackDropsSeedsSafely) {
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(painted, 21332);
     EXPECT_EQ(fill_count, 0);
+}
+
+// The fill as first written, kept to check the faster scans against: every pixel read through
+// get_pixel, every push through one helper, each run painted pixel by pixel. Its own stack, so
+// that the entries the two leave behind can be compared as well.
+namespace first {
+
+int16_t stack_x[4096], stack_y[4096];
+int count = 0;
+constexpr int NONE = -1;
+
+void push(int16_t x, int16_t y) {
+    if (count < 4096) {
+        stack_x[count] = x;
+        stack_y[count] = y;
+        ++count;
+    }
+}
+
+void scan_column(int16_t x, int16_t y, uint8_t target, int& prev_above, int& prev_below) {
+    const int a = y > page_y ? get_pixel(x, y - 1) : NONE;
+    const int b = y < page_y + 255 ? get_pixel(x, y + 1) : NONE;
+    if (prev_above != target && a == target) push(x, y - 1);
+    if (prev_below != target && b == target) push(x, y + 1);
+    prev_above = a;
+    prev_below = b;
+}
+
+void span(int16_t x, int16_t y, uint8_t colour, uint8_t target) {
+    const int16_t left = page_x, right = page_x + 255, top = page_y, bottom = page_y + 255;
+    if (get_pixel(x, y) != target) return;
+    const int above0 = y > top ? get_pixel(x, y - 1) : NONE;
+    const int below0 = y < bottom ? get_pixel(x, y + 1) : NONE;
+    int prev_above = NONE, prev_below = NONE;
+    int16_t xl = x;
+    while (xl >= left && get_pixel(xl, y) == target) scan_column(xl--, y, target, prev_above, prev_below);
+    prev_above = above0;
+    prev_below = below0;
+    int16_t xr = x;
+    while (xr <= right && get_pixel(xr, y) == target) scan_column(xr++, y, target, prev_above, prev_below);
+    set_color(colour);
+    for (int i = xl + 1; i < xr; ++i) put_pixel(i, y, colour);
+}
+
+void flood_fill(int16_t x, int16_t y, uint8_t colour) {
+    const uint8_t target = get_pixel(x, y);
+    if (target == colour) return;
+    count = 1;
+    stack_x[0] = x;
+    stack_y[0] = y;
+    int taken = 0;
+    while (count > 0 && taken < 4000) {
+        --count;
+        ++taken;
+        span(stack_x[count], stack_y[count], colour, target);
+    }
+    count = 0;
+}
+
+}  // namespace first
+
+// Random pages of walls and open areas at several densities, blobs, the comb that runs out of
+// entries and the pockets that fill the stack, from seeds on the page and off it (beside it, in
+// the surface's first and last rows, at a negative x, past the surface's end): the surface, the
+// entries left on the stack and the current colour as the first fill leaves them.
+TEST(FloodFill, MatchesTheFirstFill) {
+    std::mt19937 random(14);
+    auto noise = [&](int wall_percent) {
+        return [&random, wall_percent](int, int) { return int(random() % 100) < wall_percent ? WALL : OPEN; };
+    };
+    struct Page {
+        const char* name;
+        std::function<uint8_t(int, int)> colour;
+    };
+    const Page pages[] = {
+        {"sparse walls", noise(30)},
+        {"walls near the threshold", noise(42)},
+        {"dense walls", noise(55)},
+        {"blobs", [](int px, int py) { return uint8_t(((px / 9) * 7 + (py / 5) * 3 + px * py / 97) % 3); }},
+        {"comb", [](int px, int py) { return px % 2 == 0 && py < 255 ? WALL : OPEN; }},
+        {"pockets", [](int px, int py) { return py % 2 == 0 || px % 2 == 0 ? OPEN : WALL; }},
+        {"one colour", [](int, int) { return OPEN; }},
+    };
+    const int seeds[][2] = {{375, 20},  {630, 275}, {375, 275}, {630, 20}, {500, 150}, {376, 21}, {374, 100},
+                            {700, 100}, {10, 0},    {600, 485}, {-5, 60},  {1100, 3},  {400, 19}, {400, 276}};
+    std::vector<uint8_t> start(SURFACE_W * SURFACE_H);
+    for (const Page& page : pages)
+        for (bool surround_open : {false, true})
+            for (const auto& seed : seeds) {
+                SCOPED_TRACE(testing::Message() << page.name << (surround_open ? ", open around" : "") << ", seed "
+                                                << seed[0] << "," << seed[1]);
+                reset_all();
+                for (uint8_t& b : start) b = surround_open ? OPEN : random() % 4;
+                for (int py = 0; py < 256; ++py)
+                    for (int px = 0; px < 256; ++px)
+                        start[(page_y + py) * SURFACE_W + page_x + px] = page.colour(px, py);
+                std::memset(first::stack_x, 0, sizeof first::stack_x);
+                std::memset(first::stack_y, 0, sizeof first::stack_y);
+                std::memset(fill_stack_x, 0, sizeof fill_stack_x);
+                std::memset(fill_stack_y, 0, sizeof fill_stack_y);
+                uint8_t first_colour = 0;
+                ASSERT_TRUE(same_surface(
+                    start,
+                    [&] {
+                        set_color(0);
+                        first::flood_fill(seed[0], seed[1], PAINT);
+                        first_colour = get_color();
+                    },
+                    [&] {
+                        set_color(0);
+                        flood_fill(seed[0], seed[1], PAINT);
+                    }));
+                EXPECT_EQ(get_color(), first_colour);
+                EXPECT_EQ(fill_count, 0);
+                ASSERT_TRUE(std::equal(first::stack_x, first::stack_x + 4096, fill_stack_x));
+                ASSERT_TRUE(std::equal(first::stack_y, first::stack_y + 4096, fill_stack_y));
+            }
 }
 
 }  // namespace

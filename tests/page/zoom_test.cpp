@@ -1,6 +1,8 @@
 // Zoom window: repaint, zoom table, cell size, view moves and the view frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "page/zoom_window_check.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "support/same_surface.h"
 #include "ui/ants.h"
 #include "ui/geometry.h"
 
@@ -36,6 +39,54 @@ TEST(ZoomRedraw, ShowsThePageAtEveryLevel) {
             EXPECT_TRUE(zoom_area_matches());
         }
     }
+}
+
+// The repaint as first written, kept to check the row-by-row one against: cell by cell, column
+// by column, then the grid lines, then the darker ones, each primitive spelled out pixel by pixel.
+void first_zoom_redraw() {
+    const int s = zoom_cells * cell_px;
+    auto rect = [](int x1, int y1, int x2, int y2, uint8_t c) {
+        for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
+            for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) put_pixel(x, y, c);
+    };
+    for (int i = 0; i < zoom_cells; ++i)
+        for (int j = 0; j < zoom_cells; ++j) {
+            const uint8_t c = get_pixel(page_x + view_x + i, page_y + view_y + j);
+            const int x = zoom_x + i * cell_px, y = zoom_y + j * cell_px;
+            rect(x + 1, y + 1, x + cell_px - 1, y + cell_px - 1, c);
+        }
+    for (uint8_t c : {255, 242})
+        for (int k = 1; k < zoom_cells; ++k) {
+            const int x = zoom_x + k * cell_px, y = zoom_y + k * cell_px;
+            if (c == 255 || (view_x + k) % 8 == 0) rect(x, zoom_y + 1, x, zoom_y + s - 1, c);
+            if (c == 255 || (view_y + k) % 8 == 0) rect(zoom_x + 1, y, zoom_x + s - 1, y, c);
+        }
+}
+
+// Every level at every cell size it allows, on random surfaces, with views at both edges and
+// off the 8-pixel grid: the whole surface as the first repaint leaves it.
+TEST(ZoomRedraw, MatchesTheFirstRepaintAtEveryLevelAndCellSize) {
+    std::mt19937 random(14);
+    std::vector<uint8_t> start(SURFACE_W * SURFACE_H);
+    for (int level = 0; level < 8; ++level)
+        for (int px = 5; px <= zoom_table[level].cell_px; ++px) {
+            const int cells = zoom_table[level].cells, far = 256 - cells;
+            const int views[][2] = {{0, 0}, {far, far}, {int(random() % (far + 1)), int(random() % (far + 1))}};
+            for (const auto& v : views) {
+                SCOPED_TRACE(testing::Message() << "level " << level << " cell " << px << " view " << v[0] << ","
+                                                << v[1]);
+                reset_all();
+                for (uint8_t& b : start) b = random();
+                zoom_level = level;
+                zoom_cells = cells;
+                cell_px = px;
+                zoom_x = 8 + (320 - cells * px) / 2;
+                zoom_y = 20 + (320 - cells * px) / 2;
+                view_x = v[0];
+                view_y = v[1];
+                ASSERT_TRUE(same_surface(start, first_zoom_redraw, zoom_redraw));
+            }
+        }
 }
 
 struct Geometry { int level, cells, cell_px, zoom_x, zoom_y; };

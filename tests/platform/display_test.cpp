@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/text.h"
 #include "support/e2e.h"
+#include "support/same_surface.h"
 
 class Display : public ::testing::Test {
 protected:
@@ -141,4 +144,58 @@ TEST_F(Display, VerticalLineSetsMatchSingleLines) {
     vlines(1020, 2, 3, 480, 10);   // reaches past the surface: what lies inside is drawn
     EXPECT_EQ(get_pixel(1020, 485), 9);
     EXPECT_EQ(get_pixel(1022, 480), 9);
+}
+
+namespace {
+
+// Blocks read and written pixel by pixel, as the surface's linear layout defines them.
+long linear(int x, int y) { return (long)y * SURFACE_W + x; }
+bool on_surface(long at) { return at >= 0 && at < (long)SURFACE_W * SURFACE_H; }
+
+std::vector<uint8_t> block_by_pixels(int x, int y, int w, int h) {
+    std::vector<uint8_t> b{uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8)};
+    for (int r = 0; r < h; r++)
+        for (int c = 0; c < w; c++) b.push_back(on_surface(linear(x, y + r) + c) ? surface[linear(x, y + r) + c] : 0);
+    return b;
+}
+
+void put_by_pixels(int x, int y, const std::vector<uint8_t>& b) {
+    const int w = b[0] | b[1] << 8, h = b[2] | b[3] << 8;
+    for (int r = 0; r < h; r++)
+        for (int c = 0; c < w; c++)
+            if (on_surface(linear(x, y + r) + c)) surface[linear(x, y + r) + c] = b[4 + r * w + c];
+}
+
+}  // namespace
+
+// Widths on both sides of each size the row moves treat apart, one row and 17 rows high, placed
+// inside the surface, across a row's end, at a negative x, past the first and the last row;
+// copies also onto themselves shifted a little.
+TEST_F(Display, BlocksAndCopiesMatchPixelByPixelAnywhere) {
+    std::mt19937 random(14);
+    std::vector<uint8_t> start(SURFACE_W * SURFACE_H);
+    for (uint8_t& b : start) b = uint8_t(random());
+    const int places[][2] = {{375, 20}, {1000, 100}, {-20, 50}, {3, 478}, {600, -5}, {0, 0}, {1023, 485}};
+    const int shifts[][2] = {{0, 0}, {-3, 0}, {0, 1}, {5, -2}};
+    for (int w : {1, 3, 4, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65})
+        for (int h : {1, 17})
+            for (const auto& at : places) {
+                SCOPED_TRACE(testing::Message() << w << "x" << h << " at " << at[0] << "," << at[1]);
+                const int x = at[0], y = at[1], to_x = (x + 211) % 700, to_y = (y + 97) % 400;
+                std::vector<uint8_t> got(block_bytes(w, h)), want;
+                ASSERT_TRUE(same_surface(
+                    start, [&] { want = block_by_pixels(x, y, w, h); },
+                    [&] { get_block(x, y, w, h, got.data()); }));
+                ASSERT_EQ(got, want);
+                ASSERT_TRUE(same_surface(
+                    start, [&] { put_by_pixels(x, y, want); }, [&] { put_block(x, y, want.data()); }));
+                ASSERT_TRUE(same_surface(
+                    start, [&] { put_by_pixels(to_x, to_y, block_by_pixels(x, y, w, h)); },
+                    [&] { copy_rect(x, y, w, h, to_x, to_y); }));
+                for (const auto& d : shifts)
+                    ASSERT_TRUE(same_surface(
+                        start, [&] { put_by_pixels(x + d[0], y + d[1], block_by_pixels(x, y, w, h)); },
+                        [&] { copy_rect(x, y, w, h, x + d[0], y + d[1]); }))
+                        << "shifted by " << d[0] << "," << d[1];
+            }
 }
