@@ -18,12 +18,12 @@
 #include "page/zoom.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
+#include "platform/keys.h"
 #include "platform/script.h"
 #include "platform/services.h"
 
 namespace {
 
-constexpr uint16_t KEY_TAB = 9, KEY_SHIFT_TAB = 271;
 
 benchmark::State* bench_state = nullptr;
 void (*headless_present)() = nullptr;

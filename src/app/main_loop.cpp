@@ -13,14 +13,13 @@
 #include "palette/rgb_editor.h"
 #include "palette/selection.h"
 #include "platform/display.h"
+#include "platform/keys.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
 
 namespace {
-
-constexpr uint16_t KEY_ESC = 27, KEY_ALT_X = 301;
 
 // The commands the tables below name. The tables stay data; `run` is the one place that turns a
 // name into its procedure, by an explicit test of each.
@@ -84,10 +83,12 @@ struct KeyCommand {
 
 // Key table of the idle loop; Esc and Alt+X end the loop and are tested before it.
 const KeyCommand key_table[] = {
-    {9, ZOOM_LEVEL_UP}, {13, BANK_CHECK},  {271, ZOOM_LEVEL_DOWN}, {294, FILE_BROWSER},
-    {315, SCROLL_UP},   {316, SCROLL_DOWN}, {317, SCROLL_LEFT},     {318, SCROLL_RIGHT},
-    {322, MAP_EDITOR},  {328, VIEW_UP},     {331, VIEW_LEFT},       {333, VIEW_RIGHT},
-    {336, VIEW_DOWN},   {339, LINE_TOOL},   {360, MIRROR_X},        {361, MIRROR_Y},
+    {KEY_TAB, ZOOM_LEVEL_UP}, {KEY_ENTER, BANK_CHECK},  {KEY_SHIFT_TAB, ZOOM_LEVEL_DOWN},
+    {KEY_ALT_L, FILE_BROWSER}, {KEY_F1, SCROLL_UP},     {KEY_F2, SCROLL_DOWN},
+    {KEY_F3, SCROLL_LEFT},    {KEY_F4, SCROLL_RIGHT},  {KEY_F8, MAP_EDITOR},
+    {KEY_UP, VIEW_UP},        {KEY_LEFT, VIEW_LEFT},   {KEY_RIGHT, VIEW_RIGHT},
+    {KEY_DOWN, VIEW_DOWN},    {KEY_DEL, LINE_TOOL},    {KEY_ALT_F1, MIRROR_X},
+    {KEY_ALT_F2, MIRROR_Y},
 };
 
 // Toolbar rows 0..15, top to bottom.

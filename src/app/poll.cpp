@@ -6,6 +6,7 @@
 #include "app/status.h"
 #include "page/zoom.h"
 #include "platform/display.h"
+#include "platform/keys.h"
 #include "platform/services.h"
 #include "ui/ants.h"
 #include "ui/cursor.h"
@@ -25,12 +26,12 @@ void read_input() {
         if (k == 0) k = 256 + key_read();
         key_code = (uint16_t)k;
     }
-    if (key_code == 96 || key_code == 126) {
+    if (key_code == KEY_GRAVE || key_code == KEY_TILDE) {
         snap_step = snap_step == 1 ? 8 : snap_step == 8 ? 16 : 1;
         snap_selector_draw();
         key_code = 0;
     }
-    if (key_code == 324) {
+    if (key_code == KEY_F10) {
         magnifier_on = !magnifier_on;
         key_code = 0;
     }

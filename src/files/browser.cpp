@@ -7,6 +7,7 @@
 #include "page/zoom.h"
 #include "palette/rgb_editor.h"
 #include "platform/display.h"
+#include "platform/keys.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "ui/cursor.h"
@@ -97,7 +98,7 @@ void file_browser() {
         poll_input();
         if (left_button == 1 && left_held == 0 && browser_click()) break;
         if (left_button == 0) left_held = 0;
-    } while (key_code != 27);
+    } while (key_code != KEY_ESC);
     // 3. The Esc that closed the dialog must not end the main loop too.
     key_code = 0;
     // 4.

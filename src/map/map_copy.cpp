@@ -1,6 +1,7 @@
 #include "map/map_copy.h"
 
 #include "map/map_view.h"
+#include "platform/keys.h"
 #include "ui/ants.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
@@ -28,7 +29,7 @@ static void copy_highlight_off() { recolor_rect(280, 274, 311, 285, UI_GREEN, UI
 // a point up to 15 pixels before the origin still snaps to it.
 static int16_t snap_cell(int32_t p, int16_t o) { return o + map_cell * ((p - o) / map_cell); }
 
-static bool cancel_pressed() { return key_code == MAP_KEY_ESC || right_button == 1; }
+static bool cancel_pressed() { return key_code == KEY_ESC || right_button == 1; }
 
 // Ends a phase: its frame and the COPY highlight go. The right latch keeps the button that ended
 // the phase from counting as a fresh press in the map editor.
@@ -168,14 +169,14 @@ void copy_place() {
     for (;;) {
         map_poll();
         // 2. The frame keeps its screen place while the map scrolls under it.
-        if (key_code == MAP_KEY_UP || key_code == MAP_KEY_DOWN || key_code == MAP_KEY_LEFT || key_code == MAP_KEY_RIGHT) {
+        if (key_code == KEY_UP || key_code == KEY_DOWN || key_code == KEY_LEFT || key_code == KEY_RIGHT) {
             map_cursor_hide();
             frame_hide(paste_x, paste_y, copy_dx, copy_dy);
             switch (key_code) {
-            case MAP_KEY_UP: map_scroll_up(); break;
-            case MAP_KEY_DOWN: map_scroll_down(); break;
-            case MAP_KEY_LEFT: map_scroll_left(); break;
-            case MAP_KEY_RIGHT: map_scroll_right(); break;
+            case KEY_UP: map_scroll_up(); break;
+            case KEY_DOWN: map_scroll_down(); break;
+            case KEY_LEFT: map_scroll_left(); break;
+            case KEY_RIGHT: map_scroll_right(); break;
             }
             frame_show(paste_x, paste_y, copy_dx, copy_dy);
             map_cursor_show();

@@ -4,6 +4,7 @@
 #include "map/map_view.h"
 #include "page/zoom.h"
 #include "platform/display.h"
+#include "platform/keys.h"
 #include "platform/services.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
@@ -106,13 +107,13 @@ void map_editor() {
             // 4. A pass that handled a press ignores its key.
             if (left_button == 0) left_held = 0;
             if (right_button == 0) right_held = 0;
-            if (key_code == MAP_KEY_ESC) break;
+            if (key_code == KEY_ESC) break;
             switch (key_code) {
-            case MAP_KEY_UP: map_cursor_hide(); map_scroll_up(); map_cursor_show(); break;
-            case MAP_KEY_DOWN: map_cursor_hide(); map_scroll_down(); map_cursor_show(); break;
-            case MAP_KEY_LEFT: map_cursor_hide(); map_scroll_left(); map_cursor_show(); break;
-            case MAP_KEY_RIGHT: map_cursor_hide(); map_scroll_right(); map_cursor_show(); break;
-            case MAP_KEY_SPACE: map_erase(); break;
+            case KEY_UP: map_cursor_hide(); map_scroll_up(); map_cursor_show(); break;
+            case KEY_DOWN: map_cursor_hide(); map_scroll_down(); map_cursor_show(); break;
+            case KEY_LEFT: map_cursor_hide(); map_scroll_left(); map_cursor_show(); break;
+            case KEY_RIGHT: map_cursor_hide(); map_scroll_right(); map_cursor_show(); break;
+            case KEY_SPACE: map_erase(); break;
             }
         }
     }

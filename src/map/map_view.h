@@ -27,9 +27,6 @@ int16_t pattern_page_y(uint16_t value);
 // Whether screen point (x, y) lies in the map window.
 bool in_map_window(int32_t x, int32_t y);
 
-// Key codes the map editor and its block copy act on.
-enum : uint16_t { MAP_KEY_ESC = 27, MAP_KEY_SPACE = 32, MAP_KEY_UP = 328, MAP_KEY_LEFT = 331, MAP_KEY_RIGHT = 333, MAP_KEY_DOWN = 336 };
-
 void map_screen();
 void map_redraw();
 void map_scroll_up();

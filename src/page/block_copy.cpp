@@ -2,6 +2,7 @@
 
 #include "page/zoom.h"
 #include "platform/display.h"
+#include "platform/keys.h"
 #include "platform/services.h"
 #include "ui/ants.h"
 #include "ui/cursor.h"
@@ -133,7 +134,7 @@ void paste_loop(bool masked) {
             }
             // 6. Space redraws the frame in place; the position waits for the next poll.
             if (!left_button) left_held = 0;
-            if (key_code == 32) {
+            if (key_code == KEY_SPACE) {
                 cursor_hide();
                 block_frame_down();
                 break;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/host.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -26,11 +27,15 @@ uint64_t resume_frame = 0;
 
 struct KeyName { const char* name; int code; };
 const KeyName key_names[] = {
-    {"Esc", 27}, {"Enter", 13}, {"Tab", 9}, {"Shift+Tab", 271}, {"Space", 32}, {"Grave", 96},
-    {"Tilde", 126}, {"F1", 315}, {"F2", 316}, {"F3", 317}, {"F4", 318}, {"F5", 319}, {"F6", 320},
-    {"F7", 321}, {"F8", 322}, {"F9", 323}, {"F10", 324}, {"Alt+F1", 360}, {"Alt+F2", 361},
-    {"Alt+L", 294}, {"Alt+X", 301}, {"Up", 328}, {"Down", 336}, {"Left", 331}, {"Right", 333},
-    {"Del", 339},
+    {"Esc", KEY_ESC},         {"Enter", KEY_ENTER},       {"Tab", KEY_TAB},       {"Shift+Tab", KEY_SHIFT_TAB},
+    {"Space", KEY_SPACE},     {"Grave", KEY_GRAVE},       {"Tilde", KEY_TILDE},   {"Backspace", KEY_BACKSPACE},
+    {"F1", KEY_F1},           {"F2", KEY_F2},             {"F3", KEY_F3},         {"F4", KEY_F4},
+    {"F5", KEY_F5},           {"F6", KEY_F6},             {"F7", KEY_F7},         {"F8", KEY_F8},
+    {"F9", KEY_F9},           {"F10", KEY_F10},           {"Alt+F1", KEY_ALT_F1}, {"Alt+F2", KEY_ALT_F2},
+    {"Alt+L", KEY_ALT_L},     {"Alt+S", KEY_ALT_S},       {"Alt+X", KEY_ALT_X},   {"Ctrl+O", KEY_CTRL_O},
+    {"Ctrl+S", KEY_CTRL_S},   {"Ctrl+Y", KEY_CTRL_Y},     {"Ctrl+Z", KEY_CTRL_Z}, {"Up", KEY_UP},
+    {"Down", KEY_DOWN},       {"Left", KEY_LEFT},         {"Right", KEY_RIGHT},   {"Del", KEY_DEL},
+    {"Home", KEY_HOME},       {"End", KEY_END},           {"PageUp", KEY_PAGE_UP}, {"PageDown", KEY_PAGE_DOWN},
 };
 
 // The directory the script was loaded in, which is the one veldine started in.

@@ -2,16 +2,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/keys.h"
 #include "platform/script.h"
 #include "platform/services.h"
 #include "support/e2e.h"
 
 TEST(ScriptKeys, NamesCharactersAndCodes) {
     struct { const char* name; int code; } cases[] = {
-        {"Esc", 27}, {"Enter", 13}, {"Tab", 9}, {"Shift+Tab", 271}, {"Space", 32}, {"Grave", 96},
-        {"Tilde", 126}, {"F1", 315}, {"F4", 318}, {"F8", 322}, {"F10", 324}, {"Alt+F1", 360},
-        {"Alt+F2", 361}, {"Alt+L", 294}, {"Alt+X", 301}, {"Up", 328}, {"Down", 336}, {"Left", 331},
-        {"Right", 333}, {"Del", 339}, {"a", 97}, {"5", 53}, {"#322", 322}, {"#9", 9},
+        {"Esc", KEY_ESC}, {"Enter", KEY_ENTER}, {"Tab", KEY_TAB}, {"Shift+Tab", KEY_SHIFT_TAB},
+        {"Space", KEY_SPACE}, {"Grave", KEY_GRAVE}, {"Tilde", KEY_TILDE}, {"Backspace", KEY_BACKSPACE},
+        {"F1", KEY_F1}, {"F4", KEY_F4}, {"F5", KEY_F5}, {"F8", KEY_F8}, {"F10", KEY_F10},
+        {"Alt+F1", KEY_ALT_F1}, {"Alt+F2", KEY_ALT_F2}, {"Alt+L", KEY_ALT_L}, {"Alt+S", KEY_ALT_S},
+        {"Alt+X", KEY_ALT_X}, {"Ctrl+O", KEY_CTRL_O}, {"Ctrl+S", KEY_CTRL_S}, {"Ctrl+Y", KEY_CTRL_Y},
+        {"Ctrl+Z", KEY_CTRL_Z}, {"Up", KEY_UP}, {"Down", KEY_DOWN}, {"Left", KEY_LEFT},
+        {"Right", KEY_RIGHT}, {"Del", KEY_DEL}, {"Home", KEY_HOME}, {"End", KEY_END},
+        {"PageUp", KEY_PAGE_UP}, {"PageDown", KEY_PAGE_DOWN}, {"a", 'a'}, {"5", '5'},
+        // A code by number is that number, whatever key gives it.
+        {"#322", 322}, {"#9", 9},
         {"Bogus", -1}, {"#0", -1}, {"#512", -1}, {"#x", -1}, {"ab", -1},
     };
     for (auto& c : cases) EXPECT_EQ(script_key_code(c.name), c.code) << c.name;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/keys.h"
 #include "platform/services.h"
 #include "support/e2e.h"
 
@@ -17,11 +18,11 @@ protected:
 };
 
 TEST_F(Services, KeysQueueSixteenDeepAndSplitExtendedCodes) {
-    for (int i = 0; i < 20; i++) host_key((uint16_t)(i == 0 ? 322 : 'a' + i));
+    for (int i = 0; i < 20; i++) host_key((uint16_t)(i == 0 ? KEY_F8 : 'a' + i));
     EXPECT_TRUE(key_ready());
     EXPECT_EQ(key_read(), 0);
     EXPECT_TRUE(key_ready());
-    EXPECT_EQ(key_read(), 322 - 256);
+    EXPECT_EQ(key_read(), KEY_F8 - 256);
     int n = 0;
     while (key_ready()) {
         EXPECT_EQ(key_read(), 'a' + 1 + n);

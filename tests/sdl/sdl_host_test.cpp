@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/keys.h"
 #include "platform/options.h"
 #include "platform/services.h"
 #include "support/e2e.h"
@@ -109,29 +110,40 @@ struct KeyCase {
 
 const KeyCase key_cases[] = {
     // Every key the program acts on.
-    {"Tab", {}, SDL_SCANCODE_TAB, 0, 9},
-    {"Enter", {}, SDL_SCANCODE_RETURN, 0, 13},
-    {"Esc", {}, SDL_SCANCODE_ESCAPE, 0, 27},
-    {"Space", {}, SDL_SCANCODE_SPACE, 0, 32},
-    {"Grave", {}, SDL_SCANCODE_GRAVE, 0, 96},
-    {"Tilde", {SDL_SCANCODE_LSHIFT}, SDL_SCANCODE_GRAVE, 0, 126},
-    {"Shift+Tab", {SDL_SCANCODE_RSHIFT}, SDL_SCANCODE_TAB, 0, 271},
-    {"Alt+L", {SDL_SCANCODE_LALT}, SDL_SCANCODE_L, 0, 294},
-    {"Alt+X", {SDL_SCANCODE_LALT}, SDL_SCANCODE_X, 0, 301},
-    {"right Alt+X", {SDL_SCANCODE_RALT}, SDL_SCANCODE_X, 0, 301},
-    {"F1", {}, SDL_SCANCODE_F1, 0, 315},
-    {"F2", {}, SDL_SCANCODE_F2, 0, 316},
-    {"F3", {}, SDL_SCANCODE_F3, 0, 317},
-    {"F4", {}, SDL_SCANCODE_F4, 0, 318},
-    {"F8", {}, SDL_SCANCODE_F8, 0, 322},
-    {"F10", {}, SDL_SCANCODE_F10, 0, 324},
-    {"Up", {}, SDL_SCANCODE_UP, 0, 328},
-    {"Left", {}, SDL_SCANCODE_LEFT, 0, 331},
-    {"Right", {}, SDL_SCANCODE_RIGHT, 0, 333},
-    {"Down", {}, SDL_SCANCODE_DOWN, 0, 336},
-    {"Del", {}, SDL_SCANCODE_DELETE, 0, 339},
-    {"Alt+F1", {SDL_SCANCODE_LALT}, SDL_SCANCODE_F1, 0, 360},
-    {"Alt+F2", {SDL_SCANCODE_LALT}, SDL_SCANCODE_F2, 0, 361},
+    {"Tab", {}, SDL_SCANCODE_TAB, 0, KEY_TAB},
+    {"Enter", {}, SDL_SCANCODE_RETURN, 0, KEY_ENTER},
+    {"Esc", {}, SDL_SCANCODE_ESCAPE, 0, KEY_ESC},
+    {"Space", {}, SDL_SCANCODE_SPACE, 0, KEY_SPACE},
+    {"Grave", {}, SDL_SCANCODE_GRAVE, 0, KEY_GRAVE},
+    {"Tilde", {SDL_SCANCODE_LSHIFT}, SDL_SCANCODE_GRAVE, 0, KEY_TILDE},
+    {"Shift+Tab", {SDL_SCANCODE_RSHIFT}, SDL_SCANCODE_TAB, 0, KEY_SHIFT_TAB},
+    {"Alt+L", {SDL_SCANCODE_LALT}, SDL_SCANCODE_L, 0, KEY_ALT_L},
+    {"Alt+X", {SDL_SCANCODE_LALT}, SDL_SCANCODE_X, 0, KEY_ALT_X},
+    {"right Alt+X", {SDL_SCANCODE_RALT}, SDL_SCANCODE_X, 0, KEY_ALT_X},
+    {"F1", {}, SDL_SCANCODE_F1, 0, KEY_F1},
+    {"F2", {}, SDL_SCANCODE_F2, 0, KEY_F2},
+    {"F3", {}, SDL_SCANCODE_F3, 0, KEY_F3},
+    {"F4", {}, SDL_SCANCODE_F4, 0, KEY_F4},
+    {"F8", {}, SDL_SCANCODE_F8, 0, KEY_F8},
+    {"F10", {}, SDL_SCANCODE_F10, 0, KEY_F10},
+    {"Up", {}, SDL_SCANCODE_UP, 0, KEY_UP},
+    {"Left", {}, SDL_SCANCODE_LEFT, 0, KEY_LEFT},
+    {"Right", {}, SDL_SCANCODE_RIGHT, 0, KEY_RIGHT},
+    {"Down", {}, SDL_SCANCODE_DOWN, 0, KEY_DOWN},
+    {"Del", {}, SDL_SCANCODE_DELETE, 0, KEY_DEL},
+    {"Alt+F1", {SDL_SCANCODE_LALT}, SDL_SCANCODE_F1, 0, KEY_ALT_F1},
+    {"Alt+F2", {SDL_SCANCODE_LALT}, SDL_SCANCODE_F2, 0, KEY_ALT_F2},
+    // The keys named for the commands to come.
+    {"Alt+S", {SDL_SCANCODE_LALT}, SDL_SCANCODE_S, 0, KEY_ALT_S},
+    {"Ctrl+S", {SDL_SCANCODE_LCTRL}, SDL_SCANCODE_S, 0, KEY_CTRL_S},
+    {"Ctrl+O", {SDL_SCANCODE_RCTRL}, SDL_SCANCODE_O, 0, KEY_CTRL_O},
+    {"Ctrl+Z", {SDL_SCANCODE_LCTRL}, SDL_SCANCODE_Z, 0, KEY_CTRL_Z},
+    {"Ctrl+Y", {SDL_SCANCODE_LCTRL}, SDL_SCANCODE_Y, 0, KEY_CTRL_Y},
+    {"Backspace", {}, SDL_SCANCODE_BACKSPACE, 0, KEY_BACKSPACE},
+    {"PageUp", {}, SDL_SCANCODE_PAGEUP, 0, KEY_PAGE_UP},
+    {"PageDown", {}, SDL_SCANCODE_PAGEDOWN, 0, KEY_PAGE_DOWN},
+    {"Home", {}, SDL_SCANCODE_HOME, 0, KEY_HOME},
+    {"End", {}, SDL_SCANCODE_END, 0, KEY_END},
     // Plain ASCII with and without Shift, by position on a US keyboard.
     {"a", {}, SDL_SCANCODE_A, 0, 'a'},
     {"Shift+a", {SDL_SCANCODE_LSHIFT}, SDL_SCANCODE_A, 0, 'A'},
@@ -148,14 +160,12 @@ const KeyCase key_cases[] = {
     // Other keys as the BIOS gives them.
     {"Ctrl+C", {SDL_SCANCODE_LCTRL}, SDL_SCANCODE_C, 0, 3},
     {"Ctrl+Shift+C", {SDL_SCANCODE_RCTRL, SDL_SCANCODE_LSHIFT}, SDL_SCANCODE_C, 0, 3},
-    {"Shift+Alt+X", {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LALT}, SDL_SCANCODE_X, 0, 301},
-    {"F5", {}, SDL_SCANCODE_F5, 0, 256 + 63},
-    {"F9", {}, SDL_SCANCODE_F9, 0, 256 + 67},
-    {"Home", {}, SDL_SCANCODE_HOME, 0, 256 + 71},
-    {"PgDn", {}, SDL_SCANCODE_PAGEDOWN, 0, 256 + 81},
-    {"keypad 8", {}, SDL_SCANCODE_KP_8, 0, 328},
+    {"Shift+Alt+X", {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LALT}, SDL_SCANCODE_X, 0, KEY_ALT_X},
+    {"F5", {}, SDL_SCANCODE_F5, 0, KEY_F5},
+    {"F9", {}, SDL_SCANCODE_F9, 0, KEY_F9},
+    {"keypad 8", {}, SDL_SCANCODE_KP_8, 0, KEY_UP},
     {"keypad 8, Num Lock", {}, SDL_SCANCODE_KP_8, KMOD_NUM, '8'},
-    {"keypad Enter", {}, SDL_SCANCODE_KP_ENTER, 0, 13},
+    {"keypad Enter", {}, SDL_SCANCODE_KP_ENTER, 0, KEY_ENTER},
 };
 
 TEST_F(SdlHost, KeysBecomePcKeyCodes) {
@@ -185,7 +195,7 @@ TEST_F(SdlHost, RepeatsAreKeysToo) {
     push_key(SDL_SCANCODE_RIGHT, true, 0, true);
     push_key(SDL_SCANCODE_RIGHT, true, 0, true);
     push_key(SDL_SCANCODE_RIGHT, false);
-    EXPECT_EQ(frame_keys(), (std::vector<int>{333, 333, 333}));
+    EXPECT_EQ(frame_keys(), (std::vector<int>{KEY_RIGHT, KEY_RIGHT, KEY_RIGHT}));
 }
 
 TEST_F(SdlHost, FocusLossForgetsHeldModifiers) {
@@ -200,7 +210,7 @@ TEST_F(SdlHost, FocusLossForgetsHeldModifiers) {
     push_key(SDL_SCANCODE_LSHIFT, true);
     push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
     push_key(SDL_SCANCODE_TAB, true);
-    EXPECT_EQ(frame_keys(), (std::vector<int>{301, 'x', 9}));
+    EXPECT_EQ(frame_keys(), (std::vector<int>{KEY_ALT_X, 'x', KEY_TAB}));
 }
 
 TEST_F(SdlHost, WindowCoordinatesMapToScreenPixels) {
