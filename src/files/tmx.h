@@ -1,0 +1,45 @@
+// The pattern map as a Tiled map (TMX), in memory: what the map screen's SAVE writes beside the
+// page's PNG, and what its LOAD reads back from Veldine or from Tiled.
+//
+// Cells are in the pattern map's layout: 512 x 512 values, cell (X, Y) at X * 512 + Y, 0 empty.
+//
+// Cells and tiles. A cell value v names page cell v mod 256 (column v mod 16, row v / 16 mod 16:
+// pattern numbers of 256 and above and the reserved bits 13..15 wrap around to the page), so v
+// is written as gid (v mod 256) + 1, which Tiled shows as the tile the editor shows. Read back,
+// tile t is cell t, and tile 0, which the value 0 cannot name, is cell 256. The cells whose value
+// the tile alone does not give back (v > 256) are listed exactly in the layer property
+// "veldine-cells" ("X,Y,V X,Y,V ..."); an entry counts only while its cell still shows the tile
+// of V, so a cell changed in Tiled keeps the change. A saved map thus loads back identically.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr int TMX_MAP_SIDE = 512;
+// The largest file tmx_decode looks at, and the most cells a map may claim (2048 x 2048; a
+// larger one is refused before any of its data is read).
+constexpr size_t TMX_MAX_BYTES = size_t{64} << 20;
+constexpr long long TMX_MAX_CELLS = 2048LL * 2048;
+
+// The TMX text of `cells` with one embedded tileset whose image is the 256 x 256 picture file
+// `image_name`, named relative to the TMX's own directory.
+std::string tmx_encode(const uint16_t* cells, const char* image_name);
+
+// What tmx_decode found. A refusal is a reason of at most 10 upper-case characters: "NOT TMX",
+// "NOT ORTHO", "INFINITE", "TILE SIZE", "BAD SIZE", "TOO BIG", "BAD SET", "NO LAYER",
+// "BAD DATA", "ZSTD", "FLIPPED", "BAD TILE", "BAD CELLS".
+struct TmxResult {
+    const char* reason = nullptr;   // nullptr: loaded
+    const char* note = nullptr;     // when loaded: nullptr, or "CUT TO 512" (only the top-left
+                                    // 512 x 512 cells of a larger map were taken)
+    std::string image;              // the first tileset's image source as written (relative to
+                                    // the TMX's directory); empty when only the cells can load:
+                                    // a tileset in an external .tsx, one without an image, or
+                                    // one whose image has a margin or spacing between tiles
+};
+
+// Reads the map in `bytes`: orthogonal, 16 x 16 tiles, the first tile layer (CSV, base64,
+// base64 with zlib or gzip, or <tile> elements), gids of the first tileset only. A map smaller
+// than 512 x 512 fills the top-left cells, the rest empty. `cells` (512 x 512) is written only
+// when the map loads; a refused map leaves it untouched.
+TmxResult tmx_decode(const uint8_t* bytes, size_t size, uint16_t* cells);

@@ -1,0 +1,166 @@
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "files/tmx.h"
+#include "files/tmx_format.h"
+#include "files/tmx_gids.h"
+
+namespace {
+
+// An attribute that must be a plain decimal number of at most `max`.
+bool number_attr(pugi::xml_attribute a, uint64_t max, uint64_t* value) {
+    const char* end = scan_number(a.value(), value);
+    return end && *end == '\0' && *value <= max;
+}
+
+// The first tile layer in document order, group layers included. Walks the tree without
+// recursion, so no nesting depth can exhaust the stack.
+pugi::xml_node first_tile_layer(pugi::xml_node map) {
+    pugi::xml_node n = map.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element) {
+            if (std::strcmp(n.name(), "layer") == 0) return n;
+            if (std::strcmp(n.name(), "group") == 0 && n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+        }
+        while (!n.next_sibling() && n.parent() != map) n = n.parent();
+        n = n.next_sibling();
+    }
+    return {};
+}
+
+// A layer or map size: both numbers from 1 up, at most TMX_MAX_CELLS cells.
+const char* read_size(pugi::xml_node node, long long* w, long long* h) {
+    uint64_t width, height;
+    if (!number_attr(node.attribute("width"), 999999999, &width) || width == 0 ||
+        !number_attr(node.attribute("height"), 999999999, &height) || height == 0)
+        return "BAD SIZE";
+    if (static_cast<long long>(width * height) > TMX_MAX_CELLS) return "TOO BIG";
+    *w = static_cast<long long>(width);
+    *h = static_cast<long long>(height);
+    return nullptr;
+}
+
+bool tile_size_ok(pugi::xml_node node) {
+    uint64_t w, h;
+    return number_attr(node.attribute("tilewidth"), TMX_TILE, &w) && w == TMX_TILE &&
+           number_attr(node.attribute("tileheight"), TMX_TILE, &h) && h == TMX_TILE;
+}
+
+// The first tileset's first gid and tile count into the sink, and its image when the tiles lie
+// in it as on the page.
+const char* read_tileset(pugi::xml_node tileset, GidSink& sink, TmxResult& result) {
+    uint64_t firstgid, count = TMX_TILES;
+    if (!number_attr(tileset.attribute("firstgid"), 0x0FFFFFFF, &firstgid) || firstgid == 0) return "BAD SET";
+    sink.firstgid = static_cast<uint32_t>(firstgid);
+    sink.tiles = TMX_TILES;
+    if (tileset.attribute("source")) return nullptr;   // external: only the cells
+    if (!tile_size_ok(tileset)) return "TILE SIZE";
+    if (pugi::xml_attribute a = tileset.attribute("tilecount"); a && !number_attr(a, 0xFFFFFFFF, &count))
+        return "BAD SET";
+    sink.tiles = static_cast<uint32_t>(std::min<uint64_t>(count, TMX_TILES));
+    auto zero = [&](const char* name) { return std::strcmp(tileset.attribute(name).as_string("0"), "0") == 0; };
+    bool packed = zero("margin") && zero("spacing");
+    if (packed) result.image = tileset.child("image").attribute("source").value();
+    return nullptr;
+}
+
+// Applies the layer's list of exact cell values (see tmx.h) to the cells that still show the
+// tile of the listed value.
+const char* apply_exact_cells(pugi::xml_node layer, uint16_t* cells) {
+    pugi::xml_node property = layer.child("properties").find_child_by_attribute("property", "name", TMX_CELLS_PROPERTY);
+    if (!property) return nullptr;
+    const char* p = property.attribute("value") ? property.attribute("value").value() : property.text().get();
+    for (;;) {
+        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') p++;
+        if (*p == '\0') return nullptr;
+        uint64_t x, y, v;
+        if (!(p = scan_number(p, &x)) || *p++ != ',' || !(p = scan_number(p, &y)) || *p++ != ',' ||
+            !(p = scan_number(p, &v)) || v == 0 || v > 0xFFFF)
+            return "BAD CELLS";
+        if (x >= TMX_MAP_SIDE || y >= TMX_MAP_SIDE) continue;
+        uint16_t& cell = cells[x * TMX_MAP_SIDE + y];
+        if (cell != 0 && tmx_tile_of(cell) == tmx_tile_of(static_cast<uint16_t>(v))) cell = static_cast<uint16_t>(v);
+    }
+}
+
+const char* read_layer_data(pugi::xml_node data, GidSink& sink) {
+    if (!data) return "BAD DATA";
+    if (data.child("chunk")) return "INFINITE";
+    const char* encoding = data.attribute("encoding").value();
+    bool ok;
+    if (std::strcmp(encoding, "csv") == 0) {
+        ok = gids_from_csv(sink, data.text().get());
+    } else if (std::strcmp(encoding, "base64") == 0) {
+        ok = gids_from_base64(sink, data.text().get(), data.attribute("compression").value());
+    } else if (*encoding == '\0') {
+        ok = true;
+        for (pugi::xml_node tile = data.child("tile"); ok && tile; tile = tile.next_sibling("tile")) {
+            uint64_t gid = 0;
+            pugi::xml_attribute a = tile.attribute("gid");
+            if (a && !number_attr(a, 0xFFFFFFFF, &gid)) {
+                sink.reason = "BAD DATA";
+                ok = false;
+            } else {
+                ok = gid_take(sink, static_cast<uint32_t>(gid));
+            }
+        }
+        ok = ok && gid_finish(sink);
+    } else {
+        return "BAD DATA";
+    }
+    return ok ? nullptr : sink.reason;
+}
+
+const char* read_map(const uint8_t* bytes, size_t size, uint16_t* cells, TmxResult& result) {
+    if (size > TMX_MAX_BYTES) return "TOO BIG";
+    pugi::xml_document doc;
+    if (!doc.load_buffer(bytes, size)) return "NOT TMX";
+    pugi::xml_node map = doc.document_element();
+    if (std::strcmp(map.name(), "map") != 0) return "NOT TMX";
+    if (std::strcmp(map.attribute("orientation").value(), "orthogonal") != 0) return "NOT ORTHO";
+    if (pugi::xml_attribute a = map.attribute("infinite"); a && std::strcmp(a.value(), "0") != 0) return "INFINITE";
+    if (!tile_size_ok(map)) return "TILE SIZE";
+    long long w, h;
+    if (const char* bad = read_size(map, &w, &h)) return bad;
+
+    // Without a tileset no gid names a tile: only an empty map loads.
+    GidSink sink{};
+    sink.cells = cells;
+    sink.firstgid = 1;
+    sink.tiles = 0;
+    if (pugi::xml_node tileset = map.child("tileset"))
+        if (const char* bad = read_tileset(tileset, sink, result)) return bad;
+
+    pugi::xml_node layer = first_tile_layer(map);
+    if (!layer) return "NO LAYER";
+    // Fixed-size maps give every layer the map's size; the data follows the layer's own.
+    if (layer.attribute("width") || layer.attribute("height"))
+        if (const char* bad = read_size(layer, &w, &h)) return bad;
+    sink.width = w;
+    sink.height = h;
+    if (const char* bad = read_layer_data(layer.child("data"), sink)) return bad;
+    if (const char* bad = apply_exact_cells(layer, cells)) return bad;
+    if (w > TMX_MAP_SIDE || h > TMX_MAP_SIDE) result.note = "CUT TO 512";
+    return nullptr;
+}
+
+}  // namespace
+
+TmxResult tmx_decode(const uint8_t* bytes, size_t size, uint16_t* cells) {
+    TmxResult result;
+    std::vector<uint16_t> loaded(size_t{TMX_MAP_SIDE} * TMX_MAP_SIDE, 0);
+    result.reason = read_map(bytes, size, loaded.data(), result);
+    if (result.reason) {
+        result.note = nullptr;
+        result.image.clear();
+    } else {
+        std::copy(loaded.begin(), loaded.end(), cells);
+    }
+    return result;
+}

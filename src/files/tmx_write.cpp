@@ -1,0 +1,109 @@
+#include <pugixml.hpp>
+
+#include <string>
+
+#include "files/tmx.h"
+#include "files/tmx_format.h"
+
+namespace {
+
+struct StringWriter : pugi::xml_writer {
+    std::string* out;
+    explicit StringWriter(std::string* o) : out(o) {}
+    void write(const void* data, size_t size) override { out->append(static_cast<const char*>(data), size); }
+};
+
+void append_number(std::string& s, unsigned n) {
+    char digits[12];
+    int i = 0;
+    do digits[i++] = static_cast<char>('0' + n % 10); while ((n /= 10) != 0);
+    while (i > 0) s.push_back(digits[--i]);
+}
+
+// The layer's CSV as Tiled writes it: one line per map row, a comma after every value but the
+// last, the whole framed by line breaks.
+std::string csv_rows(const uint16_t* cells) {
+    std::string csv = "\n";
+    csv.reserve(size_t{TMX_MAP_SIDE} * TMX_MAP_SIDE * 4 + TMX_MAP_SIDE);
+    for (int y = 0; y < TMX_MAP_SIDE; y++) {
+        for (int x = 0; x < TMX_MAP_SIDE; x++) {
+            uint16_t v = cells[x * TMX_MAP_SIDE + y];
+            append_number(csv, v == 0 ? 0 : tmx_tile_of(v) + 1);
+            if (x < TMX_MAP_SIDE - 1 || y < TMX_MAP_SIDE - 1) csv.push_back(',');
+        }
+        csv.push_back('\n');
+    }
+    return csv;
+}
+
+// "X,Y,V" for every cell whose value its tile does not give back, row by row; empty when none.
+std::string cells_beyond_tiles(const uint16_t* cells) {
+    std::string list;
+    for (int y = 0; y < TMX_MAP_SIDE; y++)
+        for (int x = 0; x < TMX_MAP_SIDE; x++) {
+            uint16_t v = cells[x * TMX_MAP_SIDE + y];
+            if (v == 0 || tmx_cell_of(tmx_tile_of(v)) == v) continue;
+            if (!list.empty()) list.push_back(' ');
+            append_number(list, x);
+            list.push_back(',');
+            append_number(list, y);
+            list.push_back(',');
+            append_number(list, v);
+        }
+    return list;
+}
+
+}  // namespace
+
+std::string tmx_encode(const uint16_t* cells, const char* image_name) {
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+
+    const int side = TMX_MAP_SIDE, tile = TMX_TILE, page = TMX_TILE * 16;
+    pugi::xml_node map = doc.append_child("map");
+    map.append_attribute("version") = "1.10";
+    map.append_attribute("tiledversion") = "1.10.2";
+    map.append_attribute("orientation") = "orthogonal";
+    map.append_attribute("renderorder") = "right-down";
+    map.append_attribute("width") = side;
+    map.append_attribute("height") = side;
+    map.append_attribute("tilewidth") = tile;
+    map.append_attribute("tileheight") = tile;
+    map.append_attribute("infinite") = 0;
+    map.append_attribute("nextlayerid") = 2;
+    map.append_attribute("nextobjectid") = 1;
+
+    pugi::xml_node tileset = map.append_child("tileset");
+    tileset.append_attribute("firstgid") = 1;
+    tileset.append_attribute("name") = "page";
+    tileset.append_attribute("tilewidth") = tile;
+    tileset.append_attribute("tileheight") = tile;
+    tileset.append_attribute("tilecount") = TMX_TILES;
+    tileset.append_attribute("columns") = 16;
+    pugi::xml_node image = tileset.append_child("image");
+    image.append_attribute("source") = image_name;
+    image.append_attribute("width") = page;
+    image.append_attribute("height") = page;
+
+    pugi::xml_node layer = map.append_child("layer");
+    layer.append_attribute("id") = 1;
+    layer.append_attribute("name") = "map";
+    layer.append_attribute("width") = side;
+    layer.append_attribute("height") = side;
+    std::string beyond = cells_beyond_tiles(cells);
+    if (!beyond.empty()) {
+        pugi::xml_node property = layer.append_child("properties").append_child("property");
+        property.append_attribute("name") = TMX_CELLS_PROPERTY;
+        property.append_attribute("value") = beyond.c_str();
+    }
+    pugi::xml_node data = layer.append_child("data");
+    data.append_attribute("encoding") = "csv";
+    data.append_child(pugi::node_pcdata).set_value(csv_rows(cells).c_str());
+
+    std::string out;
+    StringWriter writer(&out);
+    doc.save(writer, " ", pugi::format_default, pugi::encoding_utf8);
+    return out;
+}
