@@ -32,17 +32,21 @@ asan: deps
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The PCX loader's libFuzzer target, built with clang in its own tree; runs FUZZ_SECONDS on
-# FUZZ_JOBS cores. Findings land in build-fuzz/artifacts, the grown corpus in build-fuzz/corpus.
+# A libFuzzer target (FUZZ_TARGET: pcx, the PCX decoder, or tmx, the TMX reader), built with clang
+# in its own tree; runs FUZZ_SECONDS on FUZZ_JOBS cores. Findings land in build-fuzz/artifacts,
+# the grown corpus in build-fuzz/corpus-TARGET; the seeds are fuzz/corpus/TARGET.
+FUZZ_TARGET ?= pcx
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 1
+FUZZ_FLAGS_pcx = -max_len=20000
+FUZZ_FLAGS_tmx = -max_len=65536 -dict=fuzz/tmx.dict
 fuzz:
 	@scripts/install-deps --fuzz
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELDINE_FUZZ=ON >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target pcx_fuzz
-	@mkdir -p build-fuzz/corpus build-fuzz/artifacts
-	build-fuzz/pcx_fuzz -max_total_time=$(FUZZ_SECONDS) -fork=$(FUZZ_JOBS) -max_len=20000 -timeout=10 \
-	  -artifact_prefix=build-fuzz/artifacts/ build-fuzz/corpus fuzz/corpus/pcx
+	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGET)_fuzz
+	@mkdir -p build-fuzz/corpus-$(FUZZ_TARGET) build-fuzz/artifacts
+	build-fuzz/$(FUZZ_TARGET)_fuzz -max_total_time=$(FUZZ_SECONDS) -fork=$(FUZZ_JOBS) $(FUZZ_FLAGS_$(FUZZ_TARGET)) -timeout=10 \
+	  -artifact_prefix=build-fuzz/artifacts/$(FUZZ_TARGET)- build-fuzz/corpus-$(FUZZ_TARGET) fuzz/corpus/$(FUZZ_TARGET)
 
 # The random session of tests/soak under the sanitizers, long and with a fresh seed each time
 # (SOAK_SEED=N repeats one).

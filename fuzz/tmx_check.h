@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "files/tmx.h"
@@ -17,16 +18,17 @@ inline const char* tmx_decode_check(const uint8_t* data, size_t size) {
                                           "TOO BIG", "BAD SET", "NO LAYER", "BAD DATA", "ZSTD",
                                           "FLIPPED", "BAD TILE", "BAD CELLS"};
     const size_t n = size_t{TMX_MAP_SIDE} * TMX_MAP_SIDE;
-    static std::vector<uint16_t> cells(n), again(n);
-    for (size_t i = 0; i < n; i++) cells[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
-    const std::vector<uint16_t> marked = cells;
+    static std::vector<uint16_t> marked, cells(n), again(n);
+    if (marked.empty())
+        for (size_t i = 0; i < n; i++) marked.push_back(static_cast<uint16_t>(i * 2654435761u >> 7));
+    std::memcpy(cells.data(), marked.data(), n * 2);
 
     TmxResult r = tmx_decode(data, size, cells.data());
     if (r.reason) {
         bool known = false;
         for (const char* k : reasons) known = known || std::strcmp(r.reason, k) == 0;
         if (!known) return "a refusal gave an unknown reason";
-        if (cells != marked) return "a refused map changed the cells";
+        if (std::memcmp(cells.data(), marked.data(), n * 2) != 0) return "a refused map changed the cells";
         if (r.note || !r.image.empty()) return "a refused map came with a note or an image";
         return nullptr;
     }
@@ -34,6 +36,6 @@ inline const char* tmx_decode_check(const uint8_t* data, size_t size) {
     std::string text = tmx_encode(cells.data(), "T.PNG");
     TmxResult back = tmx_decode(reinterpret_cast<const uint8_t*>(text.data()), text.size(), again.data());
     if (back.reason || back.note || back.image != "T.PNG") return "a loaded map, written out, does not load back";
-    if (again != cells) return "a loaded map, written out, reads back different cells";
+    if (std::memcmp(again.data(), cells.data(), n * 2) != 0) return "a loaded map, written out, reads back different cells";
     return nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "files/tmx.h"
 #include "files/tmx_format.h"
@@ -153,14 +153,15 @@ const char* read_map(const uint8_t* bytes, size_t size, uint16_t* cells, TmxResu
 }  // namespace
 
 TmxResult tmx_decode(const uint8_t* bytes, size_t size, uint16_t* cells) {
+    const size_t n = size_t{TMX_MAP_SIDE} * TMX_MAP_SIDE;
     TmxResult result;
-    std::vector<uint16_t> loaded(size_t{TMX_MAP_SIDE} * TMX_MAP_SIDE, 0);
-    result.reason = read_map(bytes, size, loaded.data(), result);
+    std::unique_ptr<uint16_t[]> loaded(new uint16_t[n]());
+    result.reason = read_map(bytes, size, loaded.get(), result);
     if (result.reason) {
         result.note = nullptr;
         result.image.clear();
     } else {
-        std::copy(loaded.begin(), loaded.end(), cells);
+        std::memcpy(cells, loaded.get(), n * sizeof *cells);
     }
     return result;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes maps the way Tiled saves them, made with Python's own zlib, gzip and base64, for the TMX
-reader's tests; the committed fuzz seeds (fuzz/corpus/tmx) are one run of it.
+reader's tests; the committed fuzz seeds (fuzz/corpus/tmx) began as one run of it.
 
 Every map holds gid (7x + 13y) mod 257 at cell (x, y), so 0 (empty) and all 256 tiles occur.
 
