@@ -4,6 +4,7 @@
 #include "app/layout.h"
 #include "app/startup.h"
 #include "app/status.h"
+#include "map/map_view.h"
 #include "page/zoom.h"
 #include "platform/display.h"
 #include "platform/keys.h"
@@ -11,6 +12,16 @@
 #include "ui/ants.h"
 #include "ui/cursor.h"
 #include "ui/geometry.h"
+
+// The arrow, and in the map editor the pattern it carries, may lie on the selector over pixels it
+// saved: whichever cursor is up comes down around the redraw, so it puts back the new picture.
+static void snap_selector_redraw() {
+    if (map_open) map_cursor_hide();
+    else cursor_hide();
+    snap_selector_draw();
+    if (map_open) map_cursor_show();
+    else cursor_show();
+}
 
 void read_input() {
     wait_retrace();
@@ -28,7 +39,7 @@ void read_input() {
     }
     if (key_code == KEY_GRAVE || key_code == KEY_TILDE) {
         snap_step = snap_step == 1 ? 8 : snap_step == 8 ? 16 : 1;
-        snap_selector_draw();
+        snap_selector_redraw();
         key_code = 0;
     }
     if (key_code == KEY_F10) {

@@ -92,6 +92,7 @@ void map_editor() {
     held_pattern = 0;
     map_screen();
     cursor_show();
+    map_open = 1;
     map_status();
 
     for (;;) {
@@ -120,6 +121,7 @@ void map_editor() {
 
     // Leaving: the whole map screen goes and the zoom window comes back at its own geometry.
     map_cursor_hide();
+    map_open = 0;
     set_color(UI_BACKGROUND);
     fill_rect(7, 19, 328, 340);
     zoom_recentre();

@@ -18,6 +18,7 @@ int16_t edix = 0, ediy = 0;
 uint16_t held_pattern = 0;
 uint8_t held_image[4 + 256], held_under[4 + 256], empty_image[4 + 256];
 int16_t map_cursor_col = 0, map_cursor_row = 0;
+uint8_t map_open = 0;
 
 // Window columns and rows, and the largest scroll positions that keep the window on the map.
 constexpr int16_t map_cols = map_win_w / map_cell;            // 20
@@ -184,6 +185,7 @@ void map_view_reset() {
     edix = ediy = 0;
     held_pattern = 0;
     map_cursor_col = map_cursor_row = 0;
+    map_open = 0;
     std::memset(held_image, 0, sizeof held_image);
     std::memset(held_under, 0, sizeof held_under);
     std::memset(empty_image, 0, sizeof empty_image);

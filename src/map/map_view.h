@@ -14,6 +14,8 @@ extern int16_t edix, ediy;
 extern uint16_t held_pattern;
 extern uint8_t held_image[4 + 256], held_under[4 + 256], empty_image[4 + 256];
 extern int16_t map_cursor_col, map_cursor_row;
+// 1 while the map editor runs: the cursor on the screen is then the map cursor.
+extern uint8_t map_open;
 
 // Bits 0..12 of a cell value are the pattern number; bits 13..15 are reserved and carried along.
 constexpr uint16_t pattern_mask = 0x1FFF;

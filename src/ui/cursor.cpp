@@ -13,7 +13,13 @@ void cursor_show() {
     if (magnifier_on) {
         // Taken after the arrow is drawn, so the arrow shows magnified too.
         get_block(mouse_x - 15, mouse_y - 15, 31, 31, magnifier_block);
+        // On the magnifier's own square the new picture would cover the arrow and leave the
+        // pixels it saved out of date: the arrow comes off, the picture goes in, and the arrow
+        // is put back over it. Elsewhere this ends as it began.
+        put_block(mouse_x, mouse_y, cursor_under);
         put_block_zoom(16, 380, magnifier_block, 3);
+        get_block(mouse_x, mouse_y, 7, 8, cursor_under);
+        put_block_masked(mouse_x, mouse_y, cursor_arrow.data());
     }
 }
 
