@@ -32,14 +32,16 @@ asan: deps
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# A libFuzzer target (FUZZ_TARGET: pcx, the PCX decoder, or tmx, the TMX reader), built with clang
-# in its own tree; runs FUZZ_SECONDS on FUZZ_JOBS cores. Findings land in build-fuzz/artifacts,
-# the grown corpus in build-fuzz/corpus-TARGET; the seeds are fuzz/corpus/TARGET.
+# A libFuzzer target (FUZZ_TARGET: pcx, the PCX decoder, tmx, the TMX reader, or png, the PNG decoder
+# and the colour reduction after it), built with clang in its own tree; runs FUZZ_SECONDS on
+# FUZZ_JOBS cores. Findings land in build-fuzz/artifacts, the grown corpus in
+# build-fuzz/corpus-TARGET; the seeds are fuzz/corpus/TARGET.
 FUZZ_TARGET ?= pcx
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 1
 FUZZ_FLAGS_pcx = -max_len=20000
 FUZZ_FLAGS_tmx = -max_len=65536 -dict=fuzz/tmx.dict
+FUZZ_FLAGS_png = -max_len=20000
 fuzz:
 	@scripts/install-deps --fuzz
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELDINE_FUZZ=ON >/dev/null
