@@ -16,6 +16,7 @@
 
 #include "app/startup.h"
 #include "page/zoom.h"
+#include "platform/frame.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
 #include "platform/keys.h"

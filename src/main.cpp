@@ -9,7 +9,6 @@
 #include "app/startup.h"
 #include "app/state_dump.h"
 #include "platform/headless_host.h"
-#include "platform/host.h"
 #include "platform/options.h"
 #include "platform/script.h"
 #include "platform/window_module.h"

@@ -12,6 +12,7 @@
 #include "palette/rgb_editor.h"
 #include "palette/selection.h"
 #include "platform/display.h"
+#include "platform/frame.h"
 #include "platform/host.h"
 #include "platform/script.h"
 #include "platform/services.h"
@@ -23,6 +24,7 @@ void editor_reset() {
     display_reset();
     services_reset();
     host_reset();
+    frame_reset();
     script_reset();
     startup_reset();
     input_reset();

@@ -11,7 +11,9 @@
 #include "page/zoom.h"
 #include "palette/palette.h"
 #include "platform/display.h"
+#include "platform/frame.h"
 #include "platform/host.h"
+#include "platform/script.h"
 #include "platform/services.h"
 #include "ui/cursor.h"
 #include "ui/input.h"
@@ -19,6 +21,7 @@
 int skip_detection = 0;
 int saved_mode = 0;
 int16_t tick_count = 0;
+FILE* console_out = stdout;
 
 static tick_vector previous_tick = nullptr;
 static bool timer_hooked = false;

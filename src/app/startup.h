@@ -1,10 +1,13 @@
 // Program entry, start-up and shut-down, and the timer tick.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 extern int skip_detection;
 extern int saved_mode;
 extern int16_t tick_count;
+// Console output of the program (start-up messages and the closing line); tests point it at memory.
+extern FILE* console_out;
 
 // Runs the editor with the program's own arguments (host options already taken out); returns the
 // exit status.

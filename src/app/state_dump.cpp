@@ -12,6 +12,7 @@
 #include "page/zoom.h"
 #include "palette/palette.h"
 #include "palette/selection.h"
+#include "platform/frame.h"
 #include "platform/host.h"
 #include "ui/ants.h"
 #include "ui/input.h"

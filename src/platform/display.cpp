@@ -3,9 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/frame.h"
 #include "platform/host.h"
-#include "platform/script.h"
-#include "platform/services.h"
 
 uint8_t surface[SURFACE_W * SURFACE_H];
 uint8_t color_table[768];
@@ -187,14 +186,10 @@ void set_dac(int first, int last, const uint8_t* table) {
         for (int k = 0; k < 3; k++) color_table[e * 3 + k] = table[e * 3 + k] & 63;
 }
 
-// One frame boundary: the host shows the surface and gathers input, the script (if any) runs up
-// to its next frame, and the timer ticks that came due are delivered.
+// The host shows the surface and gathers input, paced to the display; the frame boundary follows.
 void wait_retrace() {
     host->present();
-    frame_count++;
-    if (script_loaded()) script_frame();
-    services_deliver_ticks();
-    if (host_shutdown_requested()) throw ShutdownRequest{};
+    frame_boundary();
 }
 
 int mode_get() { return current_mode; }

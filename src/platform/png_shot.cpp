@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/display.h"
-#include "platform/host.h"
 #include "platform/png.h"
+#include "platform/script.h"
 
 // The same widening the window applies, so a screenshot shows what the window shows.
 static uint8_t widen(uint8_t c) {

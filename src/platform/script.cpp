@@ -10,6 +10,9 @@
 #include "platform/host.h"
 #include "platform/keys.h"
 
+bool (*state_writer)(const char* path) = nullptr;
+bool output_failed = false;
+
 namespace {
 
 enum Op { OP_MOUSE, OP_DOWN, OP_UP, OP_KEY, OP_WHEEL, OP_WAIT, OP_SHOT, OP_STATE };
@@ -122,14 +125,14 @@ std::string parse_line(const std::vector<std::string>& w, std::vector<Command>* 
     return "";
 }
 
-void run(const Command& c) {
+void run(const Command& c, uint64_t frame) {
     switch (c.op) {
     case OP_MOUSE: host_mouse_to(c.a, c.b); break;
     case OP_DOWN: host_button(c.a, true); break;
     case OP_UP: host_button(c.a, false); break;
     case OP_KEY: host_key((uint16_t)c.a); break;
     case OP_WHEEL: host_wheel(c.a); break;
-    case OP_WAIT: resume_frame = frame_count + c.a; break;
+    case OP_WAIT: resume_frame = frame + c.a; break;
     case OP_SHOT:
         if (!shot_write(c.file.c_str())) {
             std::fprintf(stderr, "veldine: cannot write screenshot '%s'\n", c.file.c_str());
@@ -197,20 +200,19 @@ bool script_load(const std::string& text, const std::string& name, std::string* 
 
 bool script_loaded() { return loaded; }
 
-void script_frame() {
-    if (frame_count < resume_frame) return;
-    if (next_command >= commands.size()) {
-        host_request_shutdown();
-        return;
-    }
+bool script_frame(uint64_t frame) {
+    if (frame < resume_frame) return true;
+    if (next_command >= commands.size()) return false;
     while (next_command < commands.size()) {
         const Command& c = commands[next_command++];
-        run(c);
-        if (c.op == OP_WAIT) return;
+        run(c, frame);
+        if (c.op == OP_WAIT) return true;
     }
+    return true;
 }
 
 void script_reset() {
+    output_failed = false;
     commands.clear();
     start_dir.clear();
     loaded = false;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/display.h"
+#include "platform/frame.h"
 #include "platform/host.h"
 #include "platform/options.h"
 #include "platform/present.h"

@@ -7,7 +7,7 @@
 #include "app/startup.h"
 #include "files/browser.h"
 #include "platform/display.h"
-#include "platform/host.h"
+#include "platform/frame.h"
 #include "support/e2e.h"
 
 TEST(Startup, FailedChecksPrintTheirMessageAndEndWithStatusZero) {

@@ -4,6 +4,7 @@
 
 #include "map/map_test_util.h"
 #include "map/map_view.h"
+#include "platform/frame.h"
 #include "platform/host.h"
 #include "support/text_check.h"
 #include "ui/colors.h"

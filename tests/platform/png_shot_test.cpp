@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/host.h"
+#include "platform/script.h"
 #include "support/e2e.h"
 
 namespace {

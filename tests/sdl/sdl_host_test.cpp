@@ -1,5 +1,6 @@
 // The window host under SDL's dummy video driver: events pushed into SDL's queue come out as the
 // platform layer's keys, pointer positions and buttons after one present.
+#include "platform/frame.h"
 #include "platform/sdl_host.h"
 
 #include <SDL.h>

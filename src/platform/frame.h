@@ -1,0 +1,17 @@
+// The frame boundary: the step that ends every retrace wait, once the host has shown the surface
+// and gathered the input. The script runs up to its next frame, the timer ticks that came due are
+// delivered, and a shut-down that a host asked for unwinds the program.
+#pragma once
+#include <cstdint>
+
+extern uint64_t frame_count;   // frame boundaries passed
+
+void frame_boundary();
+
+// A host asks for shut-down (window closed, script exhausted); the next frame boundary then
+// throws ShutdownRequest, which unwinds to the program entry and its normal shut-down path.
+void host_request_shutdown();
+bool host_shutdown_requested();
+struct ShutdownRequest {};
+
+void frame_reset();
