@@ -3,6 +3,8 @@
 #include "platform/sdl_host.h"
 
 #include <SDL.h>
+#include <dirent.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -178,18 +180,70 @@ static int modifiers_now(Uint16 sdl_mod) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Window, renderer, texture
+// Window and presentation
+//
+// Where the display has a GPU, an SDL renderer with vsync shows the screen as a streaming
+// texture. Elsewhere (Xvfb, a desktop without GL acceleration) the host writes the scaled pixels
+// straight into the window's own surface and hands the window system only the squares that
+// changed. Either way a frame whose pixels and colours are as last shown is not shown again.
 
 static SDL_Window* window = nullptr;
-static SDL_Renderer* renderer = nullptr;
+static SDL_Renderer* renderer = nullptr;   // the GPU way; null while the window surface is used
 static SDL_Texture* texture = nullptr;
-static uint32_t frame_pixels[SHOWN_W * SHOWN_H];
+static uint32_t frame_pixels[SHOWN_W * SHOWN_H];   // staging for the texture
 
-// Frame pacing: trusted vsync paces by itself; otherwise frames are held to 60 Hz deadlines
-// counted from pace_base_us.
+// What the window shows, to find what changed: its screen pixels and colour table, and the
+// pixel value of each colour index in the window's format.
+static uint8_t shown[SHOWN_W * SHOWN_H];
+static uint8_t shown_table[768];
+static uint32_t lookup[256];
+static bool repaint = true;   // show everything again: new window, new size, uncovered, first frame
+static SDL_Surface* shown_surface = nullptr;
+constexpr int MAX_RECTS = 64;
+
+// Where the picture lies in the window: an integer scale, centred, black bars around it. Window
+// coordinates (events, warping) and the pixels drawn into (HiDPI) may differ by a factor.
+struct Placement {
+    int scale = 1, x = 0, y = 0;
+    int pixels_w = SHOWN_W, pixels_h = SHOWN_H, window_w = SHOWN_W, window_h = SHOWN_H;
+};
+static Placement place;
+
+static void place_picture(int pixels_w, int pixels_h) {
+    place.scale = std::max(1, std::min(pixels_w / SHOWN_W, pixels_h / SHOWN_H));
+    place.x = (pixels_w - SHOWN_W * place.scale) / 2;
+    place.y = (pixels_h - SHOWN_H * place.scale) / 2;
+    place.pixels_w = std::max(pixels_w, 1);
+    place.pixels_h = std::max(pixels_h, 1);
+    SDL_GetWindowSize(window, &place.window_w, &place.window_h);
+    place.window_w = std::max(place.window_w, 1);
+    place.window_h = std::max(place.window_h, 1);
+}
+
+// From the size of what is drawn into: the renderer's output, or the window's pixels.
+static void place_in_window() {
+    int w = 0, h = 0;
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0) SDL_GetWindowSizeInPixels(window, &w, &h);
+    place_picture(w, h);
+}
+
+static int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Window coordinates to screen pixels. Over the bars they fall outside 0..639 x 0..479, and the
+// pointer limits bring them back.
+static void window_to_screen(int wx, int wy, int* x, int* y) {
+    int px = (int)((int64_t)wx * place.pixels_w / place.window_w);
+    int py = (int)((int64_t)wy * place.pixels_h / place.window_h);
+    *x = floor_div(px - place.x, place.scale);
+    *y = floor_div(py - place.y, place.scale);
+}
+
+// Frame pacing: a present that waits for vsync paces by itself; other frames, and every frame
+// where vsync is not trusted, are held to 60 Hz deadlines counted from pace_base_us.
 constexpr uint64_t SECOND_US = 1000000;
 constexpr int FAST_PRESENTS_LIMIT = 30;
 static bool vsync_trusted = false;
+static bool presented_last_frame = false;
 static int fast_presents = 0;
 static uint64_t last_present_us = 0;
 static uint64_t pace_base_us = 0;
@@ -212,6 +266,48 @@ static int window_scale() {
     return std::clamp(std::min(usable.w / SHOWN_W, usable.h / SHOWN_H), 1, 3);
 }
 
+// Whether the X server can hand GPU buffers to its clients (DRI2, DRI3, or NVIDIA's own GLX).
+// Xlib is SDL's already; a connection of its own keeps SDL's internals out of this file.
+static bool x_server_offers_gpu() {
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return true;
+    using OpenDisplay = void* (*)(const char*);
+    using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
+    using CloseDisplay = int (*)(void*);
+    auto open = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+    auto query = reinterpret_cast<QueryExtension>(dlsym(xlib, "XQueryExtension"));
+    auto close = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
+    bool gpu = true;
+    if (void* display = open && query && close ? open(nullptr) : nullptr) {
+        int opcode, event, error;
+        gpu = false;
+        for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) gpu = gpu || query(display, name, &opcode, &event, &error);
+        close(display);
+    }
+    dlclose(xlib);
+    return gpu;
+}
+
+static bool gpu_device_present() {
+    bool found = access("/dev/nvidia0", F_OK) == 0;
+    if (DIR* dri = opendir("/dev/dri")) {
+        while (dirent* e = readdir(dri)) found = found || std::strncmp(e->d_name, "renderD", 7) == 0;
+        closedir(dri);
+    }
+    return found;
+}
+
+// Whether a GPU renderer is worth trying. Creating one loads GL and builds its shaders (tens of
+// milliseconds and megabytes), and without a GPU it ends in Mesa's software rasteriser, which
+// is slower than writing the window's pixels directly.
+static bool gpu_likely() {
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return true;   // the user chose (SDL_RENDER_DRIVER)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) return x_server_offers_gpu();
+    if (driver && std::strcmp(driver, "wayland") == 0) return gpu_device_present();
+    return true;   // other drivers: SDL finds out
+}
+
 // Mesa's llvmpipe and friends claim acceleration and vsync but give neither.
 static bool renderer_is_software_gl() {
     SDL_RendererInfo info;
@@ -231,49 +327,56 @@ static void destroy_window() {
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
+    shown_surface = nullptr;
 }
 
-static bool create_window(bool software) {
+static bool create_window() {
     int scale = window_scale();
-    SDL_Rect place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SHOWN_W * scale, SHOWN_H * scale};
+    SDL_Rect at = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SHOWN_W * scale, SHOWN_H * scale};
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     // A full-screen window is also placed over the whole display, for when no window manager
     // is there to do it.
     if (host_options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_GetDisplayBounds(0, &place);
+        SDL_GetDisplayBounds(0, &at);
     }
-    window = SDL_CreateWindow("Veldine", place.x, place.y, place.w, place.h, flags);
+    window = SDL_CreateWindow("Veldine", at.x, at.y, at.w, at.h, flags);
     if (!window) return false;
     SDL_SetWindowMinimumSize(window, SHOWN_W, SHOWN_H);
-    if (!software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        destroy_window();
-        return false;
-    }
     return true;
+}
+
+// The window's surface takes the pixels directly when they are 32 bits wide.
+static bool window_surface_usable() {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    return s && s->format->BytesPerPixel == 4;
 }
 
 static bool open_display() {
     if (window) return true;
-    if (!create_window(false)) return false;
-    if (renderer_is_software_gl()) {
-        destroy_window();
-        if (!create_window(true)) return false;
+    if (!create_window()) return false;
+    if (gpu_likely()) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // GL has made the window its own; a fresh one takes the pixels instead.
+        if (renderer && renderer_is_software_gl()) {
+            destroy_window();
+            if (!create_window()) return false;
+        }
     }
-    // Integer scaling keeps every surface pixel the same size; SDL then maps mouse events to
-    // these logical coordinates, letterbox and HiDPI included.
-    SDL_RenderSetLogicalSize(renderer, SHOWN_W, SHOWN_H);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SHOWN_W, SHOWN_H);
-    if (!texture) {
-        destroy_window();
-        return false;
+    if (!renderer && !window_surface_usable()) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer) {
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SHOWN_W, SHOWN_H);
+        if (!texture) {
+            destroy_window();
+            return false;
+        }
     }
     SDL_RendererInfo info;
-    vsync_trusted = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
-                    !(info.flags & SDL_RENDERER_SOFTWARE);
+    vsync_trusted = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                    (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+    place_in_window();
+    repaint = true;
+    presented_last_frame = false;
     fast_presents = 0;
     last_present_us = clock_us();
     pace_restart(last_present_us);
@@ -290,18 +393,92 @@ static void close_display() {
 // ---------------------------------------------------------------------------------------------
 // One frame
 
-static void pace() {
+// A new colour table changes every pixel shown.
+static void colours_follow(const SDL_PixelFormat* format) {
+    if (!repaint && std::memcmp(shown_table, color_table, sizeof shown_table) == 0) return;
+    std::memcpy(shown_table, color_table, sizeof shown_table);
+    for (int i = 0; i < 256; i++) {
+        uint32_t argb = present_argb(color_table + 3 * i);
+        lookup[i] = format ? SDL_MapRGB(format, (argb >> 16) & 255, (argb >> 8) & 255, argb & 255) : argb;
+    }
+    repaint = true;
+}
+
+// What is to be shown: everything, or the squares that changed. Brings `shown` up to date.
+static int changes(ShownRect* rects) {
+    if (!repaint) return present_changes(surface, shown, rects, MAX_RECTS);
+    for (int y = 0; y < SHOWN_H; y++) std::memcpy(shown + y * SHOWN_W, surface + y * SURFACE_W, SHOWN_W);
+    rects[0] = {0, 0, SHOWN_W, SHOWN_H};
+    return 1;
+}
+
+// The GPU way: the changed squares go into the texture, and the whole picture is drawn again.
+static bool renderer_present() {
+    colours_follow(nullptr);
+    ShownRect rects[MAX_RECTS];
+    int n = changes(rects);
+    if (n == 0) return false;
+    for (int i = 0; i < n; i++) {
+        const ShownRect& r = rects[i];
+        present_rect(surface, lookup, r, frame_pixels, SHOWN_W, 1);
+        SDL_Rect area = {r.x, r.y, r.w, r.h};
+        SDL_UpdateTexture(texture, &area, frame_pixels + r.y * SHOWN_W + r.x, SHOWN_W * sizeof(uint32_t));
+    }
+    SDL_Rect picture = {place.x, place.y, SHOWN_W * place.scale, SHOWN_H * place.scale};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &picture);
+    SDL_RenderPresent(renderer);
+    repaint = false;
+    return true;
+}
+
+// The window surface: the changed squares are scaled into it and only they are sent.
+static bool surface_present() {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s || s->format->BytesPerPixel != 4) return false;
+    if (s != shown_surface || s->w != place.pixels_w || s->h != place.pixels_h) {
+        shown_surface = s;
+        place_picture(s->w, s->h);
+        repaint = true;
+    }
+    // Smaller than the picture (a window manager that ignores the minimum size): nothing fits.
+    if (s->w < SHOWN_W || s->h < SHOWN_H) return false;
+    colours_follow(s->format);
+    if (repaint) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    ShownRect rects[MAX_RECTS];
+    int n = changes(rects);
+    if (n == 0) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    uint32_t* picture = (uint32_t*)((uint8_t*)s->pixels + (size_t)place.y * s->pitch) + place.x;
+    SDL_Rect areas[MAX_RECTS];
+    for (int i = 0; i < n; i++) {
+        const ShownRect& r = rects[i];
+        present_rect(surface, lookup, r, picture, s->pitch / 4, place.scale);
+        areas[i] = {place.x + r.x * place.scale, place.y + r.y * place.scale, r.w * place.scale, r.h * place.scale};
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (repaint) SDL_UpdateWindowSurface(window);
+    else SDL_UpdateWindowSurfaceRects(window, areas, n);
+    repaint = false;
+    return true;
+}
+
+static void pace(bool presented) {
     uint64_t now = clock_us();
-    if (vsync_trusted) {
+    if (presented && vsync_trusted) {
         // A present that waits for the display takes most of a frame; a run of them that come
         // back at once (a hidden window, a driver that ignores vsync, a fast display) falls
         // back to the clock for good.
-        fast_presents = now - last_present_us < SECOND_US / 100 ? fast_presents + 1 : 0;
+        bool quick = presented_last_frame && now - last_present_us < SECOND_US / 100;
+        fast_presents = quick ? fast_presents + 1 : 0;
         last_present_us = now;
+        presented_last_frame = true;
+        pace_restart(now);
         if (fast_presents < FAST_PRESENTS_LIMIT) return;
         vsync_trusted = false;
-        pace_restart(now);
     }
+    presented_last_frame = presented;
     paced_frames++;
     uint64_t deadline = pace_base_us + paced_frames * SECOND_US / 60;
     if (now < deadline) {
@@ -315,8 +492,14 @@ static void pace() {
 // SDL's button numbers, indexed by HostButton.
 static const Uint8 sdl_buttons[3] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
 
+static void mouse_to(int wx, int wy) {
+    int x, y;
+    window_to_screen(wx, wy, &x, &y);
+    host_mouse_to(x, y);
+}
+
 static void mouse_button_event(const SDL_MouseButtonEvent& event) {
-    host_mouse_to(event.x, event.y);
+    mouse_to(event.x, event.y);
     for (int b = 0; b < 3; b++)
         if (sdl_buttons[b] == event.button) host_button(b, event.state == SDL_PRESSED);
 }
@@ -337,6 +520,12 @@ static void pump_events() {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) host_request_shutdown();
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_lost();
+            // The events after a new size land on the picture's new place.
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) place_in_window();
+            // What the window showed may be gone: uncovered, resized, shown again.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)
+                repaint = true;
             break;
         case SDL_KEYDOWN:
             if (!modifier_event(event.key.keysym.scancode, true)) {
@@ -348,7 +537,7 @@ static void pump_events() {
             modifier_event(event.key.keysym.scancode, false);
             break;
         case SDL_MOUSEMOTION:
-            host_mouse_to(event.motion.x, event.motion.y);
+            mouse_to(event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -365,15 +554,8 @@ static void pump_events() {
 }
 
 static void present() {
-    if (renderer) {
-        present_convert(surface, color_table, frame_pixels);
-        SDL_UpdateTexture(texture, nullptr, frame_pixels, SHOWN_W * sizeof(uint32_t));
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
-    }
-    pace();
+    bool presented = window && (renderer ? renderer_present() : surface_present());
+    pace(presented);
     pump_events();
 }
 
@@ -387,10 +569,10 @@ static void delay(int ms) {
 // Best effort: some compositors refuse to move the pointer. The platform layer has set the
 // internal position already.
 static void warp_pointer(int x, int y) {
-    if (!renderer) return;
-    int wx, wy;
-    SDL_RenderLogicalToWindow(renderer, x + 0.5f, y + 0.5f, &wx, &wy);
-    SDL_WarpMouseInWindow(window, wx, wy);
+    if (!window) return;
+    int px = place.x + x * place.scale + place.scale / 2, py = place.y + y * place.scale + place.scale / 2;
+    SDL_WarpMouseInWindow(window, (int)((int64_t)px * place.window_w / place.pixels_w),
+                          (int)((int64_t)py * place.window_h / place.pixels_h));
 }
 
 // Available physical memory from /proc/meminfo. The status line asks on every poll; the file is

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/options.h"
@@ -24,6 +25,7 @@ protected:
     void TearDown() override {
         sdl_host_stop();
         host_options = HostOptions{};
+        SDL_ResetHints();
     }
 
     void open(int scale) {
@@ -301,6 +303,68 @@ TEST_F(SdlHost, WheelNotchesCountTowardsTheUser) {
     push_wheel(1, SDL_MOUSEWHEEL_FLIPPED);
     host->present();
     EXPECT_EQ(mouse_wheel_take(), 1);
+}
+
+// The window's own pixels, which both ways of showing the screen end in under the dummy driver
+// (the software renderer draws into the window surface too).
+static uint32_t window_pixel(int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(SDL_GetWindowFromID(sdl_host_window_id()));
+    EXPECT_TRUE(s && s->format->BytesPerPixel == 4);
+    if (!s || s->format->BytesPerPixel != 4) return 0;
+    uint32_t value = ((uint32_t*)((uint8_t*)s->pixels + y * s->pitch))[x];
+    Uint8 r, g, b;
+    SDL_GetRGB(value, s->format, &r, &g, &b);
+    return (uint32_t)r << 16 | g << 8 | b;
+}
+static void scribble(int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(SDL_GetWindowFromID(sdl_host_window_id()));
+    ((uint32_t*)((uint8_t*)s->pixels + y * s->pitch))[x] = SDL_MapRGB(s->format, 1, 2, 3);
+}
+
+// The screen shows at the window's integer scale, centred between black bars, through the colour
+// table. A frame that changed nothing draws nothing; a change, a new colour table or an uncovered
+// window draw again. The same for the window surface and for an SDL renderer.
+TEST_F(SdlHost, ShowsTheScreenScaledAndOnlyWhenSomethingChanged) {
+    for (const char* renderer : {"", "software"}) {
+        SCOPED_TRACE(*renderer ? "renderer" : "window surface");
+        reset_all();
+        if (*renderer) SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer);
+        open(2);
+        SDL_SetWindowSize(SDL_GetWindowFromID(sdl_host_window_id()), 1400, 1000);   // bars 60 and 20 wide
+        auto entry = [](int e, uint8_t r, uint8_t g, uint8_t b) {
+            color_table[3 * e] = r;
+            color_table[3 * e + 1] = g;
+            color_table[3 * e + 2] = b;
+        };
+        entry(7, 63, 0, 0);
+        entry(9, 32, 32, 32);
+        surface[0] = 7;
+        surface[100 * SURFACE_W + 639] = 9;
+        host->present();
+        host->present();   // the new size, taken in by the first
+        EXPECT_EQ(window_pixel(60, 20), 0xFF0000u);
+        EXPECT_EQ(window_pixel(61, 21), 0xFF0000u);
+        EXPECT_EQ(window_pixel(62, 20), 0x000000u);
+        EXPECT_EQ(window_pixel(60 + 1279, 20 + 201), 0x828282u);
+        EXPECT_EQ(window_pixel(59, 20), 0x000000u);   // the bar
+
+        scribble(300, 300);
+        host->present();
+        EXPECT_EQ(window_pixel(300, 300), 0x010203u) << "an unchanged frame was drawn";
+        surface[0] = 9;
+        host->present();
+        EXPECT_EQ(window_pixel(60, 20), 0x828282u);
+        entry(9, 0, 63, 0);
+        host->present();
+        EXPECT_EQ(window_pixel(61, 20), 0x00FF00u);
+        EXPECT_EQ(window_pixel(300, 300), window_pixel(301, 300)) << "new colours redraw everything";
+        scribble(300, 300);
+        push_window_event(SDL_WINDOWEVENT_EXPOSED);
+        host->present();   // takes in the event
+        host->present();
+        EXPECT_EQ(window_pixel(300, 300), window_pixel(301, 300)) << "an uncovered window is drawn again";
+        sdl_host_stop();
+    }
 }
 
 TEST_F(SdlHost, ClosingTheWindowRequestsShutDown) {

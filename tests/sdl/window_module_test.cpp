@@ -63,3 +63,18 @@ TEST(WindowModule, OnlyAWindowedRunLoadsSdl) {
         for (const char* name : window_libraries) EXPECT_EQ(loaded.find(name), std::string::npos) << name;
     }
 }
+
+// Under Xvfb, which has no GPU to offer, the window shows its pixels without GL: no GL library is
+// loaded at all, so no time and memory go into a GL context that would end in software anyway.
+TEST(WindowModule, WithoutAGpuNoGlIsLoaded) {
+    if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb server;
+    ASSERT_TRUE(server.start("1280x1024x24")) << "Xvfb did not come up";
+    std::string dir = make_temp_dir();
+    write_file(dir + "/two.txt", "wait 2\n");
+    int status = -1;
+    std::string loaded = libraries_loaded({"--script", dir + "/two.txt"}, x_environment(server.display), &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_NE(loaded.find("libX11"), std::string::npos) << loaded;
+    for (const char* name : {"libGL", "libEGL", "_dri.so", "libgallium"}) EXPECT_EQ(loaded.find(name), std::string::npos) << name;
+}
