@@ -155,8 +155,9 @@ int file_list() {
     for (int found = find_first("*.PCX", ATTR_DIRECTORY, &record);
          found == 0 && entry_table.size() < ENTRY_LIMIT; found = find_next(&record))
         entry_table.push_back({record.name, record.attrib});
-    // 2. Plain directories without an extension; "." is left out, ".." is kept.
-    for (int found = find_first("*.", ATTR_DIRECTORY, &record);
+    // 2. Plain directories without an extension; "." is left out, ".." is kept. From the same
+    // reading of the directory: a large directory takes longer to read than to search.
+    for (int found = find_again("*.", ATTR_DIRECTORY, &record);
          found == 0 && entry_table.size() < ENTRY_LIMIT; found = find_next(&record))
         if (record.attrib == ATTR_DIRECTORY && record.name != ".")
             entry_table.push_back({record.name, ATTR_DIRECTORY});

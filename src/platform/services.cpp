@@ -1,6 +1,7 @@
 #include "platform/services.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,38 +197,76 @@ static bool pattern_matches(const char* pattern, const std::string& name) {
     return std::strcmp(pattern, "*") == 0 || std::strcmp(pattern, "*.*") == 0 || name == pattern;
 }
 
+// Whether a directory entry names a directory. The type the directory gives is taken as it is;
+// only where the file system gives none, or for a link, whose target decides, is the entry asked.
+// A link that leads nowhere is a plain entry.
+static bool entry_is_dir(DIR* dir, const dirent* e) {
+    if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) return e->d_type == DT_DIR;
+    struct stat st;
+    return fstatat(dirfd(dir), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Sorts entries by name in byte order. A large directory's names are compared through a key of
+// their first eight bytes first, so most comparisons are one integer comparison and the
+// entries themselves are moved only once, into their places.
+static void sort_by_name(std::vector<std::pair<std::string, uint8_t>>& entries) {
+    struct Key {
+        uint64_t head;   // the name's first 8 bytes, big-endian, 0 after its end
+        uint32_t index;
+    };
+    std::vector<Key> keys(entries.size());
+    for (uint32_t i = 0; i < keys.size(); i++) {
+        const std::string& name = entries[i].first;
+        uint64_t head = 0;
+        for (size_t k = 0; k < 8; k++) head = head << 8 | (k < name.size() ? static_cast<uint8_t>(name[k]) : 0);
+        keys[i] = {head, i};
+    }
+    std::sort(keys.begin(), keys.end(), [&entries](const Key& a, const Key& b) {
+        if (a.head != b.head) return a.head < b.head;
+        return entries[a.index].first < entries[b.index].first;
+    });
+    std::vector<std::pair<std::string, uint8_t>> sorted;
+    sorted.reserve(entries.size());
+    for (const Key& key : keys) sorted.push_back(std::move(entries[key.index]));
+    entries.swap(sorted);
+}
+
 int find_first(const char* pattern, int attrib, find_record* record) {
-    record->matches.clear();
-    record->next = 0;
+    record->entries.clear();
+    bool dot = false, dot_dot = false;
     if (DIR* dir = opendir(".")) {
         while (dirent* e = readdir(dir)) {
-            std::string name = e->d_name;
-            if (!pattern_matches(pattern, name)) continue;
-            struct stat st;
-            bool is_dir = stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-            if (is_dir && !(attrib & ATTR_DIRECTORY)) continue;
-            record->matches.emplace_back(name, is_dir ? ATTR_DIRECTORY : 0);
+            record->entries.emplace_back(e->d_name, entry_is_dir(dir, e) ? ATTR_DIRECTORY : 0);
+            dot = dot || std::strcmp(e->d_name, ".") == 0;
+            dot_dot = dot_dot || std::strcmp(e->d_name, "..") == 0;
         }
         closedir(dir);
     }
     // A directory that was removed, or that can be entered but not read, lists nothing of its
     // own; it still keeps "." and "..", so the browser always has its way out.
-    if (attrib & ATTR_DIRECTORY)
-        for (const char* name : {".", ".."}) {
-            bool listed = false;
-            for (const auto& m : record->matches) listed = listed || m.first == name;
-            if (!listed && pattern_matches(pattern, name)) record->matches.emplace_back(name, ATTR_DIRECTORY);
-        }
-    std::sort(record->matches.begin(), record->matches.end());
+    if (!dot) record->entries.emplace_back(".", ATTR_DIRECTORY);
+    if (!dot_dot) record->entries.emplace_back("..", ATTR_DIRECTORY);
+    sort_by_name(record->entries);
+    return find_again(pattern, attrib, record);
+}
+
+int find_again(const char* pattern, int attrib, find_record* record) {
+    record->pattern = pattern;
+    record->wanted = attrib;
+    record->next = 0;
     return find_next(record);
 }
 
 int find_next(find_record* record) {
-    if (record->next >= record->matches.size()) return -1;
-    record->name = record->matches[record->next].first;
-    record->attrib = record->matches[record->next].second;
-    record->next++;
-    return 0;
+    while (record->next < record->entries.size()) {
+        const auto& [name, attr] = record->entries[record->next++];
+        if ((attr & ATTR_DIRECTORY) && !(record->wanted & ATTR_DIRECTORY)) continue;
+        if (!pattern_matches(record->pattern.c_str(), name)) continue;
+        record->name = name;
+        record->attrib = attr;
+        return 0;
+    }
+    return -1;
 }
 
 void services_reset() {

@@ -35,12 +35,17 @@ constexpr int ATTR_DIRECTORY = 16;
 struct find_record {
     uint8_t attrib;
     std::string name;
-    // search state
-    std::vector<std::pair<std::string, uint8_t>> matches;
+    // search state: the directory as find_first read it, in byte order, and where the search is
+    std::vector<std::pair<std::string, uint8_t>> entries;
+    std::string pattern;
+    int wanted;
     size_t next;
 };
 int find_first(const char* pattern, int attrib, find_record* record);
 int find_next(find_record* record);
+// A new search, with its own pattern and attributes, over the entries that the record's last
+// find_first read: a second search of the same listing without reading the directory again.
+int find_again(const char* pattern, int attrib, find_record* record);
 
 void services_reset();
 

@@ -154,3 +154,28 @@ TEST_F(Services, DirectorySearchMatchesAndOrdersNamesAsOnDos) {
     EXPECT_EQ(list("*.", ATTR_DIRECTORY), (std::vector<std::string>{"./", "../", "README", "zdir/"}));
     ASSERT_EQ(chdir(saved), 0);
 }
+
+// Byte order however the names share or lack their first eight bytes, bytes of 0x80 and above
+// after ASCII; a second search over the same reading sees the directory as the first one read it.
+TEST_F(Services, DirectorySearchSortsByBytesAndSearchesAgainWithoutReading) {
+    std::string dir = make_temp_dir();
+    const std::vector<std::string> names = {"IMAGE001.PCX", "IMAGE001A.PCX", "IMAGE00.PCX", "IMAGE0011.PCX", "ab.pcx",
+                                            "a.pcx",        "\xC3\xA9.pcx",  "Z.PCX",       "\x7F.pcx",      "b"};
+    for (const std::string& f : names) write_file(dir + "/" + f, "");
+    char saved[4096];
+    ASSERT_TRUE(getcwd(saved, sizeof saved));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    auto rest = [](find_record& rec, int found) {
+        std::vector<std::string> got;
+        for (; found == 0; found = find_next(&rec)) got.push_back(rec.name);
+        return got;
+    };
+    find_record rec;
+    EXPECT_EQ(rest(rec, find_first("*.PCX", 0, &rec)),
+              (std::vector<std::string>{"IMAGE00.PCX", "IMAGE001.PCX", "IMAGE0011.PCX", "IMAGE001A.PCX", "Z.PCX", "a.pcx",
+                                        "ab.pcx", "\x7F.pcx", "\xC3\xA9.pcx"}));
+    write_file(dir + "/c", "");
+    EXPECT_EQ(rest(rec, find_again("*.", 0, &rec)), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(rest(rec, find_first("*.", 0, &rec)), (std::vector<std::string>{"b", "c"}));
+    ASSERT_EQ(chdir(saved), 0);
+}
