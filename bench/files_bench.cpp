@@ -17,8 +17,8 @@ namespace {
 struct LargeDirectory {
     std::string path;
     LargeDirectory() {
-        char pattern[] = "/tmp/veldine-bench-XXXXXX";
-        if (!mkdtemp(pattern)) return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "veldine-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
         path = pattern;
         char name[32];
         for (int i = 0; i < 30000; i++) {

@@ -70,6 +70,7 @@ void zoom_redraw() {
             for (int k = 0; k < cp - 1; k += 8) std::memcpy(p + k, &v, 8);
             if (i < n - 1) p[cp - 1] = line[4 + (i + 1) * cp - 1];
         }
+        // The grid line above the row (none above the first), then the row's cp - 1 pixel rows.
         const int top = zoom_y + j * cp;
         if (j > 0) put_block(left, top, (j - first_y) % 8 == 0 ? dark_line : line);
         for (int r = 1; r < cp; ++r) put_block(left, top + r, cells);
