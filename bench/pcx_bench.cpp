@@ -1,5 +1,8 @@
-// PCX loading of a full page and of a 320x200 picture, from files in a temporary directory.
+// PCX loading from files in a temporary directory: a full page, a 320x200 picture, and a
+// 4096x4096 picture of which only the first 256 rows reach the page, beside its floor: a plain
+// read of the bytes the loader needs from that file.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "files/pcx.h"
 #include "files/pcx_load.h"
 #include "ui/geometry.h"
 
@@ -15,7 +19,7 @@ namespace {
 
 // A version-5 8-bit PCX of w x h with a picture that has both runs and single pixels, encoded the
 // usual way: runs of up to 63 within a line, single bytes below 0xC0 as they are.
-std::string pcx_write(const std::string& dir, int w, int h) {
+std::vector<uint8_t> pcx_picture(int w, int h) {
     std::vector<uint8_t> file(128, 0);
     file[0] = 0x0A, file[1] = 5, file[2] = 1, file[3] = 8;
     file[8] = static_cast<uint8_t>(w - 1), file[9] = static_cast<uint8_t>((w - 1) >> 8);
@@ -35,29 +39,74 @@ std::string pcx_write(const std::string& dir, int w, int h) {
     }
     file.push_back(0x0C);
     for (int i = 0; i < 768; i++) file.push_back(static_cast<uint8_t>(i));
-    std::string path = dir + "/" + std::to_string(w) + "X" + std::to_string(h) + ".PCX";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(file.data(), 1, file.size(), f);
-    std::fclose(f);
-    return path;
+    return file;
 }
 
-void BM_pcx_load(benchmark::State& state) {
-    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    char dir[] = "/tmp/veldine-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
+// The picture in a file of its own for the length of one benchmark.
+struct PictureFile {
+    std::vector<uint8_t> bytes;
+    std::string dir, path;
+    PictureFile(int w, int h) : bytes(pcx_picture(w, h)), dir("/tmp/veldine-bench-XXXXXX") {
+        if (!mkdtemp(dir.data())) return;
+        path = dir + "/" + std::to_string(w) + "X" + std::to_string(h) + ".PCX";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    ~PictureFile() {
+        unlink(path.c_str());
+        rmdir(dir.c_str());
+    }
+};
+
+void load_loop(benchmark::State& state, const PictureFile& file) {
+    if (file.path.empty()) {
         state.SkipWithError("no temporary directory");
         return;
     }
-    std::string path = pcx_write(dir, w, h);
     editor_reset();
     for (auto _ : state) {
-        pcx_load(path.c_str(), page_x, page_y);
+        benchmark::DoNotOptimize(pcx_load(file.path.c_str(), page_x, page_y));
         benchmark::ClobberMemory();
     }
-    unlink(path.c_str());
-    rmdir(dir);
+}
+
+void BM_pcx_load(benchmark::State& state) {
+    PictureFile file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    load_loop(state, file);
 }
 BENCHMARK(BM_pcx_load)->Args({256, 256})->Args({320, 200})->Unit(benchmark::kMicrosecond);
+
+const PictureFile& large_picture() {
+    static const PictureFile file(4096, 4096);
+    return file;
+}
+
+void BM_pcx_load_large(benchmark::State& state) {
+    load_loop(state, large_picture());
+}
+BENCHMARK(BM_pcx_load_large)->Unit(benchmark::kMicrosecond);
+
+// The same file opened, the header and the data of the first 256 rows read in one piece, the
+// palette block in another, and closed: what the loader cannot do without.
+void BM_floor_pcx_load_large(benchmark::State& state) {
+    const PictureFile& file = large_picture();
+    static PcxPicture picture;
+    PcxRows rows = pcx_rows_start(file.bytes.data());
+    size_t head = PCX_HEADER_BYTES + pcx_rows_decode(&rows, file.bytes.data() + PCX_HEADER_BYTES,
+                                                     file.bytes.size() - PCX_HEADER_BYTES, true, picture.page);
+    std::vector<uint8_t> buffer(head + PCX_PALETTE_BYTES);
+    const off_t palette_at = static_cast<off_t>(file.bytes.size() - PCX_PALETTE_BYTES);
+    for (auto _ : state) {
+        int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+        bool whole = fd >= 0 && pread(fd, buffer.data(), head, 0) == static_cast<ssize_t>(head) &&
+                     pread(fd, buffer.data() + head, PCX_PALETTE_BYTES, palette_at) == PCX_PALETTE_BYTES;
+        if (fd >= 0) close(fd);
+        if (!whole) state.SkipWithError("the picture file could not be read");
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes_needed"] = static_cast<double>(buffer.size());
+}
+BENCHMARK(BM_floor_pcx_load_large)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

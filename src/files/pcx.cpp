@@ -1,8 +1,11 @@
 #include "files/pcx.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 const char* pcx_header_check(const uint8_t* start, uint64_t file_size) {
     // Maker, version, run-length encoding: as much of them as the file holds.
@@ -27,60 +30,97 @@ namespace {
 
 constexpr bool is_run(uint8_t b) { return (b & 0xC0) == 0xC0; }
 
-// Counting the columns of the codes past the drawn part of a line, 64 bytes at a time. A byte with
-// both top bits set is a run code only where it is not the value of the code before it; in a
-// stretch of such bytes that starts on a code, codes and values alternate.
-constexpr uint64_t EVEN_BITS = 0x5555555555555555ull;
-constexpr uint64_t LOW_SIX = 0x3F3F3F3F3F3F3F3Full;
-
-// The 8-byte mask for each 8-bit pattern: byte k is 0xFF where bit k is set.
-constexpr auto byte_masks = [] {
-    struct { uint64_t mask[256]; } t{};
-    for (int m = 0; m < 256; m++)
-        for (int k = 0; k < 8; k++)
-            if (m & (1 << k)) t.mask[m] |= 0xFFull << (8 * k);
-    return t;
-}();
-
-inline uint64_t load8(const uint8_t* p) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-}
-
-// Bit k set where byte k of the little-endian word has both top bits set.
-inline unsigned run_bytes8(uint64_t w) {
-    uint64_t t = (w & (w << 1)) & 0x8080808080808080ull;
-    return static_cast<unsigned>(((t >> 7) * 0x0102040810204080ull) >> 56);
-}
+#if defined(__x86_64__)
+// The columns of a line past the page are counted 64 bytes at a time where the processor has AVX2
+// (the scalar loop below does the rest, and all of it elsewhere). A byte with both top bits set is
+// a run code only where it is not the value of the code before it: in a stretch of such bytes that
+// starts on a code, codes and values alternate.
+#define PCX_WIDE __attribute__((target("avx2")))
 
 // The codes of 64 bytes that begin on a code, from the mask of their bytes with both top bits set.
 inline uint64_t run_codes(uint64_t high) {
+    constexpr uint64_t even_bits = 0x5555555555555555ull;
     uint64_t starts = high & ~(high << 1);
-    uint64_t odd_started = (high + (starts & EVEN_BITS)) & high;
+    uint64_t odd_started = (high + (starts & even_bits)) & high;
     uint64_t even_started = high ^ odd_started;
-    return (even_started & EVEN_BITS) | (odd_started & ~EVEN_BITS);
+    return (even_started & even_bits) | (odd_started & ~even_bits);
 }
 
-// Columns that the 64 bytes at p cover, and in *used the bytes they take (65 when the last byte is
-// a run code, whose value lies past them).
-inline int block_columns(const uint8_t* p, size_t* used) {
-    uint64_t words[8], high = 0;
-    for (int k = 0; k < 8; k++) {
-        words[k] = load8(p + 8 * k);
-        high |= static_cast<uint64_t>(run_bytes8(words[k])) << (8 * k);
-    }
-    uint64_t codes = run_codes(high);
-    uint64_t singles = ~(codes | (codes << 1));
-    // Run lengths summed in four 16-bit lanes: at most 8 x 2 x 63 each.
-    uint64_t lanes = 0;
-    for (int k = 0; k < 8; k++) {
-        uint64_t n = words[k] & byte_masks.mask[(codes >> (8 * k)) & 0xFF] & LOW_SIX;
-        lanes += (n & 0x00FF00FF00FF00FFull) + ((n >> 8) & 0x00FF00FF00FF00FFull);
-    }
-    *used = 64 + (codes >> 63);
-    return std::popcount(singles) + static_cast<int>((lanes * 0x0001000100010001ull) >> 48);
+// Bit k set where byte k of the 32 has both top bits set.
+PCX_WIDE inline uint64_t run_bytes32(__m256i v) {
+    const __m256i top = _mm256_set1_epi8(static_cast<char>(0xC0));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(v, top), top)));
 }
+
+// Byte k is 0xFF where bit k of `bits` is set, else 0.
+PCX_WIDE inline __m256i byte_mask32(uint32_t bits) {
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,
+                                            2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i select = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
+    __m256i spread_bits = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(bits)), spread);
+    return _mm256_cmpeq_epi8(_mm256_and_si256(spread_bits, select), select);
+}
+
+// For the 32 bytes, each a code where `codes` says: the sum of n - 2 over the codes, n a code's run
+// length, plus 128 for each byte (so that every byte's term is one unsigned byte), in four 64-bit
+// lanes, one for each 8 bytes.
+PCX_WIDE inline __m256i run_terms32(__m256i v, uint32_t codes) {
+    __m256i n_less_2 = _mm256_sub_epi8(_mm256_and_si256(v, _mm256_set1_epi8(0x3F)), _mm256_set1_epi8(2));
+    __m256i term = _mm256_xor_si256(_mm256_and_si256(n_less_2, byte_mask32(codes)),
+                                    _mm256_set1_epi8(static_cast<char>(0x80)));
+    return _mm256_sad_epu8(term, _mm256_setzero_si256());
+}
+
+// Counts the columns from data[*at] on into *columns, 64 bytes at a time, as long as the line goes
+// on past them, then 8 bytes at a time within the 64 where it ends; the last few codes are left to
+// the scalar loop. A code and its value are a token of n columns, a single byte one of 1: 8 bytes
+// cover 8 columns and n - 2 more for each code. A token that starts in them and ends past them is
+// counted with them, and its value not with the next. The blocks lie 64 bytes apart whatever they
+// hold, so that the next one can be read before this one is decoded.
+PCX_WIDE void blocks_count(const uint8_t* data, size_t* at, size_t end, int* columns, int bytes_per_line) {
+    size_t pos = *at;
+    int c = *columns;
+    uint64_t carried = 0;   // 1: the block's first byte is the value of a code before it
+    while (c < bytes_per_line && pos + 65 <= end) {
+        const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + pos));
+        const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + pos + 32));
+        const uint64_t high = run_bytes32(v0) | run_bytes32(v1) << 32;
+        const uint64_t after_value = 0 - carried;
+        const uint64_t codes = (run_codes(high) & ~after_value) | ((run_codes(high >> 1) << 1) & after_value);
+        const __m256i t0 = run_terms32(v0, static_cast<uint32_t>(codes));
+        const __m256i t1 = run_terms32(v1, static_cast<uint32_t>(codes >> 32));
+        const __m256i sums = _mm256_add_epi64(t0, t1);
+        const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+        const uint64_t past = codes >> 63;
+        const int block = 64 + _mm_cvtsi128_si32(half) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(half, half)) -
+                          64 * 128 + static_cast<int>(past) - static_cast<int>(carried);
+        if (c + block < bytes_per_line) {
+            c += block;
+            pos += 64;
+            carried = past;
+            continue;
+        }
+        // The line ends in these 64 bytes: find the 8 in which it does.
+        alignas(32) int64_t groups[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(groups), t0);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(groups + 4), t1);
+        for (int g = 0; g < 8; g++) {
+            const uint64_t group_past = (codes >> (8 * g + 7)) & 1;
+            const int group = 8 + static_cast<int>(groups[g]) - 8 * 128 + static_cast<int>(group_past) -
+                              static_cast<int>(carried);
+            if (c + group >= bytes_per_line) break;
+            c += group;
+            pos += 8;
+            carried = group_past;
+        }
+        break;
+    }
+    *at = pos + carried;
+    *columns = c;
+}
+
+const bool wide_counting = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
 
 // One code at data[pos]: its column count into *n and its value into *value; false when the data
 // ends inside it.
@@ -100,6 +140,12 @@ inline bool code_read(const uint8_t* data, size_t* pos, size_t end, int* n, uint
     return true;
 }
 
+// n pixels of `value` from dst on, written eight at a time: dst has room for up to 7 more.
+inline void run_put(uint8_t* dst, uint8_t value, int n) {
+    const uint64_t eight = value * 0x0101010101010101ull;
+    for (int k = 0; k < n; k += 8) std::memcpy(dst + k, &eight, 8);
+}
+
 // Decodes one line from data[*pos, end) into row (256 bytes: the line's first `width` columns,
 // then 0). False when the data ends inside the line, with *pos past the last whole code.
 bool line_decode(const uint8_t* data, size_t* at, size_t end, int bytes_per_line, uint8_t* row) {
@@ -108,39 +154,28 @@ bool line_decode(const uint8_t* data, size_t* at, size_t end, int bytes_per_line
     int c = 0, n = 0;
     uint8_t value = 0;
     bool whole = true;
-    // 1. The columns on the page. Eight single pixels in a row are copied at once.
+    // 1. The columns on the page, built in a line with room for whole-word stores past its end.
+    uint8_t line[PCX_SIDE + 64];
     while (c < width) {
-        if (c + 8 <= width && pos + 8 <= end && run_bytes8(load8(data + pos)) == 0) {
-            std::memcpy(row + c, data + pos, 8);
-            c += 8;
-            pos += 8;
+        if (pos + 1 < end && !is_run(data[pos])) {
+            line[c++] = data[pos++];
             continue;
         }
         if (!code_read(data, &pos, end, &n, &value)) {
             whole = false;
             break;
         }
-        if (n == 1) {
-            row[c] = value;
-        } else {
-            int stop = std::min(c + n, width);
-            if (stop > c) std::memset(row + c, value, static_cast<size_t>(stop - c));
-        }
+        run_put(line + c, value, n);
         c += n;
     }
     const int drawn = std::clamp(c, 0, width < 0 ? 0 : width);
-    std::memset(row + drawn, 0, static_cast<size_t>(PCX_SIDE - drawn));
+    std::memset(line + drawn, 0, static_cast<size_t>(PCX_SIDE - drawn));
+    std::memcpy(row, line, PCX_SIDE);
     // 2. The columns past the page are only counted. A line of 0 or fewer bytes takes one code.
     if (whole && width <= 0) whole = code_read(data, &pos, end, &n, &value);
-    if constexpr (std::endian::native == std::endian::little) {
-        size_t used = 0;
-        while (whole && c < bytes_per_line && pos + 65 <= end) {
-            int columns = block_columns(data + pos, &used);
-            if (c + columns >= bytes_per_line) break;   // the line ends in there: code by code
-            c += columns;
-            pos += used;
-        }
-    }
+#if defined(__x86_64__)
+    if (whole && wide_counting) blocks_count(data, &pos, end, &c, bytes_per_line);
+#endif
     while (whole && c < bytes_per_line) {
         whole = code_read(data, &pos, end, &n, &value);
         if (whole) c += n;

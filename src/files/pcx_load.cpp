@@ -16,9 +16,13 @@
 
 namespace {
 
-// Picture data is read this much at a time: a page's worth of codes for most pictures, and
-// no more than the rows take for wide ones.
-constexpr size_t PIECE_BYTES = 256 * 1024;
+// Picture data is read a piece at a time: first what a page of small pictures takes, then as much
+// as the rows still to come took so far, and a little more. A wide picture is read no further
+// than its first 256 rows.
+constexpr size_t FIRST_PIECE = 64 * 1024;
+constexpr size_t PIECE_SLACK = 4 * 1024;
+// A buffer grown beyond this for one file is given back after it.
+constexpr size_t BUFFER_KEPT = 4 * 1024 * 1024;
 
 // Reads up to n bytes at `at`; the count, or -1 on a read error. Fewer than n when the file
 // ends (or shrank since fstat).
@@ -45,16 +49,13 @@ struct FileCloser {
 // as the rows take. A read that fails ends the data there, like the end of the file.
 void rows_read(int fd, const uint8_t* header, off_t from, off_t end, uint8_t* page) {
     static std::vector<uint8_t> buffer;
-    if (buffer.size() != PIECE_BYTES) {
-        buffer.resize(PIECE_BYTES);
-        buffer.shrink_to_fit();   // after a file whose one row took more
-    }
     PcxRows rows = pcx_rows_start(header);
     size_t have = 0;   // bytes at the buffer's start not yet decoded
+    size_t piece = FIRST_PIECE;
     off_t at = from;
     while (!rows.done) {
-        if (have == buffer.size()) buffer.resize(buffer.size() * 2);   // one row longer than a piece
-        size_t want = std::min(buffer.size() - have, static_cast<size_t>(end - at));
+        size_t want = std::min(piece, static_cast<size_t>(end - at));
+        if (buffer.size() < have + want) buffer.resize(have + want);
         long got = read_at(fd, buffer.data() + have, want, at);
         bool last = got < static_cast<long>(want);
         if (got > 0) {
@@ -65,6 +66,14 @@ void rows_read(int fd, const uint8_t* header, off_t from, off_t end, uint8_t* pa
         size_t used = pcx_rows_decode(&rows, buffer.data(), have, last, page);
         have -= used;
         std::memmove(buffer.data(), buffer.data() + used, have);
+        // The rows to come, at the bytes a row took so far; twice the piece while not one row fits.
+        size_t per_row = rows.row > 0 ? static_cast<size_t>(at - from) / static_cast<size_t>(rows.row) : 0;
+        piece = rows.row > 0 && used > 0 ? static_cast<size_t>(rows.rows - rows.row) * per_row + PIECE_SLACK
+                                         : piece * 2;
+    }
+    if (buffer.size() > BUFFER_KEPT) {
+        buffer.clear();
+        buffer.shrink_to_fit();
     }
 }
 
