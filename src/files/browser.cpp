@@ -258,9 +258,8 @@ bool browser_load() {
     // 4.4
     size_t dot = file_name.rfind('.');
     if (dot != std::string::npos) file_name.resize(dot);
-    // 4.5 The whole room of the top line is blanked, as names may be longer than 8.3.
-    print_at(std::string(FILE_NAME_COLUMNS, ' ').c_str(), 516, 0);
-    print_at(name_display(file_name, FILE_NAME_COLUMNS).c_str(), 516, 0);
+    // 4.5
+    file_name_show();
     // 4.6
     rgb_panel_refresh();
     zoom_redraw();
@@ -268,6 +267,12 @@ bool browser_load() {
     cursor_show();
     // 4.7
     return true;
+}
+
+// The whole room of the top line is blanked, as names may be longer than 8.3.
+void file_name_show() {
+    print_at(std::string(FILE_NAME_COLUMNS, ' ').c_str(), 516, 0);
+    print_at(name_display(file_name, FILE_NAME_COLUMNS).c_str(), 516, 0);
 }
 
 void browser_reset() {

@@ -32,6 +32,8 @@ void rows_draw(int top);
 void row_highlight(int row);
 void row_unhighlight(int row);
 void browser_reset();
+// Writes file_name on the top line.
+void file_name_show();
 
 // Step 2 of browser_open: the dialog's frame, buttons and caption.
 void browser_draw();

@@ -1,0 +1,214 @@
+#include "app/undo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "files/browser.h"
+#include "map/map_view.h"
+#include "palette/palette.h"
+#include "palette/rgb_editor.h"
+#include "platform/display.h"
+
+size_t undo_count = 0, redo_count = 0, undo_bytes = 0;
+
+namespace {
+
+constexpr int PAGE_SIDE = 256;
+constexpr int PAGE_BYTES = PAGE_SIDE * PAGE_SIDE;
+constexpr int MAP_CELLS = MAP_SIZE * MAP_SIZE;
+
+enum Area : uint8_t { AREA_PAGE, AREA_PALETTE, AREA_MAP };
+
+// `count` elements of an area from element `at`: page pixels (row-major, never across a row),
+// palette bytes, or map cells (never across a map column).
+struct Run {
+    uint8_t area;
+    uint32_t at, count;
+};
+
+// A step holds the other side of every run: the values before it while it is done, the values
+// after it while it is undone. Undo and redo are then the same swap.
+struct Step {
+    std::vector<Run> runs;
+    std::vector<uint8_t> data;   // the runs' values one after another, map cells as two bytes
+    bool name_changed = false;
+    std::string name;            // the other side of file_name
+    size_t bytes() const { return sizeof(Step) + runs.size() * sizeof(Run) + data.size() + name.size(); }
+};
+
+std::deque<Step> history;
+size_t done = 0;   // history[0 .. done) can be undone, history[done ..) redone
+
+// The state as of the last step's end.
+uint8_t base_page[PAGE_BYTES];
+uint8_t base_palette[768];
+uint16_t base_map[MAP_CELLS];
+std::string base_name;
+uint8_t page_now[PAGE_BYTES];
+
+// Differences closer than this are kept in one run: a run's bookkeeping costs about as much.
+constexpr uint32_t MERGE_GAP = 12;
+
+void counts_update() {
+    undo_count = done;
+    redo_count = history.size() - done;
+}
+
+// Appends to `step` the runs in which `now` differs from `base` over n elements from element `at`
+// of the area, with base's values, and brings `base` up to `now` there.
+template <class T>
+void diff_chunk(Area area, uint32_t at, const T* now, T* base, uint32_t n, Step& step) {
+    if (std::memcmp(now, base, n * sizeof(T)) == 0) return;
+    uint32_t i = 0;
+    while (i < n) {
+        if (now[i] == base[i]) {
+            i++;
+            continue;
+        }
+        uint32_t end = i + 1;
+        for (uint32_t j = end; j < n && j < end + MERGE_GAP; j++)
+            if (now[j] != base[j]) end = j + 1;
+        step.runs.push_back({area, at + i, end - i});
+        const uint8_t* from = reinterpret_cast<const uint8_t*>(base + i);
+        step.data.insert(step.data.end(), from, from + (end - i) * sizeof(T));
+        std::memcpy(base + i, now + i, (end - i) * sizeof(T));
+        i = end;
+    }
+}
+
+// The page as it stands under the cursor and the marching ants, which are drawn into it.
+void page_read(uint8_t* page) {
+    for (int row = 0; row < PAGE_SIDE; row++)
+        std::memcpy(page + row * PAGE_SIDE, surface + (page_y + row) * SURFACE_W + page_x, PAGE_SIDE);
+}
+
+void state_take(uint8_t* page) {
+    std::memcpy(base_page, page, PAGE_BYTES);
+    std::memcpy(base_palette, palette, sizeof base_palette);
+    std::memcpy(base_map, pattern_map, sizeof base_map);
+    base_name = file_name;
+}
+
+void history_clear() {
+    history.clear();
+    done = 0;
+    undo_bytes = 0;
+    counts_update();
+}
+
+// A new step: the undone ones go, then the oldest until the history is within its bounds.
+void history_push(Step&& step) {
+    while (history.size() > done) {
+        undo_bytes -= history.back().bytes();
+        history.pop_back();
+    }
+    step.runs.shrink_to_fit();
+    step.data.shrink_to_fit();
+    undo_bytes += step.bytes();
+    history.push_back(std::move(step));
+    done = history.size();
+    while (history.size() > 1 && (history.size() > UNDO_STEPS_MAX || undo_bytes > UNDO_BYTES_MAX)) {
+        undo_bytes -= history.front().bytes();
+        history.pop_front();
+        done--;
+    }
+    counts_update();
+}
+
+// Swaps the step's values with the state's, keeping the base in step with the state.
+void step_swap(Step& step) {
+    bool palette_changed = false;
+    uint8_t* data = step.data.data();
+    for (const Run& r : step.runs) {
+        uint8_t* place;
+        uint8_t* base;
+        size_t n = r.count;
+        if (r.area == AREA_PAGE) {
+            place = surface + (page_y + r.at / PAGE_SIDE) * SURFACE_W + page_x + r.at % PAGE_SIDE;
+            base = base_page + r.at;
+        } else if (r.area == AREA_PALETTE) {
+            place = palette + r.at;
+            base = base_palette + r.at;
+            palette_changed = true;
+        } else {
+            place = reinterpret_cast<uint8_t*>(pattern_map + r.at);
+            base = reinterpret_cast<uint8_t*>(base_map + r.at);
+            n *= sizeof(uint16_t);
+        }
+        std::swap_ranges(place, place + n, data);
+        std::memcpy(base, place, n);
+        data += n;
+    }
+    if (step.name_changed) {
+        std::swap(file_name, step.name);
+        base_name = file_name;
+        file_name_show();
+    }
+    if (palette_changed) {
+        // Straight into the colour table, as the picture loader does: a retrace wait here would
+        // put a frame boundary in the middle of the step.
+        set_dac(0, 255, palette);
+        rgb_panel_refresh();
+    }
+}
+
+// The swap may trade file names of different lengths.
+void step_apply(Step& step) {
+    undo_bytes -= step.bytes();
+    step_swap(step);
+    undo_bytes += step.bytes();
+}
+
+}  // namespace
+
+void undo_start() {
+    history_clear();
+    page_read(page_now);
+    state_take(page_now);
+}
+
+void undo_checkpoint() {
+    Step step;
+    page_read(page_now);
+    for (int row = 0; row < PAGE_SIDE; row++)
+        diff_chunk(AREA_PAGE, row * PAGE_SIDE, page_now + row * PAGE_SIDE, base_page + row * PAGE_SIDE, PAGE_SIDE, step);
+    diff_chunk(AREA_PALETTE, 0, palette, base_palette, sizeof base_palette, step);
+    for (int column = 0; column < MAP_SIZE; column++)
+        diff_chunk(AREA_MAP, column * MAP_SIZE, pattern_map + column * MAP_SIZE, base_map + column * MAP_SIZE,
+                   MAP_SIZE, step);
+    if (file_name != base_name) {
+        step.name_changed = true;
+        step.name = base_name;
+        base_name = file_name;
+    }
+    if (step.runs.empty() && !step.name_changed) return;
+    history_push(std::move(step));
+}
+
+bool undo_back() {
+    undo_checkpoint();
+    if (done == 0) return false;
+    step_apply(history[--done]);
+    counts_update();
+    return true;
+}
+
+bool undo_forward() {
+    undo_checkpoint();
+    if (done == history.size()) return false;
+    step_apply(history[done++]);
+    counts_update();
+    return true;
+}
+
+void undo_reset() {
+    history_clear();
+    std::memset(base_page, 0, sizeof base_page);
+    std::memset(base_palette, 0, sizeof base_palette);
+    std::memset(base_map, 0, sizeof base_map);
+    base_name.clear();
+}

@@ -1,0 +1,147 @@
+// The undo history in-process: long random sessions against a model of the states it must walk
+// back through, and its bounds on steps and memory.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "app/startup.h"
+#include "app/undo.h"
+#include "files/browser.h"
+#include "map/map_view.h"
+#include "palette/palette.h"
+#include "platform/display.h"
+#include "support/e2e.h"
+
+namespace {
+
+// One number for page, palette, map and file name together.
+uint64_t state_hash() {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        size_t i = 0;
+        for (uint64_t w; i + 8 <= n; i += 8) {
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 1099511628211ull;
+        }
+        for (; i < n; i++) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (int row = 0; row < 256; row++) mix(surface + (page_y + row) * SURFACE_W + page_x, 256);
+    mix(palette, sizeof palette);
+    mix(pattern_map, sizeof pattern_map);
+    mix(file_name.data(), file_name.size());
+    return h;
+}
+
+void page_rect(int px, int py, int w, int h, uint8_t c) {
+    for (int y = py; y < py + h && y < 256; y++)
+        for (int x = px; x < px + w && x < 256; x++) surface[(page_y + y) * SURFACE_W + page_x + x] = c;
+}
+
+// The states along the history's line, as hashes: line[pos] is the state now.
+struct Model {
+    std::vector<uint64_t> line;
+    size_t pos = 0;
+    void start() { line = {state_hash()}; pos = 0; }
+    void step() {
+        line.resize(pos + 1);
+        line.push_back(state_hash());
+        pos++;
+        // The history drops its oldest steps, never while it holds fewer than 256; the model drops
+        // the same.
+        if (line.size() - 1 > undo_count + redo_count) {
+            EXPECT_GE(undo_count + redo_count, 256u);
+        }
+        while (line.size() - 1 > undo_count + redo_count) {
+            line.erase(line.begin());
+            pos--;
+        }
+    }
+};
+
+struct UndoHistory : ::testing::Test {
+    void SetUp() override {
+        reset_all();
+        undo_start();
+    }
+    void TearDown() override { undo_reset(); }
+};
+
+TEST_F(UndoHistory, LongRandomSessionWalksBackAndForthThroughEveryKeptState) {
+    std::mt19937 rng(17);
+    auto roll = [&rng](int n) { return int(rng() % unsigned(n)); };
+    Model model;
+    model.start();
+    int made = 0;
+    for (int op = 0; op < 4000; op++) {
+        int kind = roll(100);
+        if (kind < 12) {
+            bool had = undo_count > 0;
+            ASSERT_EQ(undo_back(), had);
+            if (had) model.pos--;
+        } else if (kind < 20) {
+            bool had = redo_count > 0;
+            ASSERT_EQ(undo_forward(), had);
+            if (had) model.pos++;
+        } else {
+            if (kind < 60) page_rect(roll(256), roll(256), 1 + roll(40), 1 + roll(40), uint8_t(roll(240)));
+            else if (kind < 75) palette[roll(720)] = uint8_t(roll(64));
+            else if (kind < 90) for (int k = roll(30); k >= 0; k--) pattern_map[roll(MAP_SIZE * MAP_SIZE)] = uint16_t(roll(8192));
+            else if (kind < 93) page_rect(0, 0, 256, 256, uint8_t(roll(240)));
+            else file_name = "PIC" + std::to_string(roll(1000));
+            uint64_t before = model.line[model.pos];
+            size_t steps = undo_count + redo_count;
+            undo_checkpoint();
+            if (state_hash() == before) {
+                // Nothing changed: no step, and the undone steps stay.
+                ASSERT_EQ(undo_count + redo_count, steps);
+                continue;
+            }
+            model.step();
+            made++;
+        }
+        ASSERT_EQ(state_hash(), model.line[model.pos]) << "op " << op;
+        ASSERT_EQ(undo_count, model.pos);
+        ASSERT_LE(undo_count + redo_count, UNDO_STEPS_MAX);
+        ASSERT_LE(undo_bytes, UNDO_BYTES_MAX);
+    }
+    ASSERT_GT(made, int(UNDO_STEPS_MAX));   // the step bound was reached
+    EXPECT_EQ(undo_count + redo_count, UNDO_STEPS_MAX);
+    while (undo_count > 0) {
+        ASSERT_TRUE(undo_back());
+        model.pos--;
+        ASSERT_EQ(state_hash(), model.line[model.pos]);
+    }
+    EXPECT_FALSE(undo_back());
+    while (redo_count > 0) {
+        ASSERT_TRUE(undo_forward());
+        model.pos++;
+        ASSERT_EQ(state_hash(), model.line[model.pos]);
+    }
+}
+
+TEST_F(UndoHistory, BigStepsAreHeldWithinTheMemoryBound) {
+    // Every step changes the whole page and a quarter of the map: about 200 KiB each.
+    Model model;
+    model.start();
+    for (int s = 1; s <= 400; s++) {
+        page_rect(0, 0, 256, 256, uint8_t(s % 2 ? 7 : 9));
+        for (int i = 0; i < MAP_SIZE * MAP_SIZE / 4; i++) pattern_map[i] = uint16_t(s);
+        undo_checkpoint();
+        model.step();
+        ASSERT_LE(undo_bytes, UNDO_BYTES_MAX);
+    }
+    size_t kept = undo_count;
+    EXPECT_LT(kept, 400u);
+    EXPECT_GT(kept, 300u);   // 64 MiB of 200 KiB steps
+    while (undo_count > 0) {
+        ASSERT_TRUE(undo_back());
+        model.pos--;
+        ASSERT_EQ(state_hash(), model.line[model.pos]);
+    }
+    EXPECT_EQ(pattern_map[0], 400 - kept);
+}
+
+}  // namespace
