@@ -18,6 +18,7 @@
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
+#include "ui/undo.h"
 
 namespace {
 
@@ -184,17 +185,41 @@ void pick_color() {
     right_held = 1;
 }
 
+// Ctrl+Z and Ctrl+Y: the step's page, palette and map come back, and the zoom window shows them.
+static void undo_key(bool redo) {
+    if (!undo_ready(redo)) return;
+    view_frame_hide();
+    if (redo) undo_forward();
+    else undo_back();
+    zoom_redraw();
+    view_frame_show();
+    cursor_show();
+}
+
 void main_loop() {
+    // A press's step ends when the button is up: a pen stroke or a slider drag is one step.
+    bool pressed = false;
     for (;;) {
         poll_input();
-        if (left_button == 1 && left_held == 0) left_click();
+        if (left_button == 1 && left_held == 0) {
+            left_click();
+            pressed = true;
+        }
         if (right_button == 1 && right_held == 0) pick_color();
         if (left_button == 0) left_held = 0;
         if (right_button == 0) right_held = 0;
+        if (pressed && left_button == 0) {
+            undo_checkpoint();
+            pressed = false;
+        }
         if (key_code == KEY_ESC || key_code == KEY_ALT_X) return;
+        if (key_code == KEY_CTRL_Z || key_code == KEY_CTRL_Y) undo_key(key_code == KEY_CTRL_Y);
         for (const KeyCommand& k : key_table)
             if (k.code == key_code) {
+                // A stroke still held ends where the key's command begins.
+                undo_checkpoint();
                 run(k.command);
+                undo_checkpoint();
                 break;
             }
     }

@@ -19,6 +19,7 @@
 #include "ui/ants.h"
 #include "ui/cursor.h"
 #include "ui/input.h"
+#include "ui/undo.h"
 
 void editor_reset() {
     display_reset();
@@ -42,4 +43,5 @@ void editor_reset() {
     browser_reset();
     map_view_reset();
     map_copy_reset();
+    undo_reset();
 }

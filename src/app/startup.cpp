@@ -17,6 +17,7 @@
 #include "platform/services.h"
 #include "ui/cursor.h"
 #include "ui/input.h"
+#include "ui/undo.h"
 
 int skip_detection = 0;
 int saved_mode = 0;
@@ -90,6 +91,7 @@ int veldine_main(int argc, char** argv) {
             view_frame_show();
             timer_hook();
             entry_count = (int16_t)file_list();
+            undo_start();
             main_loop();
         }
     } catch (const ShutdownRequest&) {

@@ -1,4 +1,4 @@
-#include "app/undo.h"
+#include "ui/undo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,19 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "files/browser.h"
 #include "map/map_view.h"
 #include "palette/palette.h"
 #include "palette/rgb_editor.h"
 #include "platform/display.h"
+#include "ui/ants.h"
+#include "ui/cursor.h"
+#include "ui/geometry.h"
+#include "ui/input.h"
 
 size_t undo_count = 0, redo_count = 0, undo_bytes = 0;
 
 namespace {
 
-constexpr int PAGE_SIDE = 256;
-constexpr int PAGE_BYTES = PAGE_SIDE * PAGE_SIDE;
+constexpr int PAGE_BYTES = PAGE_SIZE * PAGE_SIZE;
 constexpr int MAP_CELLS = MAP_SIZE * MAP_SIZE;
 
 enum Area : uint8_t { AREA_PAGE, AREA_PALETTE, AREA_MAP };
@@ -80,11 +82,32 @@ void diff_chunk(Area area, uint32_t at, const T* now, T* base, uint32_t n, Step&
     }
 }
 
-// The page as it stands under the cursor and the marching ants, which are drawn into it.
-void page_read(uint8_t* page) {
-    for (int row = 0; row < PAGE_SIDE; row++)
-        std::memcpy(page + row * PAGE_SIDE, surface + (page_y + row) * SURFACE_W + page_x, PAGE_SIDE);
+// Writes the part of a saved Block at screen (x, y) that falls on the page into `page`.
+void block_lift(uint8_t* page, int x, int y, const uint8_t* block) {
+    const int w = block_width(block), h = block_height(block);
+    for (int r = 0; r < h; r++)
+        for (int c = 0; c < w; c++) {
+            const int px = x + c - page_x, py = y + r - page_y;
+            if (px >= 0 && px < PAGE_SIZE && py >= 0 && py < PAGE_SIZE) page[py * PAGE_SIZE + px] = block[4 + r * w + c];
+        }
 }
+
+}  // namespace
+
+void undo_page_read(uint8_t* page) {
+    for (int row = 0; row < PAGE_SIZE; row++)
+        std::memcpy(page + row * PAGE_SIZE, surface + (page_y + row) * SURFACE_W + page_x, PAGE_SIZE);
+    if (cursor_up) block_lift(page, mouse_x, mouse_y, cursor_under);
+    if (cursor_up && map_open && held_pattern != 0) block_lift(page, mouse_x - 4, mouse_y - 4, held_under);
+    if (ants_active) {
+        block_lift(page, ants_x1, ants_y1, ants_top);
+        block_lift(page, ants_x2, ants_y1, ants_right);
+        block_lift(page, ants_x1, ants_y2, ants_bottom);
+        block_lift(page, ants_x1, ants_y1, ants_left);
+    }
+}
+
+namespace {
 
 void state_take(uint8_t* page) {
     std::memcpy(base_page, page, PAGE_BYTES);
@@ -128,7 +151,7 @@ void step_swap(Step& step) {
         uint8_t* base;
         size_t n = r.count;
         if (r.area == AREA_PAGE) {
-            place = surface + (page_y + r.at / PAGE_SIDE) * SURFACE_W + page_x + r.at % PAGE_SIDE;
+            place = surface + (page_y + r.at / PAGE_SIZE) * SURFACE_W + page_x + r.at % PAGE_SIZE;
             base = base_page + r.at;
         } else if (r.area == AREA_PALETTE) {
             place = palette + r.at;
@@ -167,15 +190,15 @@ void step_apply(Step& step) {
 
 void undo_start() {
     history_clear();
-    page_read(page_now);
+    undo_page_read(page_now);
     state_take(page_now);
 }
 
 void undo_checkpoint() {
     Step step;
-    page_read(page_now);
-    for (int row = 0; row < PAGE_SIDE; row++)
-        diff_chunk(AREA_PAGE, row * PAGE_SIDE, page_now + row * PAGE_SIDE, base_page + row * PAGE_SIDE, PAGE_SIDE, step);
+    undo_page_read(page_now);
+    for (int row = 0; row < PAGE_SIZE; row++)
+        diff_chunk(AREA_PAGE, row * PAGE_SIZE, page_now + row * PAGE_SIZE, base_page + row * PAGE_SIZE, PAGE_SIZE, step);
     diff_chunk(AREA_PALETTE, 0, palette, base_palette, sizeof base_palette, step);
     for (int column = 0; column < MAP_SIZE; column++)
         diff_chunk(AREA_MAP, column * MAP_SIZE, pattern_map + column * MAP_SIZE, base_map + column * MAP_SIZE,
@@ -187,6 +210,11 @@ void undo_checkpoint() {
     }
     if (step.runs.empty() && !step.name_changed) return;
     history_push(std::move(step));
+}
+
+bool undo_ready(bool redo) {
+    undo_checkpoint();
+    return redo ? redo_count > 0 : undo_count > 0;
 }
 
 bool undo_back() {

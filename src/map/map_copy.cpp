@@ -6,6 +6,7 @@
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
+#include "ui/undo.h"
 
 int16_t copy_x = 0, copy_y = 0, copy_dx = 0, copy_dy = 0;
 int16_t copy_source = 0;
@@ -233,6 +234,7 @@ void copy_paste() {
             map_at(dest_col + i, dest_row + j) = v;
         }
     }
+    undo_checkpoint();   // every paste is a step of its own
     // 3.
     map_redraw();
     frame_show(paste_x, paste_y, copy_dx, copy_dy);

@@ -10,6 +10,7 @@
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
+#include "ui/undo.h"
 
 // Screen square of the window cell under the cursor; only meaningful inside the map window.
 static int16_t cell_screen_x() { return map_win_x + map_cell * ((mouse_x - map_win_x) / map_cell); }
@@ -86,6 +87,20 @@ static void map_erase() {
     map_cursor_show();
 }
 
+// Ctrl+Z and Ctrl+Y: the map window shows the step's cells, and the patterns of a page step.
+static void map_undo_key(bool redo) {
+    if (!undo_ready(redo)) return;
+    map_cursor_hide();
+    if (redo) undo_forward();
+    else undo_back();
+    map_redraw();
+    map_cursor_show();
+}
+
+// Space held down comes as a stream of key repeats. The cells one stream erases are one step,
+// which ends with any other input or a pause longer than a key's repeat delay.
+constexpr int ERASE_PAUSE_PASSES = 45;   // 0.75 s
+
 void map_editor() {
     // Opening.
     zoom_erase();
@@ -95,11 +110,20 @@ void map_editor() {
     map_open = 1;
     map_status();
 
+    // A press's step ends when the button is up: a place stroke is one step.
+    bool pressed = false, erasing = false;
+    int quiet = 0;
     for (;;) {
         // 1.
         map_poll();
+        if (erasing && key_code != KEY_SPACE &&
+            (key_code != 0 || left_button == 1 || right_button == 1 || ++quiet > ERASE_PAUSE_PASSES)) {
+            undo_checkpoint();
+            erasing = false;
+        }
         if (left_button == 1 && left_held == 0) {
             // 2.
+            pressed = true;
             if (map_left_press()) break;
         } else if (right_button == 1 && right_held == 0) {
             // 3.
@@ -108,13 +132,23 @@ void map_editor() {
             // 4. A pass that handled a press ignores its key.
             if (left_button == 0) left_held = 0;
             if (right_button == 0) right_held = 0;
+            if (pressed && left_button == 0) {
+                undo_checkpoint();
+                pressed = false;
+            }
             if (key_code == KEY_ESC) break;
             switch (key_code) {
             case KEY_UP: map_cursor_hide(); map_scroll_up(); map_cursor_show(); break;
             case KEY_DOWN: map_cursor_hide(); map_scroll_down(); map_cursor_show(); break;
             case KEY_LEFT: map_cursor_hide(); map_scroll_left(); map_cursor_show(); break;
             case KEY_RIGHT: map_cursor_hide(); map_scroll_right(); map_cursor_show(); break;
-            case KEY_SPACE: map_erase(); break;
+            case KEY_SPACE:
+                map_erase();
+                erasing = true;
+                quiet = 0;
+                break;
+            case KEY_CTRL_Z: map_undo_key(false); break;
+            case KEY_CTRL_Y: map_undo_key(true); break;
             }
         }
     }

@@ -153,6 +153,7 @@ void map_status() {
 void map_cursor_hide() {
     put_block(mouse_x, mouse_y, cursor_under);
     if (held_pattern != 0) put_block(mouse_x - 4, mouse_y - 4, held_under);
+    cursor_up = false;
 }
 
 void map_cursor_show() {
@@ -161,6 +162,7 @@ void map_cursor_show() {
         put_block(mouse_x - 4, mouse_y - 4, held_image);
     }
     get_block(mouse_x, mouse_y, 7, 8, cursor_under);
+    cursor_up = true;
     put_block_masked(mouse_x, mouse_y, cursor_arrow.data());
 }
 

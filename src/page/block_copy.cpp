@@ -9,6 +9,7 @@
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
+#include "ui/undo.h"
 
 int32_t sel_x = 0, sel_y = 0, sel_dx = 0, sel_dy = 0;
 uint8_t* clip_block = nullptr;
@@ -116,6 +117,7 @@ void paste_loop(bool masked) {
                 block_frame_down();
                 if (masked) put_block_masked(sel_x, sel_y, clip_block);
                 else put_block(sel_x, sel_y, clip_block);
+                undo_checkpoint();   // every stamp is a step of its own
                 break;
             }
             // 4.
@@ -130,6 +132,7 @@ void paste_loop(bool masked) {
                 block_frame_down();
                 if (masked) put_block_masked(sel_x, sel_y, clip_block);
                 else put_block(sel_x, sel_y, clip_block);
+                undo_checkpoint();   // every stamp is a step of its own
                 return;
             }
             // 6. Space redraws the frame in place; the position waits for the next poll.

@@ -5,6 +5,8 @@
 
 extern uint8_t cursor_under[4 + 7 * 8];
 extern uint8_t magnifier_block[4 + 31 * 31];
+// Whether the arrow is drawn, over the pixels in cursor_under (the map editor's cursor too).
+extern bool cursor_up;
 
 // Code that draws where the cursor may be hides it first and shows it afterwards; the two alternate.
 void cursor_show();

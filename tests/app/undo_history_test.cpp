@@ -6,13 +6,13 @@
 #include <random>
 #include <vector>
 
-#include "app/startup.h"
-#include "app/undo.h"
 #include "files/browser.h"
 #include "map/map_view.h"
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "ui/geometry.h"
+#include "ui/undo.h"
 
 namespace {
 

@@ -2,6 +2,9 @@
 // cells that it changed (and the file name, when a load changed it), nothing else. The history
 // keeps a copy of the state as of the last step's end, so a step can be told from the state as it
 // stands now by comparing the two.
+//
+// The loops and tools mark where an action ends, so they see these declarations here; like the
+// polls, they are defined on the top floor (app/undo.cpp), above everything a step restores.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -18,13 +21,20 @@ extern size_t undo_bytes;   // what the history holds, bookkeeping included
 // The state as it stands becomes the start of a new, empty history (start-up, a restored session).
 void undo_start();
 // What changed since the last step ended becomes one step; nothing changed, no step. A new step
-// drops the steps that were undone.
+// drops the steps that were undone. The cursor, the held pattern and the marching ants may be up.
 void undo_checkpoint();
+// Ends the open step, then says whether there is a step to take back (redo: to make again).
+bool undo_ready(bool redo);
 // Take back the last step / make the next undone one again: the page pixels (into the surface,
 // which the caller has cleared of the cursor and the frames), the palette (uploaded), the map cells
 // and the file name, and the RGB panel and top line that show them. The caller repaints its
 // windows. False, with nothing changed, when there is no such step.
 bool undo_back();
 bool undo_forward();
+
+// The page's 256 x 256 pixels, row by row, as they are under the cursor, the held pattern and the
+// marching ants, which are drawn into it: their saved pixels are put back in the copy, in the order
+// they would be taken down.
+void undo_page_read(uint8_t* page);
 
 void undo_reset();
