@@ -185,8 +185,8 @@ void pick_color() {
     right_held = 1;
 }
 
-// Ctrl+Z and Ctrl+Y: the step's page, palette and map come back, and the zoom window shows them.
-static void undo_key(bool redo) {
+// The step's page, palette and map come back, and the zoom window shows them.
+void undo_key(bool redo) {
     if (!undo_ready(redo)) return;
     view_frame_hide();
     if (redo) undo_forward();

@@ -87,8 +87,8 @@ static void map_erase() {
     map_cursor_show();
 }
 
-// Ctrl+Z and Ctrl+Y: the map window shows the step's cells, and the patterns of a page step.
-static void map_undo_key(bool redo) {
+// The map window shows the step's cells, and the patterns of a page step.
+void map_undo_key(bool redo) {
     if (!undo_ready(redo)) return;
     map_cursor_hide();
     if (redo) undo_forward();

@@ -2,3 +2,5 @@
 #pragma once
 
 void map_editor();
+// Ctrl+Z (redo false) and Ctrl+Y (redo true) in the map editor's loop.
+void map_undo_key(bool redo);

@@ -164,6 +164,32 @@ TEST_F(Undo, EachStampAndEachPasteIsAStepOfItsOwn) {
     }
 }
 
+// Space held down over the map erases a stroke: repeats that follow each other closely are one
+// step, a pause longer than a key's repeat delay starts the next.
+TEST_F(Undo, ErasureRepeatsAreOneStrokeAndAPauseEndsIt) {
+    const std::string placed = std::string(load_page) + open_map + PICK_PATTERN +
+                               drag({window_cell(0, 0), window_cell(1, 0), window_cell(2, 0)});
+    auto erase = [](int gap) {
+        std::string s;
+        for (int c = 0; c < 3; c++)
+            s += "mouse " + window_cell(c, 0) + "\nkey Space\nwait " + std::to_string(gap) + "\n";
+        return s;
+    };
+    struct { const char* name; int gap; int cells_back; } cases[] = {
+        {"repeats 3 frames apart", 3, 3},
+        {"presses a second apart", 60, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_data(placed + erase(c.gap));
+        ASSERT_EQ(map_at(0, 0) | map_at(1, 0) | map_at(2, 0), 0);
+        run_data(placed + erase(c.gap) + UNDO);
+        int back = (map_at(0, 0) != 0) + (map_at(1, 0) != 0) + (map_at(2, 0) != 0);
+        EXPECT_EQ(back, c.cells_back);
+        EXPECT_NE(map_at(2, 0), 0);   // the last erasure is always in the step undone
+    }
+}
+
 // After undos a new step drops what could have been made again; the step before stays.
 TEST_F(Undo, NewStepDropsTheRedoSteps) {
     const std::string loaded = std::string(load_page);
