@@ -31,6 +31,8 @@ const char* host_usage() {
            "  F8                pattern map editor\n"
            "  ` or ~            grid step 1, 8, 16 in turn (everywhere)\n"
            "  F10               magnifier on and off (everywhere)\n"
+           "  Ctrl+Z, Ctrl+Y    undo, redo the last change of page, colours or map (also in the map\n"
+           "                    editor)\n"
            "keys in the map editor:\n"
            "  arrow keys        scroll the map by one cell\n"
            "  Space             empty the map cell under the cursor\n"

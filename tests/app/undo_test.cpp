@@ -20,8 +20,8 @@ using namespace map_test;
 
 namespace {
 
-const std::string UNDO = "key #26\nwait 3\n";   // Ctrl+Z
-const std::string REDO = "key #25\nwait 3\n";   // Ctrl+Y
+const std::string UNDO = "key Ctrl+Z\nwait 3\n";
+const std::string REDO = "key Ctrl+Y\nwait 3\n";
 const std::string PARK = "mouse 200 420\nwait 3\n";
 
 // What a step may change: the page as it is under the cursor and the frames, the palette, the map

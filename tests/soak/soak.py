@@ -48,7 +48,7 @@ CLOSING_LINE = "vga card no : 0"
 # Keys that do something somewhere, by script name; Esc and Alt+X are left out (see above).
 KNOWN_KEYS = [
     "Enter", "Tab", "Shift+Tab", "Space", "Grave", "Tilde", "F1", "F2", "F3", "F4", "F8", "F10",
-    "Alt+F1", "Alt+F2", "Alt+L", "Up", "Down", "Left", "Right", "Del",
+    "Alt+F1", "Alt+F2", "Alt+L", "Up", "Down", "Left", "Right", "Del", "Ctrl+Z", "Ctrl+Y",
 ]
 # Keys that do nothing anywhere.
 IDLE_KEYS = ["F5", "F6", "F7", "F9", "a", "Z", "5", "q", "!", "}", "#1", "#8", "#255", "#256",
