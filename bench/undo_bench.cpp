@@ -37,6 +37,7 @@ void BM_undo_full_page_fill(benchmark::State& state) {
     view_frame_show();
     cursor_show();
     undo_checkpoint();
+    if (undo_count != 1) state.SkipWithError("the fill is no step");
     bool redo = false;
     for (auto _ : state) {
         undo_key(redo);
@@ -54,10 +55,12 @@ void BM_undo_map_paste(benchmark::State& state) {
         for (int px = 0; px < 256; px++) put_pixel(page_x + px, page_y + py, uint8_t(px ^ py));
     map_screen();
     map_cursor_show();
+    map_open = 1;
     undo_start();
     for (int x = 0; x < 20; x++)
         for (int y = 0; y < 14; y++) map_at(x, y) = uint16_t(1 + x * 14 + y);
     undo_checkpoint();
+    if (undo_count != 1) state.SkipWithError("the paste is no step");
     bool redo = false;
     for (auto _ : state) {
         map_undo_key(redo);

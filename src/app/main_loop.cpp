@@ -189,8 +189,7 @@ void pick_color() {
 void undo_key(bool redo) {
     if (!undo_ready(redo)) return;
     view_frame_hide();
-    if (redo) undo_forward();
-    else undo_back();
+    undo_apply(redo);
     zoom_redraw();
     view_frame_show();
     cursor_show();
@@ -217,7 +216,7 @@ void main_loop() {
         for (const KeyCommand& k : key_table)
             if (k.code == key_code) {
                 // A stroke still held ends where the key's command begins.
-                undo_checkpoint();
+                if (pressed) undo_checkpoint();
                 run(k.command);
                 undo_checkpoint();
                 break;

@@ -200,7 +200,9 @@ void undo_checkpoint() {
     for (int row = 0; row < PAGE_SIZE; row++)
         diff_chunk(AREA_PAGE, row * PAGE_SIZE, page_now + row * PAGE_SIZE, base_page + row * PAGE_SIZE, PAGE_SIZE, step);
     diff_chunk(AREA_PALETTE, 0, palette, base_palette, sizeof base_palette, step);
-    for (int column = 0; column < MAP_SIZE; column++)
+    // Only the map editor changes the map, and it ends its steps before it closes: outside it the
+    // half megabyte need not be compared.
+    for (int column = 0; map_open && column < MAP_SIZE; column++)
         diff_chunk(AREA_MAP, column * MAP_SIZE, pattern_map + column * MAP_SIZE, base_map + column * MAP_SIZE,
                    MAP_SIZE, step);
     if (file_name != base_name) {
@@ -217,18 +219,9 @@ bool undo_ready(bool redo) {
     return redo ? redo_count > 0 : undo_count > 0;
 }
 
-bool undo_back() {
-    undo_checkpoint();
-    if (done == 0) return false;
-    step_apply(history[--done]);
-    counts_update();
-    return true;
-}
-
-bool undo_forward() {
-    undo_checkpoint();
-    if (done == history.size()) return false;
-    step_apply(history[done++]);
+bool undo_apply(bool redo) {
+    if (!undo_ready(redo)) return false;
+    step_apply(history[redo ? done++ : --done]);
     counts_update();
     return true;
 }

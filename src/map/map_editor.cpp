@@ -91,8 +91,7 @@ static void map_erase() {
 void map_undo_key(bool redo) {
     if (!undo_ready(redo)) return;
     map_cursor_hide();
-    if (redo) undo_forward();
-    else undo_back();
+    undo_apply(redo);
     map_redraw();
     map_cursor_show();
 }
@@ -154,6 +153,7 @@ void map_editor() {
     }
 
     // Leaving: the whole map screen goes and the zoom window comes back at its own geometry.
+    undo_checkpoint();   // what the editor changed is a step before it closes
     map_cursor_hide();
     map_open = 0;
     set_color(UI_BACKGROUND);

@@ -22,15 +22,15 @@ extern size_t undo_bytes;   // what the history holds, bookkeeping included
 void undo_start();
 // What changed since the last step ended becomes one step; nothing changed, no step. A new step
 // drops the steps that were undone. The cursor, the held pattern and the marching ants may be up.
+// The map is looked at only while the map editor is open (map_open), as nothing else changes it.
 void undo_checkpoint();
 // Ends the open step, then says whether there is a step to take back (redo: to make again).
 bool undo_ready(bool redo);
-// Take back the last step / make the next undone one again: the page pixels (into the surface,
-// which the caller has cleared of the cursor and the frames), the palette (uploaded), the map cells
-// and the file name, and the RGB panel and top line that show them. The caller repaints its
-// windows. False, with nothing changed, when there is no such step.
-bool undo_back();
-bool undo_forward();
+// Takes back the last step (redo: makes the next undone one again): the page pixels (into the
+// surface, which the caller has cleared of the cursor and the frames), the palette (uploaded), the
+// map cells and the file name, and the RGB panel and top line that show them. The caller repaints
+// its windows. False, with nothing changed, when there is no such step.
+bool undo_apply(bool redo);
 
 // The page's 256 x 256 pixels, row by row, as they are under the cursor, the held pattern and the
 // marching ants, which are drawn into it: their saved pixels are put back in the copy, in the order

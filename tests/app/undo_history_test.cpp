@@ -64,6 +64,7 @@ struct Model {
 struct UndoHistory : ::testing::Test {
     void SetUp() override {
         reset_all();
+        map_open = 1;   // the map changes as in the map editor
         undo_start();
     }
     void TearDown() override { undo_reset(); }
@@ -79,11 +80,11 @@ TEST_F(UndoHistory, LongRandomSessionWalksBackAndForthThroughEveryKeptState) {
         int kind = roll(100);
         if (kind < 12) {
             bool had = undo_count > 0;
-            ASSERT_EQ(undo_back(), had);
+            ASSERT_EQ(undo_apply(false), had);
             if (had) model.pos--;
         } else if (kind < 20) {
             bool had = redo_count > 0;
-            ASSERT_EQ(undo_forward(), had);
+            ASSERT_EQ(undo_apply(true), had);
             if (had) model.pos++;
         } else {
             if (kind < 60) page_rect(roll(256), roll(256), 1 + roll(40), 1 + roll(40), uint8_t(roll(240)));
@@ -110,13 +111,13 @@ TEST_F(UndoHistory, LongRandomSessionWalksBackAndForthThroughEveryKeptState) {
     ASSERT_GT(made, int(UNDO_STEPS_MAX));   // the step bound was reached
     EXPECT_EQ(undo_count + redo_count, UNDO_STEPS_MAX);
     while (undo_count > 0) {
-        ASSERT_TRUE(undo_back());
+        ASSERT_TRUE(undo_apply(false));
         model.pos--;
         ASSERT_EQ(state_hash(), model.line[model.pos]);
     }
-    EXPECT_FALSE(undo_back());
+    EXPECT_FALSE(undo_apply(false));
     while (redo_count > 0) {
-        ASSERT_TRUE(undo_forward());
+        ASSERT_TRUE(undo_apply(true));
         model.pos++;
         ASSERT_EQ(state_hash(), model.line[model.pos]);
     }
@@ -137,7 +138,7 @@ TEST_F(UndoHistory, BigStepsAreHeldWithinTheMemoryBound) {
     EXPECT_LT(kept, 400u);
     EXPECT_GT(kept, 300u);   // 64 MiB of 200 KiB steps
     while (undo_count > 0) {
-        ASSERT_TRUE(undo_back());
+        ASSERT_TRUE(undo_apply(false));
         model.pos--;
         ASSERT_EQ(state_hash(), model.line[model.pos]);
     }
