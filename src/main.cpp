@@ -1,8 +1,5 @@
 // Program entry: takes out the host options, picks the host, and runs the editor.
 #include <cstdio>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,18 +10,15 @@
 #include "platform/script.h"
 #include "platform/window_module.h"
 
+// The whole of a file, or of standard input for "-".
 static bool read_whole(const std::string& path, std::string* text) {
-    if (path == "-") {
-        text->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
-    }
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
     if (!f) return false;
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
     bool ok = !std::ferror(f);
-    std::fclose(f);
+    if (f != stdin) std::fclose(f);
     return ok;
 }
 
