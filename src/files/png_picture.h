@@ -4,7 +4,7 @@
 #include "platform/png.h"
 
 // Besides the decoder's reasons (a file over 64 MiB is PNG_TOO_BIG too):
-inline constexpr char PNG_CANT_READ[] = "CAN'T READ";   // not a readable regular file
+inline constexpr char PNG_CANT_READ[] = "CAN'T READ";   // not a readable regular file (FILE_CANT_READ)
 
 // Loads the PNG picture `path` into the page at (page_x, page_y), cut to 256x256 (the rest of the
 // page colour 0), and its colours into the user colours 0..239, which go to the display at once

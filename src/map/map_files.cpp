@@ -1,0 +1,95 @@
+#include "map/map_files.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/file_read.h"
+#include "files/page_pixels.h"
+#include "files/pcx.h"
+#include "files/tmx.h"
+#include "map/map_view.h"
+#include "palette/palette.h"
+#include "platform/display.h"
+#include "platform/png.h"
+#include "ui/geometry.h"
+
+namespace {
+
+// A tileset picture is read whole up to this size, as a PNG picture of the page is.
+constexpr size_t TILES_LIMIT = size_t{64} << 20;
+constexpr int USER_COLORS = 240;
+
+struct Tiles {
+    uint8_t pixels[PAGE_SIZE * PAGE_SIZE];
+    uint8_t colors[USER_COLORS * 3];   // 0..63
+};
+
+// `image` as written in the map, named relative to the directory of the map `map_path`.
+std::string beside_map(const char* map_path, const std::string& image) {
+    if (image[0] == '/') return image;
+    std::string path = map_path;
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? image : path.substr(0, slash + 1) + image;
+}
+
+bool is_png(const std::vector<uint8_t>& file) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return file.size() >= 8 && std::memcmp(file.data(), signature, 8) == 0;
+}
+
+// The tileset picture at `path` when it is 256 x 256 with one palette index a pixel: the pixels
+// as they are (UI colours included, as a PCX gives them) and the colours of entries 0..239, those
+// past a short palette black. The page's tiles must lie where the map's gids name them, so no
+// other size will do, and a picture of another kind would have to be reduced to new indices.
+bool tiles_read(const std::string& path, Tiles* tiles) {
+    std::vector<uint8_t> file;
+    if (file_read(path.c_str(), TILES_LIMIT, &file)) return false;
+    if (is_png(file)) {
+        // One row and column more than the page shows whether the picture is larger.
+        PngImage image;
+        if (png_decode(file.data(), file.size(), PAGE_SIZE + 1, PAGE_SIZE + 1, &image) || !image.indexed ||
+            image.width != PAGE_SIZE || image.height != PAGE_SIZE)
+            return false;
+        std::memcpy(tiles->pixels, image.pixels.data(), sizeof tiles->pixels);
+        std::memset(tiles->colors, 0, sizeof tiles->colors);
+        size_t n = std::min(image.palette.size(), sizeof tiles->colors);
+        for (size_t i = 0; i < n; i++) tiles->colors[i] = image.palette[i] >> 2;
+        return true;
+    }
+    // A PCX picture of the page's size: Xmin = Ymin = 0, Xmax = Ymax = 255.
+    static const uint8_t corners[8] = {0, 0, 0, 0, 255, 0, 255, 0};
+    if (file.size() < PCX_HEADER_BYTES || std::memcmp(file.data() + 4, corners, 8) != 0) return false;
+    auto picture = std::make_unique<PcxPicture>();
+    if (pcx_decode(file.data(), file.size(), picture.get())) return false;
+    std::memcpy(tiles->pixels, picture->page, sizeof tiles->pixels);
+    std::memcpy(tiles->colors, picture->palette, sizeof tiles->colors);
+    return true;
+}
+
+}  // namespace
+
+const char* map_load(const char* path, const char** note) {
+    *note = nullptr;
+    std::vector<uint8_t> file;
+    if (const char* refused = file_read(path, TMX_MAX_BYTES, &file)) return refused;
+    // The tiles are read before anything changes; the cells load with or without them.
+    auto cells = std::make_unique<uint16_t[]>(MAP_SIZE * MAP_SIZE);
+    TmxResult map = tmx_decode(file.data(), file.size(), cells.get());
+    if (map.reason) return map.reason;
+    auto tiles = std::make_unique<Tiles>();
+    bool with_tiles = !map.image.empty() && tiles_read(beside_map(path, map.image), tiles.get());
+
+    std::memcpy(pattern_map, cells.get(), sizeof pattern_map);
+    if (with_tiles) {
+        std::memcpy(palette, tiles->colors, sizeof tiles->colors);
+        set_dac(0, 255, palette);
+        page_put(page_x, page_y, tiles->pixels);
+        if (held_pattern != 0)
+            get_block(pattern_page_x(held_pattern), pattern_page_y(held_pattern), map_cell, map_cell, held_image);
+    }
+    *note = map.note ? map.note : with_tiles ? nullptr : "CELLS ONLY";
+    return nullptr;
+}

@@ -1,0 +1,22 @@
+// The pattern map in files: a Tiled map (TMX) whose tileset is the page, saved beside it as a
+// PNG, and a raw export for game code. What the map screen's SAVE and LOAD run.
+#pragma once
+
+// Writes the map to `path`. A name ending in ".BIN" (any case) gets the raw map (map_bin.h);
+// any other gets the TMX, and beside it NAME-TILES.PNG, NAME being the file's name without its
+// extension: the page as an 8-bit indexed 256 x 256 PNG with the whole palette. Each file is
+// written safely (files/safe_write.h); the tiles go first, so a map file is only ever replaced
+// when its tiles are in place. nullptr when all was written, else the reason ("DENIED", "FULL",
+// "ERROR"); a map that failed after its tiles were written leaves the new tiles and the map file
+// as it was.
+const char* map_save(const char* path);
+
+// Loads the TMX map `path` (a regular file of at most TMX_MAX_BYTES) into pattern_map. When the
+// first tileset's image (named relative to the map's directory) is a 256 x 256 picture of one
+// index a pixel, an indexed PNG or an 8-bit PCX, it goes into the page and its colours into the
+// user colours 0..239, as a PCX picture does, and the held pattern takes the new tile's picture.
+// nullptr when the cells loaded, and *note is then nullptr, or "CUT TO 512" (a larger map gave
+// its top-left cells), or "CELLS ONLY" (the page was left as it was: no image named, or one
+// that is missing or not such a picture). Otherwise the reason, and nothing has changed. The
+// caller takes the cursor off the page and the map window and redraws the map.
+const char* map_load(const char* path, const char** note);
