@@ -1,8 +1,9 @@
 // The PCX format in memory: 8-bit, one-plane, run-length pictures decoded to page rows and a
-// palette. No file system and no screen here.
+// palette, and the page written back as such a picture. No file system and no screen here.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr int PCX_HEADER_BYTES = 128;
 constexpr int PCX_PALETTE_BYTES = 768;
@@ -47,3 +48,8 @@ struct PcxPicture {
 // A whole file in memory; nullptr when it was decoded into `picture`, else the reason (and
 // `picture` is as it was).
 const char* pcx_decode(const uint8_t* file, size_t size, PcxPicture* picture);
+
+// The page (256 rows of 256 bytes) and a palette of 256 entries of 0..63 as a version-5 run-length
+// PCX of 8 bits in one plane, 256x256, followed by the 0x0C marker and the 256 entries widened to
+// 8 bits.
+std::vector<uint8_t> pcx_encode(const uint8_t* page, const uint8_t* palette);

@@ -6,15 +6,13 @@
 
 #include <cstdio>
 
-std::string unprivileged(const std::function<std::string()>& body) {
-    if (geteuid() != 0) return body();
+std::string in_child(const std::function<std::string()>& body) {
     int fds[2];
     if (pipe(fds) != 0) return "?";
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        bool dropped = setgroups(0, nullptr) == 0 && setgid(NOBODY) == 0 && setuid(NOBODY) == 0;
-        std::string report = dropped ? body() : "!";
+        std::string report = body();
         ssize_t written = write(fds[1], report.data(), report.size());
         _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
     }
@@ -26,6 +24,14 @@ std::string unprivileged(const std::function<std::string()>& body) {
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "?";
     return report;
+}
+
+std::string unprivileged(const std::function<std::string()>& body) {
+    if (geteuid() != 0) return body();
+    return in_child([&body] {
+        bool dropped = setgroups(0, nullptr) == 0 && setgid(NOBODY) == 0 && setuid(NOBODY) == 0;
+        return dropped ? body() : std::string("!");
+    });
 }
 
 void give_to_nobody(const std::string& path) {

@@ -1,5 +1,6 @@
-// Permission checks in tests. Root passes every one of them, so where the test process is root,
-// the part of a test that needs them runs in a child that has become the unprivileged user nobody.
+// Tests that need a process of their own: permission checks, which root passes every one of (so
+// where the test process is root, that part of a test runs in a child that has become the
+// unprivileged user nobody), and file systems mounted for one test.
 #pragma once
 #include <sys/types.h>
 
@@ -8,9 +9,11 @@
 
 constexpr uid_t NOBODY = 65534;
 
-// Runs `body` and returns what it returns (by the tests' custom, the faults it found: "" when all
-// held): right here when this process is not root, else in a forked child that has given up root
-// for nobody. "!" when the child could not become nobody; "?" when it died.
+// Runs `body` in a forked child and returns what it returns (by the tests' custom, the faults it
+// found: "" when all held); "?" when the child died.
+std::string in_child(const std::function<std::string()>& body);
+// Runs `body` right here when this process is not root, else in a forked child that has given up
+// root for nobody; "!" when the child could not become nobody.
 std::string unprivileged(const std::function<std::string()>& body);
 // Makes nobody the owner of `path` where the tests run as root, so that the child can use what a
 // test made; elsewhere the files are the test user's already.

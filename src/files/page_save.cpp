@@ -1,0 +1,15 @@
+#include "files/page_save.h"
+
+#include <vector>
+
+#include "files/page_pixels.h"
+#include "files/pcx.h"
+#include "files/safe_write.h"
+#include "palette/palette.h"
+
+const char* page_save_pcx(const char* path) {
+    static uint8_t page[PAGE_SIZE * PAGE_SIZE];
+    page_get(page_x, page_y, page);
+    std::vector<uint8_t> file = pcx_encode(page, palette);
+    return safe_write(path, file.data(), file.size());
+}
