@@ -1,5 +1,4 @@
 // The PCX encoder and page_save_pcx: what they write, read back by our decoder and by Pillow.
-#include <dirent.h>
 
 #include <gtest/gtest.h>
 
@@ -44,16 +43,6 @@ Bytes test_palette() {
 }
 
 uint8_t widened(uint8_t c) { return static_cast<uint8_t>((c << 2) | (c >> 4)); }
-
-std::vector<std::string> names_in(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
 
 }  // namespace
 

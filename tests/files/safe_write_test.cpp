@@ -1,6 +1,5 @@
 // safe_write: the file it names holds either what it held before or all the new bytes, a failure
 // says why, and no temporary file is ever left beside it.
-#include <dirent.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -21,17 +20,6 @@ namespace {
 
 const char* write_text(const std::string& path, const std::string& text) {
     return safe_write(path.c_str(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
-
-std::vector<std::string> listing(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 mode_t mode_of(const std::string& path) {
@@ -69,7 +57,7 @@ TEST(SafeWrite, WritesNewFilesAndReplacesOldOnes) {
     mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(mode_of(dir + "/NEW.PCX") & 0777, 0666u & ~mask);
-    EXPECT_EQ(listing(dir), (std::vector<std::string>{"EMPTY.PCX", "HERE.PCX", "LINK.PCX", "NEW.PCX", "OLD.PCX",
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"EMPTY.PCX", "HERE.PCX", "LINK.PCX", "NEW.PCX", "OLD.PCX",
                                                       "REAL.PCX"}));
 }
 
@@ -90,13 +78,13 @@ std::string refused_write_faults(const std::string& dir) {
         {"a read-only file", dir + "/LOCKED.PCX", WRITE_DENIED},
     };
     std::string faults;
-    const std::vector<std::string> before = listing(dir), before_ro = listing(dir + "/RO");
+    const std::vector<std::string> before = names_in(dir), before_ro = names_in(dir + "/RO");
     for (const Case& c : cases) {
         const char* got = write_text(c.path, std::string(100000, 'n'));
         if (!got || std::strcmp(got, c.reason) != 0)
             faults += c.what + ": " + (got ? got : "written") + " instead of " + c.reason + "; ";
     }
-    if (listing(dir) != before || listing(dir + "/RO") != before_ro) faults += "a file was left or taken; ";
+    if (names_in(dir) != before || names_in(dir + "/RO") != before_ro) faults += "a file was left or taken; ";
     if (read_file(dir + "/RO/OLD.PCX") != "old" || read_file(dir + "/LOCKED.PCX") != "locked")
         faults += "a file that was there changed; ";
     return faults;
@@ -129,14 +117,14 @@ TEST(SafeWrite, FullAndReadOnlyFileSystems) {
         write_file(dir + "/OLD.PCX", "old");
         const char* got = write_text(dir + "/OLD.PCX", std::string(1 << 20, 'n'));
         if (!got || std::strcmp(got, WRITE_FULL) != 0) faults += std::string("full: ") + (got ? got : "written") + "; ";
-        if (listing(dir) != std::vector<std::string>{"OLD.PCX"} || read_file(dir + "/OLD.PCX") != "old")
+        if (names_in(dir) != std::vector<std::string>{"OLD.PCX"} || read_file(dir + "/OLD.PCX") != "old")
             faults += "full: the old file changed or a file was left; ";
         if (mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") != 0) return faults + "remount; ";
         got = write_text(dir + "/NEW.PCX", "new");
         if (!got || std::strcmp(got, WRITE_DENIED) != 0) faults += std::string("read-only: ") + (got ? got : "written") + "; ";
         got = write_text(dir + "/OLD.PCX", "new");
         if (!got || std::strcmp(got, WRITE_DENIED) != 0) faults += std::string("read-only over a file: ") + (got ? got : "written") + "; ";
-        if (listing(dir) != std::vector<std::string>{"OLD.PCX"}) faults += "read-only: a file was left; ";
+        if (names_in(dir) != std::vector<std::string>{"OLD.PCX"}) faults += "read-only: a file was left; ";
         umount(dir.c_str());
         return faults;
     });

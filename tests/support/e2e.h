@@ -28,6 +28,8 @@ RunResult run_binary(const std::vector<std::string>& args, const std::string& in
 std::string make_temp_dir();
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);
+// The names in directory `dir` but "." and "..", sorted.
+std::vector<std::string> names_in(const std::string& dir);
 
 // Screen pixel (x, y) of the surface as the run left it.
 uint8_t pixel(int x, int y);
