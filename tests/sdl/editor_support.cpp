@@ -47,26 +47,25 @@ std::string Editor::state(Clock::time_point deadline) const {
     return "";
 }
 
-long Editor::wait_for(const std::string& key, long want, int timeout_s) const {
+// Reads `read` from the latest dump until it gives `want` or the time is up; the last value read.
+template <typename T, typename Read>
+static T poll_dump(const Editor& editor, Read read, const T& want, int timeout_s) {
     auto deadline = Clock::now() + seconds(timeout_s);
-    long v = -1;
+    T v{};
     do {
-        v = value(state(deadline), key);
+        v = read(editor.state(deadline));
         if (v == want) return v;
         std::this_thread::sleep_for(milliseconds(30));
     } while (Clock::now() < deadline);
     return v;
 }
 
+long Editor::wait_for(const std::string& key, long want, int timeout_s) const {
+    return poll_dump(*this, [&](const std::string& s) { return value(s, key); }, want, timeout_s);
+}
+
 std::string Editor::wait_for_text(const std::string& key, const std::string& want, int timeout_s) const {
-    auto deadline = Clock::now() + seconds(timeout_s);
-    std::string v;
-    do {
-        v = text(state(deadline), key);
-        if (v == want) return v;
-        std::this_thread::sleep_for(milliseconds(30));
-    } while (Clock::now() < deadline);
-    return v;
+    return poll_dump(*this, [&](const std::string& s) { return text(s, key); }, want, timeout_s);
 }
 
 long Editor::value(const std::string& state, const std::string& key) {
