@@ -2,11 +2,13 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "files/color_reduce.h"
 #include "files/file_read.h"
 #include "files/page_pixels.h"
+#include "files/safe_write.h"
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "platform/png.h"
@@ -29,4 +31,14 @@ const char* page_load_png(const char* path, int* reduced) {
     page_put(page_x, page_y, page->pixels);
     *reduced = page->reduced;
     return nullptr;
+}
+
+const char* page_save_png(const char* path) {
+    static uint8_t page[PAGE_SIZE * PAGE_SIZE];
+    page_get(page_x, page_y, page);
+    uint8_t colors[768];
+    png_palette_widen(palette, colors);
+    std::string png;
+    if (!png_encode_indexed(PAGE_SIZE, PAGE_SIZE, page, PAGE_SIZE, colors, &png)) return WRITE_ERROR;
+    return safe_write(path, reinterpret_cast<const uint8_t*>(png.data()), png.size());
 }

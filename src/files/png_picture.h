@@ -13,3 +13,9 @@ inline constexpr char PNG_CANT_READ[] = "CAN'T READ";   // not a readable regula
 // loaded; otherwise the reason, and nothing has changed. As for a PCX picture, the caller takes
 // the cursor and the view frame off the page first.
 const char* page_load_png(const char* path, int* reduced);
+
+// Writes the page (the pixels on the screen as they are now: the caller takes the cursor and the
+// view frame off it first) as an 8-bit indexed 256x256 PNG with all 256 palette entries, each
+// component c stored as (c << 2) | (c >> 4), to `path`, safely (see safe_write.h). nullptr on
+// success, else the reason.
+const char* page_save_png(const char* path);

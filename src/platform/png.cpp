@@ -141,6 +141,13 @@ bool png_encode_indexed(int width, int height, const uint8_t* pixels, int stride
     return ok;
 }
 
+void png_palette_widen(const uint8_t* table, uint8_t* palette_rgb) {
+    for (int i = 0; i < 768; i++) {
+        int c = table[i] & 63;
+        palette_rgb[i] = static_cast<uint8_t>((c << 2) | (c >> 4));
+    }
+}
+
 const char* png_decode(const uint8_t* data, size_t size, int crop_w, int crop_h, PngImage* image) {
     *image = PngImage();
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return PNG_NOT_PNG;

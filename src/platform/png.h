@@ -18,6 +18,11 @@ inline constexpr char PNG_TOO_BIG[] = "TOO BIG";   // past the limits above
 bool png_encode_indexed(int width, int height, const uint8_t* pixels, int stride, const uint8_t* palette_rgb,
                         std::string* out);
 
+// A colour table of 256 entries of 6-bit components as the 8-bit palette of a PNG: each component
+// c (its low six bits, as the display keeps them) becomes (c << 2) | (c >> 4), so 63 becomes 255,
+// as the window shows it.
+void png_palette_widen(const uint8_t* table, uint8_t* palette_rgb);
+
 struct PngImage {
     int width = 0, height = 0;   // of the part kept, at most the crop given to png_decode
     bool indexed = false;        // palette images, any bit depth: one index a pixel

@@ -7,15 +7,9 @@
 #include "platform/png.h"
 #include "platform/script.h"
 
-// The same widening the window applies, so a screenshot shows what the window shows.
-static uint8_t widen(uint8_t c) {
-    c &= 63;
-    return static_cast<uint8_t>((c << 2) | (c >> 4));
-}
-
 bool shot_write(const char* path) {
     uint8_t colors[768];
-    for (int i = 0; i < 768; i++) colors[i] = widen(color_table[i]);
+    png_palette_widen(color_table, colors);   // as the window shows them
     std::string png;
     if (!png_encode_indexed(SHOWN_W, SHOWN_H, surface, SURFACE_W, colors, &png)) return false;
     FILE* file = std::fopen(path, "wb");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -136,4 +137,79 @@ TEST(PageLoadPng, RefusedFilesChangeNothing) {
     EXPECT_EQ(page_load_png((dir + "/GOOD.PNG").c_str(), &reduced), nullptr);
     EXPECT_EQ(page_pixel(63, 63), 7);
     EXPECT_EQ(page_pixel(64, 0), 0);
+}
+
+namespace {
+
+// Pillow's reading of a PNG file: "MODE W H ENTRIES", the pixels, then the palette.
+std::string pillow_reads(const std::string& png) {
+    std::string out = png + ".pillow";
+    std::string cmd = "/usr/bin/python3 -c '"
+                      "import sys\n"
+                      "from PIL import Image\n"
+                      "im = Image.open(sys.argv[1])\n"
+                      "pal = im.getpalette() or []\n"
+                      "head = \"%s %d %d %d\\n\" % (im.mode, im.width, im.height, len(pal) // 3)\n"
+                      "open(sys.argv[2], \"wb\").write(head.encode() + im.tobytes() + bytes(pal))\n"
+                      "' " + png + " " + out;
+    return std::system(cmd.c_str()) == 0 ? read_file(out) : "";
+}
+
+std::string page_bytes() {
+    std::string page;
+    for (int py = 0; py < 256; py++)
+        for (int px = 0; px < 256; px++) page += static_cast<char>(page_pixel(px, py));
+    return page;
+}
+
+}  // namespace
+
+// The page with every index, UI colours too, and all 256 palette entries widened to 8 bits.
+TEST(PageSavePng, PillowReadsThePageAndTheWholePalette) {
+    if (!pillow_available()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
+    Snapshot before = mark_and_snapshot();
+    std::string path = make_temp_dir() + "/PAGE.PNG";
+    ASSERT_EQ(page_save_png(path.c_str()), nullptr);
+    EXPECT_TRUE(snapshot() == before) << "saving changed the screen or the palette";
+
+    std::string file = read_file(path);
+    ASSERT_GT(file.size(), 26u);
+    EXPECT_EQ(file[24], 8) << "bit depth";
+    EXPECT_EQ(file[25], 3) << "colour type: indexed";
+    std::string widened;
+    for (int i = 0; i < 768; i++) widened += static_cast<char>((palette[i] << 2) | (palette[i] >> 4));
+    EXPECT_TRUE(pillow_reads(path) == "P 256 256 256\n" + page_bytes() + widened);
+}
+
+// A saved page loads back as it was, and the user colours with it; the UI colours stay.
+TEST(PageSavePng, SavedPageLoadsBackExactly) {
+    mark_and_snapshot();
+    for (int py = 0; py < 256; py++)
+        for (int px = 0; px < 256; px++)
+            surface[(20 + py) * SURFACE_W + 375 + px] = static_cast<uint8_t>((px * 3 + py) % 240);
+    std::string page = page_bytes();
+    std::vector<uint8_t> user(palette, palette + 720);
+    std::string path = make_temp_dir() + "/PAGE.PNG";
+    ASSERT_EQ(page_save_png(path.c_str()), nullptr);
+
+    Snapshot before = mark_and_snapshot();
+    int reduced = -1;
+    ASSERT_EQ(page_load_png(path.c_str(), &reduced), nullptr);
+    EXPECT_EQ(reduced, 0);
+    EXPECT_TRUE(page_bytes() == page);
+    EXPECT_TRUE(std::memcmp(palette, user.data(), 720) == 0) << "user colours";
+    EXPECT_TRUE(std::memcmp(palette + 720, before.pal.data() + 720, 48) == 0) << "UI colours";
+    EXPECT_EQ(outside_difference(before), "");
+}
+
+TEST(PageSavePng, RefusedWritesLeaveNoFileBehind) {
+    std::string dir = make_temp_dir();
+    ASSERT_EQ(mkdir((dir + "/DIR.PNG").c_str(), 0700), 0);
+    for (const std::string& path : {dir + "/DIR.PNG", dir + "/MISSING/PAGE.PNG"}) {
+        SCOPED_TRACE(path);
+        mark_and_snapshot();
+        EXPECT_NE(page_save_png(path.c_str()), nullptr);
+    }
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"DIR.PNG"}) << "a temporary file was left";
+    EXPECT_TRUE(names_in(dir + "/DIR.PNG").empty());
 }
