@@ -4,6 +4,7 @@
 #include "app/layout.h"
 #include "app/startup.h"
 #include "app/status.h"
+#include "files/browser.h"
 #include "map/map_view.h"
 #include "page/zoom.h"
 #include "platform/display.h"
@@ -67,4 +68,5 @@ void poll_input() {
         cursor_page_y = mouse_y - page_y;
     }
     status_update();
+    file_name_note_tick();
 }

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "app/status.h"
 #include "files/browser.h"
+#include "files/picture_file.h"
 #include "map/map_copy.h"
 #include "map/map_view.h"
 #include "page/bank_check.h"
@@ -41,6 +42,8 @@ void editor_reset() {
     selection_reset();
     rgb_editor_reset();
     browser_reset();
+    file_list_reset();
+    picture_file_reset();
     map_view_reset();
     map_copy_reset();
     undo_reset();

@@ -1,15 +1,21 @@
 #include "app/startup.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/layout.h"
 #include "app/main_loop.h"
 #include "files/browser.h"
+#include "files/page_pixels.h"
+#include "files/picture_file.h"
 #include "page/block_copy.h"
 #include "page/zoom.h"
 #include "palette/palette.h"
+#include "palette/rgb_editor.h"
 #include "platform/display.h"
 #include "platform/frame.h"
 #include "platform/host.h"
@@ -26,6 +32,39 @@ FILE* console_out = stdout;
 
 static tick_vector previous_tick = nullptr;
 static bool timer_hooked = false;
+
+// The picture named on the command line, loaded before the display is set up, so that a file
+// that cannot be loaded ends the program before a window opens; the screen drawn at start-up
+// covers the page, so its pixels and colours wait here until the screen is drawn.
+static uint8_t start_page[PAGE_SIZE * PAGE_SIZE];
+static uint8_t start_colors[240 * 3];
+static int start_reduced = 0;
+
+static bool start_picture_read(const char* path) {
+    bool whole = true;
+    if (const char* refused = picture_load(path, &start_reduced, &whole)) {
+        std::fprintf(stderr, "veldine: cannot load '%s': %s\n", path, refused);
+        return false;
+    }
+    page_get(page_x, page_y, start_page);
+    std::memcpy(start_colors, palette, sizeof start_colors);
+    file_name_take(path);
+    page_file_take(path, whole);
+    // The browser starts in the picture's directory.
+    std::string dir = page_file.substr(0, page_file.rfind('/') + 1);
+    if (!dir.empty()) change_dir(dir.c_str());
+    return true;
+}
+
+// Over the screen as start-up drew it, without waiting for the retrace, like a load.
+static void start_picture_show() {
+    std::memcpy(palette, start_colors, sizeof start_colors);
+    set_dac(0, 255, palette);
+    page_put(page_x, page_y, start_page);
+    zoom_redraw();
+    rgb_panel_refresh();
+    if (start_reduced > 0) file_name_note(std::to_string(start_reduced) + " REDUCED");
+}
 
 void tick_handler() { tick_count = (int16_t)(uint16_t)(tick_count + 1); }
 
@@ -71,6 +110,18 @@ static void mouse_setup() {
 int veldine_main(int argc, char** argv) {
     if (argc >= 2 && (std::strcmp(argv[1], "vesa") == 0 || std::strcmp(argv[1], "VESA") == 0))
         skip_detection = 1;
+    // Any other argument is a picture to start with, but for the four letters of "vesa" in any
+    // case and place, which keep meaning nothing more.
+    const char* start_file = nullptr;
+    for (int i = 1; i < argc; i++) {
+        if (strcasecmp(argv[i], "vesa") == 0) continue;
+        if (start_file) {
+            std::fprintf(stderr, "veldine: one picture file at most ('%s' is one too many)\n", argv[i]);
+            return 2;
+        }
+        start_file = argv[i];
+    }
+    if (start_file && !start_picture_read(start_file)) return 2;
     if (!pointer_present()) {
         std::fprintf(console_out, "mouse drv not found\n");
         return 0;
@@ -87,6 +138,7 @@ int veldine_main(int argc, char** argv) {
     try {
         if (display_setup()) {
             graphics = true;
+            if (start_file) start_picture_show();
             mouse_setup();
             view_frame_show();
             timer_hook();
@@ -119,6 +171,7 @@ void startup_reset() {
     std::free(clip_block);
     clip_block = nullptr;
     tick_count = 0;
+    start_reduced = 0;
     previous_tick = nullptr;
     timer_hooked = false;
 }

@@ -1,43 +1,39 @@
-// File browser dialog: lists PCX files and subdirectories, walks the tree, loads a picture.
+// File browser dialog: lists PCX files and subdirectories, walks the tree, loads a picture. The
+// other file dialogs (Ctrl+O, the save dialog) are this dialog with another look and listing.
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
-struct BrowserEntry {
-    std::string name;   // the whole host name; the list shows its first 12 columns
-    uint8_t attrib;
-};
-extern std::vector<BrowserEntry> entry_table;
-extern int16_t entry_count;
-extern int16_t list_top, list_sel;
+#include "files/file_list.h"
+#include "files/name_display.h"
+
 extern uint8_t saved_under[4 + 204 * 100];
 extern std::string file_name;   // "NONAME" at start; the last loaded picture's name, extension cut
+extern std::string file_extension;   // what was cut from it, dot included: ".PCX" at start
 
-constexpr int LIST_ROWS = 6;
-constexpr int LIST_COLUMNS = 12;
-constexpr int NO_SELECTION = 256;
-// The table grows with the directory, but entry_count and list_top are 16-bit: listing stops here.
-constexpr int ENTRY_LIMIT = 32767;
 // Text columns on the top line from the file name's place (516) to the screen's right edge.
 constexpr int FILE_NAME_COLUMNS = (640 - 516) / 8;
 
 void file_browser();
-int file_list();
+// Ctrl+O: the file browser listing PNG pictures too.
+void file_open();
 void browser_open();
 void browser_close();
 bool browser_click();   // true: close
 bool browser_load();    // true: close
-void rows_draw(int top);
-void row_highlight(int row);
-void row_unhighlight(int row);
 void browser_reset();
 // Writes file_name on the top line.
 void file_name_show();
 
 // Step 2 of browser_open: the dialog's frame, buttons and caption.
 void browser_draw();
-// A UTF-8 host name as draw_text bytes exactly `columns` columns wide: ASCII as it is, a Hangul
-// syllable as its two-byte Johab code (two columns), anything else as "?"; cut at the last
-// character that fits whole, padded with spaces.
-std::string name_display(const std::string& name, int columns);
+// The dialog drawn again over itself, listing the current directory from the top, nothing
+// selected (after a change of directory); the cursor comes down around it.
+void browser_redraw();
+// Shows `text` in the top line's place of the file name for a while (two seconds of polls), after
+// which the name comes back; file_name_note_tick, called on every poll, counts the while.
+void file_name_note(const std::string& text);
+void file_name_note_tick();
+// After a load or save of `path`: file_name becomes its last part cut at its last dot, and
+// file_extension what was cut (dot included, "" for a name without one).
+void file_name_take(const std::string& path);

@@ -6,6 +6,7 @@
 
 #include "app/startup.h"
 #include "files/browser.h"
+#include "files/pcx_fixtures.h"
 #include "platform/display.h"
 #include "platform/frame.h"
 #include "support/e2e.h"
@@ -30,8 +31,12 @@ TEST(Startup, FailedChecksPrintTheirMessageAndEndWithStatusZero) {
 }
 
 TEST(Startup, ClosingLineAndTheVesaArgument) {
+    REQUIRE_PCX_FIXTURES();
+    // A first argument that is not "vesa" in some case is a picture to start with.
+    std::string dir = make_temp_dir();
+    write_file(dir + "/x", read_file(pcx_fixture_dir() + "/P64X64.PCX"));
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"vesa"}, {"VESA"}, {"Vesa"}, {"x", "VESA"}}) {
-        RunResult r = run_editor("wait 4\nkey Esc\nwait 3\n", args);
+        RunResult r = run_editor_in(dir, "wait 4\nkey Esc\nwait 3\n", args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "vga card no : 0");
         bool skip = !args.empty() && (args[0] == "vesa" || args[0] == "VESA");

@@ -1,9 +1,16 @@
-// Script pieces and screen checks shared by the file browser's end-to-end tests.
+// Script pieces and screen checks shared by the file dialogs' end-to-end tests.
 #pragma once
-#include <string>
+#include <sys/stat.h>
 
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/browser.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "support/text_check.h"
 #include "ui/colors.h"
 
 namespace browser_test {
@@ -21,6 +28,69 @@ inline const std::string UP = click(567, 377);
 inline const std::string DOWN = click(567, 397);
 // The pointer moved out of the way of what the tests look at.
 inline const std::string AWAY = "mouse 200 200\nwait 3\n";
+
+// A directory holding the given plain files ("x" each) and subdirectories (names ending in "/").
+inline std::string make_dir(const std::vector<std::string>& names) {
+    std::string dir = make_temp_dir();
+    for (const std::string& n : names) {
+        if (n.back() == '/')
+            mkdir((dir + "/" + n).c_str(), 0700);
+        else
+            write_file(dir + "/" + n, "x");
+    }
+    return dir;
+}
+
+inline std::vector<std::string> listed_names() {
+    std::vector<std::string> names;
+    for (int i = 0; i < entry_count; i++) names.push_back(entry_table[i].name);
+    return names;
+}
+
+// Bit r set when list row r shows the highlight (column 11 of a short name is background).
+inline int highlighted_rows() {
+    int rows = 0;
+    for (int r = 0; r < 6; r++)
+        if (pixel(484, 371 + 12 * r) == UI_GREEN) rows |= 1 << r;
+    return rows;
+}
+
+// The list shows `rows` (any after them blank), each cut or padded to 12 bytes, which are 12
+// columns (a Hangul syllable is two of each), with row `sel` highlighted: every glyph of every row
+// whole, though each row's cell reaches 4 pixels into the next row.
+inline ::testing::AssertionResult list_shows(const std::vector<std::string>& rows, int sel = NO_SELECTION) {
+    std::vector<ShownLine> lines;
+    for (int i = 0; i < 6; i++) {
+        std::string text = i < static_cast<int>(rows.size()) ? rows[i] : "";
+        text.resize(12, ' ');
+        lines.push_back({text, 390, 370 + 12 * i});
+    }
+    Band band;
+    if (sel != NO_SELECTION) band = {390, 370 + 12 * sel, 485, 381 + 12 * sel};
+    return lines_shown(lines, band);
+}
+
+// The page as it is on the screen now, 256 rows of 256 bytes.
+inline std::string page_now() {
+    std::string page;
+    for (int py = 0; py < 256; py++)
+        for (int px = 0; px < 256; px++) page.push_back(static_cast<char>(page_pixel(px, py)));
+    return page;
+}
+
+// Where the page differs from `want` (256 rows of 256 bytes), or "" where it does not; the view
+// frame's right and bottom edges, which lie on page column and row 8 at the start view, are
+// left out.
+inline std::string page_difference(const std::string& want) {
+    const std::string now = page_now();
+    for (int py = 0; py < 256; py++)
+        for (int px = 0; px < 256; px++) {
+            if ((px == 8 && py <= 8) || (py == 8 && px <= 8)) continue;
+            if (now[py * 256 + px] != want[py * 256 + px])
+                return "page pixel (" + std::to_string(px) + ", " + std::to_string(py) + ")";
+        }
+    return "";
+}
 
 // Whether the dialog's frame is on the screen.
 inline bool dialog_open() { return pixel(381, 400) == UI_FRAME && pixel(582, 400) == UI_SHADOW; }

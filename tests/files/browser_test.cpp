@@ -27,47 +27,6 @@ using namespace browser_test;
 // Start-up, then Alt+L; the dialog is open and listed when the script goes on.
 const std::string OPEN = "wait 10\nkey Alt+L\nwait 3\n";
 
-// A directory holding the given plain files ("x" each) and subdirectories (names ending in "/").
-std::string make_dir(const std::vector<std::string>& names) {
-    std::string dir = make_temp_dir();
-    for (const std::string& n : names) {
-        if (n.back() == '/')
-            mkdir((dir + "/" + n).c_str(), 0700);
-        else
-            write_file(dir + "/" + n, "x");
-    }
-    return dir;
-}
-
-std::vector<std::string> listed_names() {
-    std::vector<std::string> names;
-    for (int i = 0; i < entry_count; i++) names.push_back(entry_table[i].name);
-    return names;
-}
-
-// Bit r set when list row r shows the highlight (column 11 of a short name is background).
-int highlighted_rows() {
-    int rows = 0;
-    for (int r = 0; r < 6; r++)
-        if (pixel(484, 371 + 12 * r) == UI_GREEN) rows |= 1 << r;
-    return rows;
-}
-
-// The list shows `rows` (any after them blank), each cut or padded to 12 bytes, which are 12
-// columns (a Hangul syllable is two of each), with row `sel` highlighted: every glyph of every row
-// whole, though each row's cell reaches 4 pixels into the next row.
-::testing::AssertionResult list_shows(const std::vector<std::string>& rows, int sel = NO_SELECTION) {
-    std::vector<ShownLine> lines;
-    for (int i = 0; i < 6; i++) {
-        std::string text = i < static_cast<int>(rows.size()) ? rows[i] : "";
-        text.resize(12, ' ');
-        lines.push_back({text, 390, 370 + 12 * i});
-    }
-    Band band;
-    if (sel != NO_SELECTION) band = {390, 370 + 12 * sel, 485, 381 + 12 * sel};
-    return lines_shown(lines, band);
-}
-
 // The names of the entries the list shows from list_top.
 std::vector<std::string> shown_names() {
     std::vector<std::string> names;
@@ -387,4 +346,62 @@ TEST(FileBrowser, ListingHasNoLimitAt256) {
     EXPECT_EQ(entry_table[299].name, "F299.PCX");
     EXPECT_EQ(list_top, 295);
     EXPECT_TRUE(list_shows({"F295.PCX", "F296.PCX", "F297.PCX", "F298.PCX", "F299.PCX", ".."}));
+}
+
+// A listing of 31 entries: A01..A10.PCX, B01..B10.PCX, c01..c10.pcx, then "..". The wheel
+// scrolls three rows a notch, PageUp and PageDown six, Home and End to the ends, never past
+// 0..25; a typed letter selects the next entry that begins with it, in either case, going round.
+TEST(FileBrowser, WheelAndKeysInALongListing) {
+    std::vector<std::string> names;
+    for (const char* group : {"A%02d.PCX", "B%02d.PCX", "c%02d.pcx"})
+        for (int i = 1; i <= 10; i++) {
+            char n[16];
+            std::snprintf(n, sizeof n, group, i);
+            names.push_back(n);
+        }
+    std::string dir = make_dir(names);
+    auto repeat = [](const std::string& s, int times) {
+        std::string all;
+        for (int i = 0; i < times; i++) all += s;
+        return all;
+    };
+    auto keys = [&repeat](const std::string& k, int times = 1) { return repeat("key " + k + "\nwait 1\n", times); };
+    const std::string wheel_down = "wheel down\nwait 1\n", wheel_up = "wheel up\nwait 1\n";
+    struct Case { std::string before, input; int top, sel; };
+    const Case cases[] = {
+        {"", wheel_down, 3, NO_SELECTION},
+        {"", wheel_down + wheel_down + wheel_up, 3, NO_SELECTION},
+        {"", "wheel down\nwheel down\nwheel down\nwait 1\n", 9, NO_SELECTION},   // one frame's notches
+        {"", repeat(wheel_down, 11), 25, NO_SELECTION},
+        {"", wheel_up, 0, NO_SELECTION},
+        {"", row(2) + wheel_down, 3, NO_SELECTION},   // a move drops the selection
+        {"", keys("PageDown"), 6, NO_SELECTION},
+        {"", keys("PageDown", 5), 25, NO_SELECTION},
+        {"", keys("PageDown", 2) + keys("PageUp"), 6, NO_SELECTION},
+        {"", keys("End"), 25, NO_SELECTION},
+        {"", keys("End") + keys("Home"), 0, NO_SELECTION},
+        {"", keys("End") + keys("PageUp", 5), 0, NO_SELECTION},
+        {"", row(1) + keys("Home"), 0, 1},   // no move: the selection stays
+        // Turns of the wheel before the dialog opened do not scroll it.
+        {wheel_down + wheel_down, "", 0, NO_SELECTION},
+        {"", keys("b"), 10, 0},
+        {"", keys("b") + keys("B"), 10, 1},
+        {"", keys("C"), 20, 0},
+        {"", keys("c", 3), 20, 2},
+        {"", keys("End") + row(4) + keys("a"), 0, 0},   // from c10, round to A01
+        {"", keys("."), 25, 5},                           // ".." is the last entry
+        {"", row(3) + keys("z"), 0, 3},                   // no such entry: nothing changes
+        {"", row(3) + keys("a"), 0, 4},                   // the next one after the selection
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before + "|" + c.input);
+        RunResult r = run_editor_in(dir, "wait 10\n" + c.before + "key Alt+L\nwait 3\n" + c.input + AWAY);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(entry_count, 31);
+        EXPECT_TRUE(dialog_open());
+        EXPECT_EQ(list_top, c.top);
+        EXPECT_EQ(list_sel, c.sel);
+        EXPECT_EQ(highlighted_rows(), c.sel == NO_SELECTION ? 0 : 1 << c.sel);
+        EXPECT_TRUE(list_shows(shown_names(), c.sel));
+    }
 }

@@ -1,0 +1,176 @@
+#include "files/file_list.h"
+
+#include <algorithm>
+
+#include "files/name_display.h"
+#include "platform/keys.h"
+#include "platform/services.h"
+#include "ui/cursor.h"
+#include "ui/draw.h"
+#include "ui/input.h"
+
+std::vector<BrowserEntry> entry_table;
+int16_t entry_count = 0;
+int16_t list_top = 0, list_sel = NO_SELECTION;
+int dialog_kind = DIALOG_LOAD;
+
+const DialogLook dialog_looks[] = {
+    {"LOAD", " PCX", true, {"*.PCX", nullptr}},      // Alt+L
+    {"LOAD", "PCX PNG", false, {"*.PCX", "*.PNG"}},  // Ctrl+O
+    {"SAVE", nullptr, false, {"*.PCX", "*.PNG"}},    // the save dialog draws its name line there
+};
+
+constexpr int16_t LIST_X = 390, LIST_Y = 370, ROW_STEP = 12;
+constexpr int WHEEL_ROWS = 3;
+constexpr int PAGE_ROWS = 6;
+
+// Click areas, corners inclusive, in the order of DialogArea.
+struct HitArea { int16_t x1, x2, y1, y2; };
+static const HitArea hit_areas[5] = {
+    {500, 547, 390, 401},   // "CANCEL"
+    {500, 531, 370, 381},   // "LOAD", "SAVE"
+    {390, 493, 370, 440},   // the six rows
+    {560, 575, 370, 385},   // up arrow
+    {560, 575, 390, 405},   // down arrow
+};
+
+bool dialog_hit(int area) {
+    const HitArea& a = hit_areas[area];
+    return mouse_x >= a.x1 && mouse_x <= a.x2 && mouse_y >= a.y1 && mouse_y <= a.y2;
+}
+
+int file_list() {
+    entry_table.clear();
+    find_record record{};
+    // 1. Pictures (and directories named like them), in the order the search gives them; a second
+    // kind of picture is merged in, so the files stay in that order. One reading of the directory
+    // serves every search.
+    const char* const* patterns = dialog_looks[dialog_kind].patterns;
+    for (int p = 0; p < 2 && patterns[p]; p++) {
+        size_t before = entry_table.size();
+        for (int found = p == 0 ? find_first(patterns[p], ATTR_DIRECTORY, &record)
+                                : find_again(patterns[p], ATTR_DIRECTORY, &record);
+             found == 0 && entry_table.size() < ENTRY_LIMIT; found = find_next(&record))
+            entry_table.push_back({record.name, record.attrib});
+        std::inplace_merge(entry_table.begin(), entry_table.begin() + before, entry_table.end(),
+                           [](const BrowserEntry& a, const BrowserEntry& b) { return a.name < b.name; });
+    }
+    // 2. Plain directories without an extension; "." is left out, ".." is kept. From the same
+    // reading of the directory: a large directory takes longer to read than to search.
+    for (int found = find_again("*.", ATTR_DIRECTORY, &record);
+         found == 0 && entry_table.size() < ENTRY_LIMIT; found = find_next(&record))
+        if (record.attrib == ATTR_DIRECTORY && record.name != ".")
+            entry_table.push_back({record.name, ATTR_DIRECTORY});
+    // 3.
+    int n = static_cast<int>(entry_table.size());
+    if (n < 256) entry_table.resize(256, BrowserEntry{"", 0});
+    return n;
+}
+
+// Rows are 12 pixels apart and their text cells 16 high, so each cell covers the top of the next
+// row: they are drawn together, all backgrounds before any glyph.
+void rows_draw(int top) {
+    std::string texts[LIST_ROWS];
+    TextLine lines[LIST_ROWS];
+    for (int i = 0; i < LIST_ROWS; i++) {
+        size_t e = static_cast<size_t>(top + i);
+        texts[i] = name_display(e < entry_table.size() ? entry_table[e].name : "", LIST_COLUMNS);
+        lines[i] = {texts[i].c_str(), LIST_X, static_cast<int16_t>(LIST_Y + ROW_STEP * i)};
+    }
+    print_lines(lines, LIST_ROWS);
+}
+
+static void row_recolor(int row, uint8_t from, uint8_t to) {
+    if (row == NO_SELECTION) return;
+    int16_t y = static_cast<int16_t>(LIST_Y + ROW_STEP * row);
+    recolor_rect(LIST_X, y, LIST_X + 8 * LIST_COLUMNS - 1, static_cast<int16_t>(y + 11), from, to);
+}
+
+void row_highlight(int row) { row_recolor(row, UI_BACKGROUND, UI_GREEN); }
+void row_unhighlight(int row) { row_recolor(row, UI_GREEN, UI_BACKGROUND); }
+
+bool list_click() {
+    if (!dialog_hit(AREA_LIST)) return false;
+    cursor_hide();
+    if (list_sel != NO_SELECTION) row_unhighlight(list_sel);
+    list_sel = static_cast<int16_t>((mouse_y - LIST_Y) / ROW_STEP);
+    if (list_sel >= entry_count) list_sel = NO_SELECTION;
+    row_highlight(list_sel);
+    cursor_show();
+    return true;
+}
+
+// Clearing the latch makes a held arrow scroll one row a pass.
+bool arrows_click() {
+    if (dialog_hit(AREA_UP)) {
+        if (list_top == 0) return true;
+        list_top--;
+    } else if (dialog_hit(AREA_DOWN)) {
+        if (entry_count < LIST_ROWS || list_top == entry_count - LIST_ROWS) return true;
+        list_top++;
+    } else {
+        return false;
+    }
+    rows_draw(list_top);
+    list_sel = NO_SELECTION;
+    left_held = 0;
+    delay_ms(50);
+    return true;
+}
+
+static int last_top() { return std::max(0, entry_count - LIST_ROWS); }
+
+void list_scroll(int top) {
+    top = std::clamp(top, 0, last_top());
+    if (top == list_top) return;
+    list_top = static_cast<int16_t>(top);
+    list_sel = NO_SELECTION;
+    // The cursor may lie on the rows, unlike on the arrows.
+    cursor_hide();
+    rows_draw(list_top);
+    cursor_show();
+}
+
+bool list_scroll_input() {
+    if (int notches = mouse_wheel_take()) list_scroll(list_top + WHEEL_ROWS * notches);
+    struct KeyMove { uint16_t key; int top; };
+    const KeyMove moves[] = {
+        {KEY_PAGE_UP, list_top - PAGE_ROWS}, {KEY_PAGE_DOWN, list_top + PAGE_ROWS},
+        {KEY_HOME, 0}, {KEY_END, last_top()},
+    };
+    for (const KeyMove& m : moves)
+        if (key_code == m.key) {
+            list_scroll(m.top);
+            key_code = 0;
+            return true;
+        }
+    return false;
+}
+
+static int ascii_lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+void list_jump(int key) {
+    key_code = 0;
+    int from = list_sel != NO_SELECTION ? list_top + list_sel + 1 : list_top;
+    for (int i = 0; i < entry_count; i++) {
+        int e = (from + i) % entry_count;
+        const std::string& name = entry_table[e].name;
+        if (name.empty() || ascii_lower(static_cast<unsigned char>(name[0])) != ascii_lower(key)) continue;
+        // The entry in view, as near the top as the end of the list allows.
+        if (e < list_top || e >= list_top + LIST_ROWS) list_scroll(std::min(e, last_top()));
+        cursor_hide();
+        if (list_sel != NO_SELECTION) row_unhighlight(list_sel);
+        list_sel = static_cast<int16_t>(e - list_top);
+        row_highlight(list_sel);
+        cursor_show();
+        return;
+    }
+}
+
+void file_list_reset() {
+    entry_table.clear();
+    entry_count = 0;
+    list_top = 0;
+    list_sel = NO_SELECTION;
+    dialog_kind = DIALOG_LOAD;
+}

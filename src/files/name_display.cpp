@@ -1,0 +1,79 @@
+#include "files/name_display.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/text.h"
+
+// Length of the UTF-8 sequence at name[i] and its code point; 0 when the bytes there are not a
+// well-formed sequence, and *cp is then no character at all, whatever bytes were read before.
+static int utf8_decode(const std::string& name, size_t i, uint32_t* cp) {
+    uint8_t b = static_cast<uint8_t>(name[i]);
+    *cp = 0xFFFFFFFF;
+    int len;
+    uint32_t value;
+    if (b < 0x80) { *cp = b; return 1; }
+    if (b >= 0xC2 && b <= 0xDF) { len = 2; value = b & 0x1F; }
+    else if (b >= 0xE0 && b <= 0xEF) { len = 3; value = b & 0x0F; }
+    else if (b >= 0xF0 && b <= 0xF4) { len = 4; value = b & 0x07; }
+    else return 0;
+    if (i + len > name.size()) return 0;
+    for (int k = 1; k < len; k++) {
+        uint8_t c = static_cast<uint8_t>(name[i + k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (c & 0x3F);
+    }
+    *cp = value;
+    return len;
+}
+
+// A name's characters as they are drawn: the draw_text bytes of each and its columns.
+struct ShownChar {
+    std::string bytes;
+    int columns;
+};
+
+static std::vector<ShownChar> name_chars(const std::string& name) {
+    std::vector<ShownChar> chars;
+    size_t i = 0;
+    while (i < name.size()) {
+        uint32_t cp = 0;
+        int len = utf8_decode(name, i, &cp);
+        if (len == 0) len = 1;   // a stray byte shows as one "?"
+        if (cp >= 0xAC00 && cp <= 0xD7A3 && len == 3) {
+            uint16_t johab = unicode_to_johab(static_cast<int>(cp));
+            chars.push_back({{static_cast<char>(johab >> 8), static_cast<char>(johab & 0xFF)}, 2});
+        } else if (len == 1 && cp >= 0x20 && cp < 0x7F) {
+            chars.push_back({std::string(1, static_cast<char>(cp)), 1});
+        } else {
+            // Control characters as well: the font has glyphs for 0x20..0x7E only.
+            chars.push_back({"?", 1});
+        }
+        i += len;
+    }
+    return chars;
+}
+
+// Half a syllable is never drawn: a character that does not fit whole ends the text.
+std::string name_display(const std::string& name, int columns) {
+    std::string text;
+    int used = 0;
+    for (const ShownChar& c : name_chars(name)) {
+        if (used + c.columns > columns) break;
+        text += c.bytes;
+        used += c.columns;
+    }
+    text.append(columns - used, ' ');
+    return text;
+}
+
+std::string name_display_tail(const std::string& name, int columns) {
+    std::vector<ShownChar> chars = name_chars(name);
+    size_t first = chars.size();
+    int used = 0;
+    while (first > 0 && used + chars[first - 1].columns <= columns) used += chars[--first].columns;
+    std::string text;
+    for (size_t i = first; i < chars.size(); i++) text += chars[i].bytes;
+    text.append(columns - used, ' ');
+    return text;
+}

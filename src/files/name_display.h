@@ -1,0 +1,10 @@
+// Host file names as the editor's text draws them.
+#pragma once
+#include <string>
+
+// A UTF-8 host name as draw_text bytes exactly `columns` columns wide: ASCII as it is, a Hangul
+// syllable as its two-byte Johab code (two columns), anything else as "?"; cut at the last
+// character that fits whole, padded with spaces.
+std::string name_display(const std::string& name, int columns);
+// The same for the end of the name: its last characters that fit whole, padded with spaces.
+std::string name_display_tail(const std::string& name, int columns);

@@ -1,0 +1,23 @@
+// The page's picture files: loading one by its name, saving in the format a name asks for, and
+// the file the page belongs to.
+#pragma once
+#include <string>
+
+enum PictureFormat { FORMAT_PCX, FORMAT_PNG };
+// PNG for a name ending in ".PNG" in any case, PCX for any other.
+int picture_format(const std::string& name);
+
+// Loads the picture file `path`, PNG or PCX by its name, into the page and the user colours (the
+// caller takes the cursor and the view frame off the page). nullptr when it loaded, with
+// *reduced the picture's colours that lost their exact entry and *whole whether the page holds
+// all of the picture: not when it was cut to the page or its colours were reduced. Otherwise the
+// reason, and nothing has changed.
+const char* picture_load(const char* path, int* reduced, bool* whole);
+
+// The file the page was last loaded from or saved to, as an absolute path ("" for none), and
+// whether Ctrl+S may write over it without asking: not when the page holds less than the file.
+extern std::string page_file;
+extern bool page_file_whole;
+// After a load or save of `path` (relative to the current directory): page_file becomes the path.
+void page_file_take(const std::string& path, bool whole);
+void picture_file_reset();
