@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 
 // O_NONBLOCK keeps a FIFO from waiting for a writer; fstat then turns it (and devices and
 // directories) away before any read.
@@ -25,7 +26,8 @@ const char* file_read(const char* path, size_t limit, std::vector<uint8_t>* byte
         if (r <= 0) break;   // the file shrank since fstat: what is there is all there is
         got += static_cast<size_t>(r);
     }
-    bytes->resize(got);
+    // Only ever shorter: erase has no growing path for GCC 12 to warn falsely about.
+    bytes->erase(bytes->begin() + static_cast<std::ptrdiff_t>(got), bytes->end());
     close(fd);
     return failure;
 }
