@@ -1,13 +1,18 @@
-// The map's files in and out of the editor's state: map_load with the tileset pictures it takes
-// into the page and those it passes over, and the files it refuses.
+// The map's files in and out of the editor's state: map_save's map, tiles and raw map read by
+// Python and Pillow, a failed save that changes nothing; map_load with the tileset pictures it
+// takes into the page and those it passes over, and the files it refuses.
 #include "map/map_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,8 +22,121 @@
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "support/unprivileged.h"
 
 namespace {
+
+std::vector<std::string> names_in(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.' || (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0))
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A page of every colour, UI colours included, a palette of distinct entries and a map of
+// values of every kind: tiles, 256, pattern numbers past the page and the reserved bits.
+void paint_page_palette_map() {
+    reset_all();
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 256; x++) surface[(20 + y) * SURFACE_W + 375 + x] = static_cast<uint8_t>(x * 3 + y * 5);
+    for (int i = 0; i < 768; i++) palette[i] = static_cast<uint8_t>((i * 11 + 5) % 64);
+    std::mt19937 rng(5);
+    for (uint16_t& v : pattern_map)
+        if (rng() % 4 == 0) v = static_cast<uint16_t>(rng() % 2 ? rng() % 256 + 1 : rng() % 65535 + 1);
+}
+
+// What `cmd` printed, after "exit N: " when it failed.
+std::string run_python(const std::string& args) {
+    std::string out = make_temp_dir() + "/python.out";
+    int status = std::system(("/usr/bin/python3 " + args + " >" + out + " 2>&1").c_str());
+    return status == 0 ? "" : "exit " + std::to_string(status) + ": " + read_file(out);
+}
+
+TEST(MapSave, TiledMapWithThePageAsItsTilesAndTheRawMap) {
+    if (!pillow_available()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
+    paint_page_palette_map();
+    std::string dir = make_temp_dir();
+    mkdir((dir + "/sub").c_str(), 0700);
+    // The tiles take the map file's name without its extension, in its own directory.
+    struct Case {
+        std::string name;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"MAP.TMX", {"MAP-TILES.PNG", "MAP.TMX"}},
+        {"sub/level.one.tmx", {"level.one-TILES.PNG", "level.one.tmx"}},
+        {"sub/NOEXT", {"NOEXT", "NOEXT-TILES.PNG"}},
+        {"MAP.bin", {"MAP.bin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string before_dir = c.name.find('/') == std::string::npos ? dir : dir + "/sub";
+        std::vector<std::string> want = names_in(before_dir);
+        want.insert(want.end(), c.files.begin(), c.files.end());
+        std::sort(want.begin(), want.end());
+        ASSERT_EQ(map_save((dir + "/" + c.name).c_str()), nullptr);
+        EXPECT_EQ(names_in(before_dir), want) << "a file is missing, or a temporary one is left";
+    }
+    EXPECT_EQ(read_file(dir + "/MAP.bin").size(), 512u * 512u * 2u);
+    EXPECT_EQ(run_python(VELDINE_SOURCE_DIR "/tests/files/check_saved_map.py " + dir + "/MAP.TMX " + dir +
+                         "/MAP.bin MAP-TILES.PNG"), "");
+
+    std::string dump = dir + "/dump";
+    ASSERT_EQ(run_python(VELDINE_SOURCE_DIR "/tests/files/pillow_dump.py " + dir + "/MAP-TILES.PNG " + dump), "");
+    std::string seen = read_file(dump);
+    const std::string head = "PNG P 256 256\n";
+    ASSERT_EQ(seen.size(), head.size() + 256 * 256 + 768);
+    EXPECT_EQ(seen.substr(0, head.size()), head);
+    for (int y = 0; y < 256; y++)
+        ASSERT_TRUE(std::memcmp(seen.data() + head.size() + 256 * y, surface + (20 + y) * SURFACE_W + 375, 256) == 0)
+            << "row " << y;
+    for (int i = 0; i < 768; i++)
+        ASSERT_EQ(static_cast<uint8_t>(seen[head.size() + 256 * 256 + i]), (palette[i] << 2) | (palette[i] >> 4)) << i;
+}
+
+// Where the map file cannot be written the tiles it would have shown are taken back; where the
+// tiles cannot be written the map file is not tried. Run in `dir` (see below); "" when all holds.
+std::string failed_save_faults(const std::string& dir) {
+    struct Case {
+        std::string what, path;
+        const char* reason;
+        std::vector<std::string> files;   // in the map's directory afterwards
+    } cases[] = {
+        {"a read-only map over old tiles", dir + "/old/MAP.TMX", "DENIED", {"MAP-TILES.PNG", "MAP.TMX"}},
+        {"a map named like a directory", dir + "/new/MAP.TMX", "ERROR", {"MAP.TMX"}},
+        {"a read-only directory", dir + "/ro/MAP.TMX", "DENIED", {}},
+    };
+    std::string faults;
+    for (const Case& c : cases) {
+        const char* got = map_save(c.path.c_str());
+        if (!got || std::strcmp(got, c.reason) != 0) faults += c.what + ": " + (got ? got : "saved") + "; ";
+        std::string in = c.path.substr(0, c.path.rfind('/'));
+        if (names_in(in) != c.files) faults += c.what + ": a file was left or taken; ";
+    }
+    if (read_file(dir + "/old/MAP-TILES.PNG") != "old tiles" || read_file(dir + "/old/MAP.TMX") != "old map")
+        faults += "the old map and tiles changed; ";
+    return faults;
+}
+
+TEST(MapSave, AFailedSaveChangesNoFile) {
+    paint_page_palette_map();
+    std::string dir = make_temp_dir();
+    for (const char* sub : {"/old", "/new", "/new/MAP.TMX", "/ro"}) ASSERT_EQ(mkdir((dir + sub).c_str(), 0700), 0);
+    write_file(dir + "/old/MAP-TILES.PNG", "old tiles");
+    write_file(dir + "/old/MAP.TMX", "old map");
+    for (const char* name : {"", "/old", "/old/MAP-TILES.PNG", "/old/MAP.TMX", "/new", "/new/MAP.TMX", "/ro"})
+        give_to_nobody(dir + name);
+    ASSERT_EQ(chmod((dir + "/old/MAP.TMX").c_str(), 0400), 0);
+    ASSERT_EQ(chmod((dir + "/ro").c_str(), 0500), 0);
+    std::string faults = unprivileged([&dir] { return failed_save_faults(dir); });
+    if (faults == "!") GTEST_SKIP() << "running as root, and cannot become an unprivileged user";
+    EXPECT_EQ(faults, "");
+    chmod((dir + "/ro").c_str(), 0700);
+}
 
 // Pixel and palette entry of the pictures of make_tile_fixtures.py.
 uint8_t tile_pixel(int x, int y) { return static_cast<uint8_t>((7 * x + 13 * y) % 256); }
