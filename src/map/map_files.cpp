@@ -14,6 +14,7 @@
 #include "files/map_bin.h"
 #include "files/page_pixels.h"
 #include "files/pcx.h"
+#include "files/png_picture.h"
 #include "files/safe_write.h"
 #include "files/tmx.h"
 #include "map/map_view.h"
@@ -81,17 +82,6 @@ bool ends_with(const std::string& name, const char* ext) {
     return name.size() >= n && strncasecmp(name.c_str() + name.size() - n, ext, n) == 0;
 }
 
-// The page as an 8-bit indexed PNG with all 256 entries, each 6-bit component c as (c << 2) | (c >> 4).
-const char* page_png_write(const char* path) {
-    static uint8_t page[PAGE_SIZE * PAGE_SIZE];
-    page_get(page_x, page_y, page);
-    uint8_t colors[768];
-    for (int i = 0; i < 768; i++) colors[i] = static_cast<uint8_t>((palette[i] << 2) | (palette[i] >> 4));
-    std::string png;
-    if (!png_encode_indexed(PAGE_SIZE, PAGE_SIZE, page, PAGE_SIZE, colors, &png)) return WRITE_ERROR;
-    return safe_write(path, reinterpret_cast<const uint8_t*>(png.data()), png.size());
-}
-
 const char* bytes_write(const std::string& path, const std::string& bytes) {
     return safe_write(path.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
@@ -114,7 +104,7 @@ const char* map_save(const char* path) {
     struct stat st;
     bool had_tiles = lstat(tiles.c_str(), &st) == 0;
     bool kept = had_tiles && !file_read(tiles.c_str(), TILES_LIMIT, &old_tiles);
-    if (const char* failed = page_png_write(tiles.c_str())) return failed;
+    if (const char* failed = page_save_png(tiles.c_str())) return failed;
     const char* failed = bytes_write(name, tmx_encode(pattern_map, image.c_str()));
     if (failed && kept) safe_write(tiles.c_str(), old_tiles.data(), old_tiles.size());
     if (failed && !had_tiles) unlink(tiles.c_str());

@@ -3,7 +3,6 @@
 // takes into the page and those it passes over, and the files it refuses.
 #include "map/map_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,18 +24,6 @@
 #include "support/unprivileged.h"
 
 namespace {
-
-std::vector<std::string> names_in(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.' || (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0))
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A page of every colour, UI colours included, a palette of distinct entries and a map of
 // values of every kind: tiles, 256, pattern numbers past the page and the reserved bits.
