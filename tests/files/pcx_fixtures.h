@@ -10,19 +10,24 @@ inline bool pillow_available() {
     return ok;
 }
 
-// The directory holding the fixtures, made once per test run; empty when the generator failed.
-inline const std::string& pcx_fixture_dir() {
-    static const std::string dir = [] {
-        std::string d = make_temp_dir();
-        std::string cmd = "/usr/bin/python3 " VELDINE_SOURCE_DIR "/tests/files/make_pcx_fixtures.py " + d;
-        return std::system(cmd.c_str()) == 0 ? d : std::string();
-    }();
-    return dir;
+// A fresh directory filled by the fixture generator `script` (a path below the source tree), or
+// empty when it failed.
+inline std::string fixtures_made_by(const std::string& script) {
+    std::string d = make_temp_dir();
+    std::string cmd = "/usr/bin/python3 " VELDINE_SOURCE_DIR "/" + script + " " + d;
+    return std::system(cmd.c_str()) == 0 ? d : std::string();
 }
 
-// Skips the test where Pillow is missing; fails it when the fixtures could not be made.
-#define REQUIRE_PCX_FIXTURES()                                                         \
+// Skips the test where Pillow is missing; fails it when the fixtures in `dir` could not be made.
+#define REQUIRE_FIXTURES(dir, script)                                                  \
     do {                                                                               \
         if (!pillow_available()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing"; \
-        ASSERT_FALSE(pcx_fixture_dir().empty()) << "make_pcx_fixtures.py failed";      \
+        ASSERT_FALSE((dir).empty()) << script " failed";                              \
     } while (0)
+
+// The directory holding the fixtures, made once per test run.
+inline const std::string& pcx_fixture_dir() {
+    static const std::string dir = fixtures_made_by("tests/files/make_pcx_fixtures.py");
+    return dir;
+}
+#define REQUIRE_PCX_FIXTURES() REQUIRE_FIXTURES(pcx_fixture_dir(), "make_pcx_fixtures.py")

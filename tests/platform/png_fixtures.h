@@ -16,21 +16,12 @@
 #include "platform/png.h"
 #include "support/e2e.h"
 
-// The directory holding the fixtures, made once per test run; empty when the generator failed.
+// The directory holding the fixtures, made once per test run.
 inline const std::string& png_fixture_dir() {
-    static const std::string dir = [] {
-        std::string d = make_temp_dir();
-        std::string cmd = "/usr/bin/python3 " VELDINE_SOURCE_DIR "/tests/platform/make_png_fixtures.py " + d;
-        return std::system(cmd.c_str()) == 0 ? d : std::string();
-    }();
+    static const std::string dir = fixtures_made_by("tests/platform/make_png_fixtures.py");
     return dir;
 }
-
-#define REQUIRE_PNG_FIXTURES()                                                         \
-    do {                                                                               \
-        if (!pillow_available()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing"; \
-        ASSERT_FALSE(png_fixture_dir().empty()) << "make_png_fixtures.py failed";      \
-    } while (0)
+#define REQUIRE_PNG_FIXTURES() REQUIRE_FIXTURES(png_fixture_dir(), "make_png_fixtures.py")
 
 inline std::vector<std::string> png_fixture_names() {
     std::vector<std::string> names;
