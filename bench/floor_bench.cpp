@@ -38,27 +38,6 @@ void floor_map_window() {
         }
 }
 
-// Median seconds per call over 15 batches of about a millisecond each.
-template <class Op>
-double measure(Op op) {
-    op();
-    const auto t0 = std::chrono::steady_clock::now();
-    op();
-    const double once = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const long batch = std::max(1L, static_cast<long>(1e-3 / std::max(once, 1e-9)));
-    std::vector<double> per_call;
-    for (int b = 0; b < 15; b++) {
-        const auto start = std::chrono::steady_clock::now();
-        for (long i = 0; i < batch; i++) {
-            op();
-            benchmark::ClobberMemory();
-        }
-        per_call.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / batch);
-    }
-    std::sort(per_call.begin(), per_call.end());
-    return per_call[per_call.size() / 2];
-}
-
 void BM_floor_zoom_window(benchmark::State& state) {
     for (auto _ : state) {
         floor_zoom_window();
@@ -86,17 +65,17 @@ BENCHMARK(BM_floor_map_window)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 double floor_zoom_window_seconds() {
-    static const double s = measure(floor_zoom_window);
+    static const double s = median_seconds_per_call(floor_zoom_window);
     return s;
 }
 
 double floor_page_seconds() {
-    static const double s = measure(floor_page);
+    static const double s = median_seconds_per_call(floor_page);
     return s;
 }
 
 double floor_map_window_seconds() {
-    static const double s = measure(floor_map_window);
+    static const double s = median_seconds_per_call(floor_map_window);
     return s;
 }
 

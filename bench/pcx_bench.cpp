@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "files/pcx.h"
 #include "files/pcx_load.h"
+#include "targets.h"
 #include "ui/geometry.h"
 
 namespace {
@@ -82,30 +83,54 @@ const PictureFile& large_picture() {
     return file;
 }
 
+// The floor of the large picture's load: the file opened, the header and the data of its first 256
+// rows read in one piece, the palette block in another, and closed; what the loader cannot do
+// without. False where the file could not be read.
+// The header and the codes of the first 256 rows.
+size_t large_picture_head() {
+    static const size_t head = [] {
+        const PictureFile& file = large_picture();
+        static PcxPicture picture;
+        PcxRows rows = pcx_rows_start(file.bytes.data());
+        return PCX_HEADER_BYTES + pcx_rows_decode(&rows, file.bytes.data() + PCX_HEADER_BYTES,
+                                                  file.bytes.size() - PCX_HEADER_BYTES, true, picture.page);
+    }();
+    return head;
+}
+
+bool large_picture_read() {
+    const PictureFile& file = large_picture();
+    const size_t needed = large_picture_head();
+    static std::vector<uint8_t> buffer(needed + PCX_PALETTE_BYTES);
+    const off_t palette_at = static_cast<off_t>(file.bytes.size() - PCX_PALETTE_BYTES);
+    int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool whole = fd >= 0 && pread(fd, buffer.data(), needed, 0) == static_cast<ssize_t>(needed) &&
+                 pread(fd, buffer.data() + needed, PCX_PALETTE_BYTES, palette_at) == PCX_PALETTE_BYTES;
+    if (fd >= 0) close(fd);
+    return whole;
+}
+
+// Target: at most 1 ms, and at most 4 times the floor.
 void BM_pcx_load_large(benchmark::State& state) {
-    load_loop(state, large_picture());
+    const PictureFile& file = large_picture();
+    if (file.path.empty()) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    editor_reset();
+    const double seconds = timed_loop(state, [&file] { benchmark::DoNotOptimize(pcx_load(file.path.c_str(), page_x, page_y)); });
+    state.counters["ms"] = seconds * 1e3;
+    report_target(state, "x_floor", seconds / median_seconds_per_call(large_picture_read), 4);
+    if (seconds > 1e-3) state.SetLabel("FAIL");
 }
 BENCHMARK(BM_pcx_load_large)->Unit(benchmark::kMicrosecond);
 
-// The same file opened, the header and the data of the first 256 rows read in one piece, the
-// palette block in another, and closed: what the loader cannot do without.
 void BM_floor_pcx_load_large(benchmark::State& state) {
-    const PictureFile& file = large_picture();
-    static PcxPicture picture;
-    PcxRows rows = pcx_rows_start(file.bytes.data());
-    size_t head = PCX_HEADER_BYTES + pcx_rows_decode(&rows, file.bytes.data() + PCX_HEADER_BYTES,
-                                                     file.bytes.size() - PCX_HEADER_BYTES, true, picture.page);
-    std::vector<uint8_t> buffer(head + PCX_PALETTE_BYTES);
-    const off_t palette_at = static_cast<off_t>(file.bytes.size() - PCX_PALETTE_BYTES);
     for (auto _ : state) {
-        int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
-        bool whole = fd >= 0 && pread(fd, buffer.data(), head, 0) == static_cast<ssize_t>(head) &&
-                     pread(fd, buffer.data() + head, PCX_PALETTE_BYTES, palette_at) == PCX_PALETTE_BYTES;
-        if (fd >= 0) close(fd);
-        if (!whole) state.SkipWithError("the picture file could not be read");
+        if (!large_picture_read()) state.SkipWithError("the picture file could not be read");
         benchmark::ClobberMemory();
     }
-    state.counters["bytes_needed"] = static_cast<double>(buffer.size());
+    state.counters["bytes_needed"] = static_cast<double>(large_picture_head() + PCX_PALETTE_BYTES);
 }
 BENCHMARK(BM_floor_pcx_load_large)->Unit(benchmark::kMicrosecond);
 

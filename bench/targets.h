@@ -3,7 +3,9 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 // Seconds per call of each floor, measured once per run, on first use.
 double floor_zoom_window_seconds();   // memset of the zoom window's 320 rows of 320 bytes
@@ -12,6 +14,27 @@ double floor_map_window_seconds();    // the 280 cells' 16 x 16 bytes copied fro
 
 // The page square that map bench cells show: cell (c, r) holds this pattern number.
 inline int bench_map_pattern(int c, int r) { return 1 + (c * 14 + r) % 255; }
+
+// Median seconds per call of `op` over 15 batches of about a millisecond each.
+template <class Op>
+double median_seconds_per_call(Op op) {
+    op();
+    const auto t0 = std::chrono::steady_clock::now();
+    op();
+    const double once = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const long batch = std::max(1L, static_cast<long>(1e-3 / std::max(once, 1e-9)));
+    std::vector<double> per_call;
+    for (int b = 0; b < 15; b++) {
+        const auto start = std::chrono::steady_clock::now();
+        for (long i = 0; i < batch; i++) {
+            op();
+            benchmark::ClobberMemory();
+        }
+        per_call.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / batch);
+    }
+    std::sort(per_call.begin(), per_call.end());
+    return per_call[per_call.size() / 2];
+}
 
 // Runs the benchmark loop over `body` and returns the seconds per iteration of the last run.
 template <class Body>

@@ -65,7 +65,8 @@ PCX_WIDE inline __m256i byte_mask32(uint32_t bits) {
 // length, plus 128 for each byte (so that every byte's term is one unsigned byte), in four 64-bit
 // lanes, one for each 8 bytes.
 PCX_WIDE inline __m256i run_terms32(__m256i v, uint32_t codes) {
-    __m256i n_less_2 = _mm256_sub_epi8(_mm256_and_si256(v, _mm256_set1_epi8(0x3F)), _mm256_set1_epi8(2));
+    // A code byte is 0xC0 + n.
+    __m256i n_less_2 = _mm256_sub_epi8(v, _mm256_set1_epi8(static_cast<char>(0xC2)));
     __m256i term = _mm256_xor_si256(_mm256_and_si256(n_less_2, byte_mask32(codes)),
                                     _mm256_set1_epi8(static_cast<char>(0x80)));
     return _mm256_sad_epu8(term, _mm256_setzero_si256());
@@ -84,9 +85,8 @@ PCX_WIDE void blocks_count(const uint8_t* data, size_t* at, size_t end, int* col
     while (c < bytes_per_line && pos + 65 <= end) {
         const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + pos));
         const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + pos + 32));
-        const uint64_t high = run_bytes32(v0) | run_bytes32(v1) << 32;
-        const uint64_t after_value = 0 - carried;
-        const uint64_t codes = (run_codes(high) & ~after_value) | ((run_codes(high >> 1) << 1) & after_value);
+        // A first byte that is a value is no code, and the codes after it start from the next.
+        const uint64_t codes = run_codes((run_bytes32(v0) | run_bytes32(v1) << 32) & ~carried);
         const __m256i t0 = run_terms32(v0, static_cast<uint32_t>(codes));
         const __m256i t1 = run_terms32(v1, static_cast<uint32_t>(codes >> 32));
         const __m256i sums = _mm256_add_epi64(t0, t1);
