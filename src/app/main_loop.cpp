@@ -104,7 +104,7 @@ const Command zoom_button_table[4] = {ZOOM_LEVEL_UP, ZOOM_LEVEL_DOWN, CELL_GROW,
 }  // namespace
 
 void fill_toggle() {
-    cursor_hide();
+    const CursorHidden hidden;
     if (fill_mode == 0) {
         fill_mode = 1;
         draw_icon(354, 196, 25);
@@ -112,7 +112,6 @@ void fill_toggle() {
         fill_mode = 0;
         draw_icon(354, 196, 11);
     }
-    cursor_show();
 }
 
 void toolbar_click() {
@@ -130,9 +129,8 @@ void snap_select() {
     int k = (mouse_x - 100) / 32;
     if (k < 0 || k > 2) return;
     snap_step = steps[k];
-    cursor_hide();
+    const CursorHidden hidden;
     snap_selector_draw();
-    cursor_show();
 }
 
 void left_click() {

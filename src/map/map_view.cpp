@@ -8,7 +8,6 @@
 #include "ui/cursor.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
-#include "ui/icons.h"
 #include "ui/input.h"
 
 uint16_t pattern_map[MAP_SIZE * MAP_SIZE];
@@ -151,9 +150,8 @@ void map_status() {
 // The held image lies beneath the arrow, 4 pixels up and left of the pointer, and is put back
 // after the arrow so the screen comes back exactly.
 void map_cursor_hide() {
-    put_block(mouse_x, mouse_y, cursor_under);
+    arrow_erase();
     if (held_pattern != 0) put_block(mouse_x - 4, mouse_y - 4, held_under);
-    cursor_up = false;
 }
 
 void map_cursor_show() {
@@ -161,9 +159,7 @@ void map_cursor_show() {
         get_block(mouse_x - 4, mouse_y - 4, map_cell, map_cell, held_under);
         put_block(mouse_x - 4, mouse_y - 4, held_image);
     }
-    get_block(mouse_x, mouse_y, 7, 8, cursor_under);
-    cursor_up = true;
-    put_block_masked(mouse_x, mouse_y, cursor_arrow.data());
+    arrow_draw();
 }
 
 void map_poll() {

@@ -209,16 +209,21 @@ static int16_t frame_y1() { return page_y + view_y - 1; }
 static int16_t frame_x2() { return page_x + view_x + zoom_cells; }
 static int16_t frame_y2() { return page_y + view_y + zoom_cells; }
 
+bool view_frame_up = false;
+
 void view_frame_show() {
+    pairing_up(view_frame_up, "view frame");
     ants_save(frame_x1(), frame_y1(), frame_x2(), frame_y2());
     ants_draw(frame_x1(), frame_y1(), frame_x2(), frame_y2());
 }
 
 void view_frame_hide() {
+    pairing_down(view_frame_up, "view frame");
     cursor_hide();
     ants_restore(frame_x1(), frame_y1(), frame_x2(), frame_y2());
 }
 
 void zoom_reset() {
+    view_frame_up = false;
     zoom_level = 0; zoom_cells = 8; cell_px = 40; zoom_x = 8; zoom_y = 20; view_x = 0; view_y = 0;
 }

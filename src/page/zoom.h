@@ -21,8 +21,11 @@ void view_up();
 void view_down();
 void view_left();
 void view_right();
+// The marching-ants frame around the square the window shows; hiding it also hides the cursor.
+// Like the cursor's, its shows and hides alternate.
 void view_frame_show();
 void view_frame_hide();
+extern bool view_frame_up;
 void zoom_reset();
 
 // Whether screen point (x, y) lies in the zoom window, its last column and row included.

@@ -51,9 +51,8 @@ void rgb_step() {
     }
     // 4. The entry is written back and uploaded even when the value sat at its limit.
     edit_to_palette(draw_color);
-    cursor_hide();
+    const CursorHidden hidden;
     rgb_panel_refresh();
-    cursor_show();
 }
 
 void rgb_slider(int channel) {
@@ -63,9 +62,8 @@ void rgb_slider(int channel) {
     *channel_value[channel] = static_cast<int16_t>(BAR_BASE - mouse_y);
     // 3.
     edit_to_palette(draw_color);
-    cursor_hide();
+    const CursorHidden hidden;
     rgb_panel_refresh();
-    cursor_show();
 }
 
 // Full 6-bit components, not halved, so a grey may be odd. The sum is evaluated in this order with
@@ -86,9 +84,8 @@ void greyscale_bank() {
     }
     // 3.
     palette_upload();
-    cursor_hide();
+    const CursorHidden hidden;
     rgb_panel_refresh();
-    cursor_show();
 }
 
 // The spot acts only on two different user colours 1..239; alt_color never leaves 0, so a click

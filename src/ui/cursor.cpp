@@ -1,5 +1,7 @@
 #include "ui/cursor.h"
 
+#include <cstring>
+
 #include "platform/display.h"
 #include "ui/icons.h"
 #include "ui/input.h"
@@ -8,27 +10,40 @@ uint8_t cursor_under[4 + 7 * 8] = {7, 0, 8, 0};
 uint8_t magnifier_block[4 + 31 * 31];
 bool cursor_up = false;
 
-void cursor_show() {
+void arrow_draw() {
+    pairing_up(cursor_up, "cursor");
     get_block(mouse_x, mouse_y, 7, 8, cursor_under);
     put_block_masked(mouse_x, mouse_y, cursor_arrow.data());
-    cursor_up = true;
+}
+
+// A hide while the arrow is down puts back what the last hide put back: harmless as long as
+// nothing has been drawn there since.
+static bool arrow_already_erased() {
+    uint8_t now[sizeof cursor_under];
+    get_block(mouse_x, mouse_y, 7, 8, now);
+    return std::memcmp(now, cursor_under, sizeof now) == 0;
+}
+
+void arrow_erase() {
+    pairing_down(cursor_up, "cursor", !cursor_up && pairing_checked() && arrow_already_erased());
+    put_block(mouse_x, mouse_y, cursor_under);
+}
+
+void cursor_show() {
+    arrow_draw();
     if (magnifier_on) {
         // Taken after the arrow is drawn, so the arrow shows magnified too.
         get_block(mouse_x - 15, mouse_y - 15, 31, 31, magnifier_block);
         // On the magnifier's own square the new picture would cover the arrow and leave the
         // pixels it saved out of date: the arrow comes off, the picture goes in, and the arrow
         // is put back over it. Elsewhere this ends as it began.
-        put_block(mouse_x, mouse_y, cursor_under);
+        arrow_erase();
         put_block_zoom(16, 380, magnifier_block, 3);
-        get_block(mouse_x, mouse_y, 7, 8, cursor_under);
-        put_block_masked(mouse_x, mouse_y, cursor_arrow.data());
+        arrow_draw();
     }
 }
 
-void cursor_hide() {
-    put_block(mouse_x, mouse_y, cursor_under);
-    cursor_up = false;
-}
+void cursor_hide() { arrow_erase(); }
 
 void cursor_reset() {
     cursor_up = false;

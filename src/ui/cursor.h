@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/pairing.h"
+
 extern uint8_t cursor_under[4 + 7 * 8];
 extern uint8_t magnifier_block[4 + 31 * 31];
 // Whether the arrow is drawn, over the pixels in cursor_under (the map editor's cursor too).
@@ -12,3 +14,17 @@ extern bool cursor_up;
 void cursor_show();
 void cursor_hide();
 void cursor_reset();
+
+// The arrow alone, over the pixels it saves in cursor_under: the part of cursor_show and
+// cursor_hide that the map cursor shares.
+void arrow_draw();
+void arrow_erase();
+
+// Hides the cursor for the life of the guard: the usual hide, draw, show, for a bracket with no
+// frame boundary inside (a shut-down unwinding through it would otherwise draw the arrow again).
+struct CursorHidden {
+    CursorHidden() { cursor_hide(); }
+    ~CursorHidden() { cursor_show(); }
+    CursorHidden(const CursorHidden&) = delete;
+    CursorHidden& operator=(const CursorHidden&) = delete;
+};
