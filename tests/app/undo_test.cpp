@@ -87,16 +87,16 @@ TEST_F(Undo, EveryKindOfStepIsTakenBackAndMadeAgainWhole) {
     const std::string map_open = loaded + open_map + PICK_PATTERN;
     const StepCase cases[] = {
         {"pen stroke", loaded, drag({"30 40", "70 40", "110 80", "150 80"})},
-        {"fill of the whole page", script_start + FILL_MODE, click_at(30, 40)},
+        {"fill of the whole page", script_start + FILL_MODE, click(30, 40, 1)},
         {"scroll up (F1)", loaded, keys("F1")},
         {"mirror from the toolbar", loaded, click_toolbar(4)},
         {"rotate from the toolbar", loaded, click_toolbar(6)},
         {"line tool session of two segments", loaded,
-         "key Del\nwait 3\n" + click_page(10, 10) + "mouse 435 30\nwait 3\n" + click_at(435, 30) +
-             "mouse 435 100\nwait 3\n" + click_at(435, 100) + "click right 435 100\nwait 3\n"},
-        {"RGB step", script_start, click_at(356, 340)},
+         "key Del\nwait 3\n" + click_page(10, 10) + "mouse 435 30\nwait 3\n" + click(435, 30, 1) +
+             "mouse 435 100\nwait 3\n" + click(435, 100, 1) + "click right 435 100\nwait 3\n"},
+        {"RGB step", script_start, click(356, 340, 1)},
         {"slider drag", script_start, drag({"360 320", "360 310", "360 300", "372 305"})},
-        {"greyscale", script_start, click_at(600, 455)},
+        {"greyscale", script_start, click(600, 455, 1)},
         {"picture load", script_start, loaded},
         {"place stroke in the map", map_open, drag({window_cell(0, 0), window_cell(3, 0), window_cell(3, 2)})},
         {"erase in the map", map_open + click(window_cell(1, 1)) + "wait 2\n",
@@ -137,9 +137,9 @@ TEST_F(Undo, EveryKindOfStepIsTakenBackAndMadeAgainWhole) {
 // Every stamp of block copy is a step; so is every map paste within one COPY session.
 TEST_F(Undo, EachStampAndEachPasteIsAStepOfItsOwn) {
     const std::string stamp_start = std::string(load_page) + click_toolbar(10) + click_page(5, 5) +
-                                    "mouse 400 45\nwait 3\n" + click_at(400, 45);
-    const std::string stamp1 = "mouse 500 150\nwait 3\n" + click_at(500, 150);
-    const std::string stamp2 = "mouse 550 200\nwait 3\n" + click_at(550, 200);
+                                    "mouse 400 45\nwait 3\n" + click(400, 45, 1);
+    const std::string stamp1 = "mouse 500 150\nwait 3\n" + click(500, 150, 1);
+    const std::string stamp2 = "mouse 550 200\nwait 3\n" + click(550, 200, 1);
     const std::string stamp_end = "click right 550 200\nwait 3\n";
 
     const std::string paste_start = std::string(load_page) + open_map + click("290 279") + "wait 2\n" +
@@ -209,7 +209,7 @@ TEST_F(Undo, NewStepDropsTheRedoSteps) {
 // What is not data is not a step: view, zoom, colour picks, scrolls and the map's scroll position.
 TEST_F(Undo, ViewZoomColourAndScrollAreNoSteps) {
     const std::string moves = std::string(load_page) + keys("Tab") + keys("Right", 3) + click_page(100, 100) +
-                              click_at(420, 300) + open_map + keys("Down", 2) + "key Esc\nwait 3\n";
+                              click(420, 300, 1) + open_map + keys("Down", 2) + "key Esc\nwait 3\n";
     run_data(moves);
     EXPECT_EQ(undo_count, 1u);   // the load alone
     run_data(moves + UNDO + UNDO);

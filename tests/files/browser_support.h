@@ -10,22 +10,21 @@
 #include "files/browser.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "support/script.h"
 #include "support/text_check.h"
 #include "ui/colors.h"
 
 namespace browser_test {
 
-// A left click at screen (x, y), then time for the dialog to act on it.
-inline std::string click(int x, int y) {
-    return "click left " + std::to_string(x) + " " + std::to_string(y) + "\nwait 2\n";
-}
+// After a click, time for the dialog to act on it.
+constexpr int PACE = 2;
 // A click on row i of the list.
-inline std::string row(int i) { return click(400, 375 + 12 * i); }
+inline std::string row(int i) { return click(400, 375 + 12 * i, PACE); }
 // The dialog's buttons.
-inline const std::string LOAD = click(510, 375);
-inline const std::string CANCEL = click(510, 395);
-inline const std::string UP = click(567, 377);
-inline const std::string DOWN = click(567, 397);
+inline const std::string LOAD = click(510, 375, PACE);
+inline const std::string CANCEL = click(510, 395, PACE);
+inline const std::string UP = click(567, 377, PACE);
+inline const std::string DOWN = click(567, 397, PACE);
 // The pointer moved out of the way of what the tests look at.
 inline const std::string AWAY = "mouse 200 200\nwait 3\n";
 

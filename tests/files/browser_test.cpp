@@ -201,7 +201,7 @@ TEST(FileBrowser, CancelAfterTwoDirectoryChangesRestoresTheScreen) {
     std::vector<uint8_t> screen(surface, surface + sizeof surface);
 
     // Opened from toolbar row 13 this time.
-    RunResult r = run_editor_in(dir, "wait 10\n" + click(360, 235) + row(2) + LOAD + row(1) + LOAD +
+    RunResult r = run_editor_in(dir, "wait 10\n" + click(360, 235, PACE) + row(2) + LOAD + row(1) + LOAD +
                                          CANCEL + AWAY);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(dialog_open());
@@ -219,7 +219,7 @@ TEST(FileBrowser, EscClosesTheDialogOnly) {
     std::string dir = make_dir({"A.PCX"});
     // Opened from the toolbar, the main loop goes on to dispatch the pass's key once the
     // dialog returns; Tab after the Esc shows the main loop still running.
-    RunResult r = run_editor_in(dir, "wait 10\n" + click(360, 235) + row(0) +
+    RunResult r = run_editor_in(dir, "wait 10\n" + click(360, 235, PACE) + row(0) +
                                          "key Esc\nwait 3\nkey Tab\nwait 3\n" + AWAY);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(dialog_open());
@@ -277,7 +277,7 @@ std::string refused_file_faults(const std::string& dir) {
         if (!ok) faults += what + "; ";
     };
     // The start-up page and palette, with a pen stroke on page pixel (0, 0) in colour 15.
-    const std::string stroke = "wait 10\n" + click(20, 30);
+    const std::string stroke = "wait 10\n" + click(20, 30, PACE);
     RunResult r = run_editor_in(dir, stroke + AWAY);
     expect(r.status == 0, "status " + std::to_string(r.status) + " " + r.err);
     std::vector<uint8_t> page, pal(palette, palette + 768);

@@ -30,7 +30,7 @@ namespace {
 using namespace browser_test;
 
 // Start-up, a pen stroke on page pixel (0, 0) in colour 15, then the dialog opened and listed.
-const std::string START = "wait 10\n" + click(20, 30) + "key Alt+L\nwait 3\n";
+const std::string START = "wait 10\n" + click(20, 30, PACE) + "key Alt+L\nwait 3\n";
 
 // Runs `body`; if it has not returned after a minute, the editor hangs, and the test process is
 // ended with a message instead of leaving ctest to wait out its own timeout.

@@ -32,7 +32,7 @@ struct MapEditor : ::testing::Test {
 std::string MapEditor::dir;
 
 // Keys are queued 16 deep and read one per pass: send them in small batches.
-std::string keys(const char* name, int count) {
+std::string keys_batched(const char* name, int count) {
     std::string s;
     for (int i = 0; i < count; i++) {
         s += std::string("key ") + name + "\n";
@@ -85,7 +85,7 @@ TEST_F(MapEditor, LeavingBringsTheMainScreenBackExactly) {
 
 TEST_F(MapEditor, ReopeningShowsTheSameMapAtTheSameScrollWithNothingHeld) {
     std::string state = dir + "/reopen.json";
-    RunResult r = run(std::string(load_page) + open_map + keys("Right", 3) + keys("Down", 2) +
+    RunResult r = run(std::string(load_page) + open_map + keys_batched("Right", 3) + keys_batched("Down", 2) +
                       click(page_square(2, 1)) + click(window_cell(1, 1)) + "key Esc\nwait 3\n" +
                       "state " + state + "\nkey F8\nwait 3\n" + point_to("200 300"));
     ASSERT_EQ(r.status, 0) << r.err;
@@ -100,7 +100,7 @@ TEST_F(MapEditor, ReopeningShowsTheSameMapAtTheSameScrollWithNothingHeld) {
 
 TEST_F(MapEditor, PickFromThePageAndPlaceAtTheScrollPosition) {
     std::string held = dir + "/held.json";
-    RunResult r = run(std::string(load_page) + open_map + keys("Right", 10) + keys("Down", 20) +
+    RunResult r = run(std::string(load_page) + open_map + keys_batched("Right", 10) + keys_batched("Down", 20) +
                       click(page_square(0, 0)) + "state " + held + "\n" +   // number 0: nothing held
                       click(page_square(2, 1)) + click(window_cell(0, 0)) + point_to("200 300"));
     ASSERT_EQ(r.status, 0) << r.err;
@@ -173,7 +173,7 @@ TEST_F(MapEditor, ArrowButtonsRepeatWhileHeldAndStopAtTheLimits) {
                       "mouse 60 355\ndown left\nwait 50\nup left\nwait 1\nstate " + s1 + "\n" +
                       "down left\nwait 500\nup left\nwait 1\n" +
                       "mouse 30 355\ndown left\nwait 520\nup left\nwait 1\n" +
-                      "mouse 14 355\ndown left\nwait 3\nup left\nwait 1\n" + keys("Up", 2) +
+                      "mouse 14 355\ndown left\nwait 3\nup left\nwait 1\n" + keys_batched("Up", 2) +
                       "mouse 200 300\nwait 2\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(state_number(s1, "edix"), 50);   // one cell per pass
@@ -186,7 +186,7 @@ TEST_F(MapEditor, ArrowButtonsRepeatWhileHeldAndStopAtTheLimits) {
 
 TEST_F(MapEditor, ArrowKeysScrollAndStopAtZero) {
     RunResult r = run(std::string(load_page) + open_map + click(page_square(6, 0)) + click(window_cell(5, 2)) +
-                      keys("Left", 2) + keys("Up", 1) + keys("Right", 2) + keys("Down", 1) + keys("Right", 1) +
+                      keys_batched("Left", 2) + keys_batched("Up", 1) + keys_batched("Right", 2) + keys_batched("Down", 1) + keys_batched("Right", 1) +
                       point_to(window_cell(0, 0)) + "mouse 200 300\nwait 2\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(edix, 3);

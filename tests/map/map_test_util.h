@@ -7,6 +7,7 @@
 
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "support/script.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
 
@@ -106,9 +107,7 @@ inline std::string page_square(int c, int r) {
 inline std::string window_cell(int c, int r) {
     return std::to_string(16 + 16 * c) + " " + std::to_string(46 + 16 * r);
 }
-inline std::string click(const std::string& where) { return "click left " + where + "\n"; }
-inline std::string right_click(const std::string& where) { return "click right " + where + "\n"; }
-inline std::string point_to(const std::string& where) { return "mouse " + where + "\nwait 1\n"; }
+inline std::string point_to(const std::string& where) { return go(where, 1); }
 
 // A number of a `state` dump, "key": N; -1 when it is missing.
 inline long state_number(const std::string& path, const std::string& key) {

@@ -12,21 +12,22 @@
 #include "page/zoom_window_check.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "support/script.h"
 #include "ui/ants.h"
 
 namespace {
 
 constexpr int PX = 375, PY = 20;  // the page's top-left screen pixel
 
-std::string at(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-std::string click(int x, int y) { return "click left " + at(x, y) + "\nwait 3\n"; }
+// Every press here is followed by 3 frames.
+constexpr int PACE = 3;
 // Draw colour from the colour grid.
-std::string pick(int colour) { return click(408 + 7 * (colour % 32) + 2, 282 + 7 * (colour / 32) + 2); }
+std::string pick(int colour) { return click(408 + 7 * (colour % 32) + 2, 282 + 7 * (colour / 32) + 2, PACE); }
 // With step 1, a press on page pixel (x + 3, y + 3) puts the view at (x, y), clamped to 248.
-std::string view_to(int x, int y) { return click(PX + x + 3, PY + y + 3); }
+std::string view_to(int x, int y) { return click(PX + x + 3, PY + y + 3, PACE); }
 // A pen stroke on zoom cell (i, j) at level 0.
-std::string pen(int i, int j) { return click(8 + 40 * i + 20, 20 + 40 * j + 20); }
-std::string fill_page(int colour) { return pick(colour) + click(360, 204) + pen(0, 0) + click(360, 204); }
+std::string pen(int i, int j) { return click(8 + 40 * i + 20, 20 + 40 * j + 20, PACE); }
+std::string fill_page(int colour) { return pick(colour) + click(360, 204, PACE) + pen(0, 0) + click(360, 204, PACE); }
 const std::string START = "wait 10\n";
 const std::string ENTER = "mouse 600 400\nwait 3\nkey Enter\nwait 3\n";  // cursor kept out of the way
 

@@ -9,6 +9,7 @@
 #include "page/block_copy.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "support/script.h"
 #include "ui/ants.h"
 
 namespace {
@@ -16,10 +17,8 @@ namespace {
 constexpr int PX = 375, PY = 20;  // the page's top-left screen pixel
 
 std::string page_at(int x, int y) { return std::to_string(PX + x) + " " + std::to_string(PY + y); }
-std::string go(const std::string& at) { return "mouse " + at + "\nwait 3\n"; }
-std::string press(const char* button) {
-    return std::string("down ") + button + "\nwait 3\nup " + button + "\nwait 3\n";
-}
+// Every step of these scripts lasts 3 frames.
+constexpr int PACE = 3;
 const std::string OFF_PAGE = "600 400";  // the tile field, where no press means anything here
 
 const std::string OPAQUE_BUTTON = "361 188", MASKED_BUTTON = "361 156";  // toolbar rows 10 and 8
@@ -27,17 +26,17 @@ const int OPAQUE_ICON_Y = 180, MASKED_ICON_Y = 148;
 
 // A line in colour 15 drawn with the line tool, page coordinates.
 std::string line(int x1, int y1, int x2, int y2) {
-    return "key Del\nwait 4\n" + go(page_at(x1, y1)) + "wait 2\n" + press("left") + "wait 2\n" +
-           go(page_at(x2, y2)) + "wait 2\n" + press("left") + "wait 2\n" + go(OFF_PAGE) + "wait 2\n" +
-           press("right") + "wait 2\n";
+    return "key Del\nwait 4\n" + go(page_at(x1, y1), PACE) + "wait 2\n" + press("left", PACE) + "wait 2\n" +
+           go(page_at(x2, y2), PACE) + "wait 2\n" + press("left", PACE) + "wait 2\n" + go(OFF_PAGE, PACE) + "wait 2\n" +
+           press("right", PACE) + "wait 2\n";
 }
 // The page's diagonal (0, 0)..(15, 15) in colour 15, zeros around it.
 const std::string DIAGONAL = "wait 10\n" + line(0, 0, 15, 15);
 
 // Selects page rectangle (x1, y1)..(x2, y2) with click-move-click after the command's button.
 std::string select(const std::string& button, int x1, int y1, int x2, int y2) {
-    return "click left " + button + "\nwait 3\n" + go(page_at(x1, y1)) + press("left") +
-           go(page_at(x2, y2)) + press("left");
+    return "click left " + button + "\nwait 3\n" + go(page_at(x1, y1), PACE) + press("left", PACE) +
+           go(page_at(x2, y2), PACE) + press("left", PACE);
 }
 
 int count_color(int x1, int y1, int x2, int y2, uint8_t colour) {
@@ -82,12 +81,12 @@ TEST(BlockCopyE2E, FixtureDiagonal) {
 TEST(BlockCopyE2E, AnchorPhaseLightsTheIconAndRightPressFinishes) {
     for (auto [button, icon_y] : {std::pair{OPAQUE_BUTTON, OPAQUE_ICON_Y}, std::pair{MASKED_BUTTON, MASKED_ICON_Y}}) {
         SCOPED_TRACE(button);
-        RunResult r = run_editor(DIAGONAL + "click left " + button + "\nwait 3\n" + go(page_at(40, 40)));
+        RunResult r = run_editor(DIAGONAL + "click left " + button + "\nwait 3\n" + go(page_at(40, 40), PACE));
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(icon_lit(icon_y));
         EXPECT_EQ(ants_active, 0);  // the view frame is down, no block frame yet
 
-        r = run_editor(DIAGONAL + "click left " + button + "\nwait 3\n" + go(page_at(40, 40)) + press("right"));
+        r = run_editor(DIAGONAL + "click left " + button + "\nwait 3\n" + go(page_at(40, 40), PACE) + press("right", PACE));
         expect_finished();
         expect_diagonal_at(0, 0);
         EXPECT_EQ(page_count(15), 16);
@@ -95,8 +94,8 @@ TEST(BlockCopyE2E, AnchorPhaseLightsTheIconAndRightPressFinishes) {
 }
 
 TEST(BlockCopyE2E, RubberBandFollowsTheCursorAndRightPressCancels) {
-    std::string selecting = DIAGONAL + "click left " + OPAQUE_BUTTON + "\nwait 3\n" + go(page_at(3, 4)) +
-                            press("left") + go(page_at(20, 9));
+    std::string selecting = DIAGONAL + "click left " + OPAQUE_BUTTON + "\nwait 3\n" + go(page_at(3, 4), PACE) +
+                            press("left", PACE) + go(page_at(20, 9), PACE);
     RunResult r = run_editor(selecting);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(ants_active, 1);  // the block frame
@@ -106,7 +105,7 @@ TEST(BlockCopyE2E, RubberBandFollowsTheCursorAndRightPressCancels) {
     EXPECT_EQ(ants_y2, PY + 9);
     EXPECT_TRUE(icon_lit(OPAQUE_ICON_Y));
 
-    r = run_editor(selecting + press("right") + go(OFF_PAGE));
+    r = run_editor(selecting + press("right", PACE) + go(OFF_PAGE, PACE));
     expect_finished();
     expect_diagonal_at(0, 0);
     EXPECT_EQ(page_count(15), 16);
@@ -114,7 +113,7 @@ TEST(BlockCopyE2E, RubberBandFollowsTheCursorAndRightPressCancels) {
 
 TEST(BlockCopyE2E, HeldToolbarPressAnchorsWhereItReachesThePage) {
     RunResult r = run_editor(DIAGONAL + "mouse " + OPAQUE_BUTTON + "\nwait 2\ndown left\nwait 3\n" +
-                             go(page_at(30, 30)) + "up left\nwait 3\n" + go(page_at(33, 31)) + press("left"));
+                             go(page_at(30, 30), PACE) + "up left\nwait 3\n" + go(page_at(33, 31), PACE) + press("left", PACE));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(sel_x, PX + 30);  // the paste frame starts on the source
     EXPECT_EQ(sel_y, PY + 30);
@@ -133,16 +132,16 @@ struct SelectCase {
 TEST(BlockCopyE2E, SelectionSnapsToTheGrid) {
     const std::vector<SelectCase> cases = {
         {"step 8, no movement", "key Grave\nwait 2\n", "", 13, 21, 8, 16, 8, 8},
-        {"step 16, beyond the lower right", "key Grave\nwait 2\nkey Grave\nwait 2\n", go("630 470"), 100, 100,
+        {"step 16, beyond the lower right", "key Grave\nwait 2\nkey Grave\nwait 2\n", go("630 470", PACE), 100, 100,
          96, 96, 160, 160},
         {"step 8, back above and left of the anchor", "key Grave\nwait 2\n",
-         go(page_at(150, 150)) + go(page_at(20, 20)), 100, 100, 96, 96, 8, 8},
-        {"step 1, left of and above the page", "", go("200 5"), 50, 60, 50, 60, 1, 1},
+         go(page_at(150, 150), PACE) + go(page_at(20, 20), PACE), 100, 100, 96, 96, 8, 8},
+        {"step 1, left of and above the page", "", go("200 5", PACE), 50, 60, 50, 60, 1, 1},
     };
     for (const SelectCase& c : cases) {
         SCOPED_TRACE(c.name);
         RunResult r = run_editor("wait 10\n" + c.snap_keys + "click left " + OPAQUE_BUTTON + "\nwait 3\n" +
-                                 go(page_at(c.anchor_x, c.anchor_y)) + press("left") + c.moves + press("left") +
+                                 go(page_at(c.anchor_x, c.anchor_y), PACE) + press("left", PACE) + c.moves + press("left", PACE) +
                                  "wait 3\n");
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(sel_dx, c.width - 1);
@@ -159,8 +158,8 @@ TEST(BlockCopyE2E, SelectionSnapsToTheGrid) {
 TEST(BlockCopyE2E, FinerAnchorInTheLastPartialCellStaysInsideThePage) {
     // Anchored on the 1-pixel grid at page x 250, then the step grows to 8: a whole 8-pixel cell from
     // the anchor would end at 257, past the page.
-    RunResult r = run_editor("wait 10\nclick left " + OPAQUE_BUTTON + "\nwait 3\n" + go(page_at(250, 252)) +
-                             press("left") + "key Grave\nwait 3\n" + go(page_at(255, 255)) + "wait 3\n");
+    RunResult r = run_editor("wait 10\nclick left " + OPAQUE_BUTTON + "\nwait 3\n" + go(page_at(250, 252), PACE) +
+                             press("left", PACE) + "key Grave\nwait 3\n" + go(page_at(255, 255), PACE) + "wait 3\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(sel_x, PX + 250);
     EXPECT_EQ(sel_x + sel_dx, PX + 255);
@@ -175,7 +174,7 @@ TEST(BlockCopyE2E, OpaqueAndMaskedStamps) {
         SCOPED_TRACE(masked ? "masked" : "opaque");
         RunResult r = run_editor(DIAGONAL + line(0, 100, 255, 100) +
                                  select(masked ? MASKED_BUTTON : OPAQUE_BUTTON, 0, 0, 15, 15) +
-                                 go(page_at(50, 95)) + press("left") + go(OFF_PAGE) + press("right"));
+                                 go(page_at(50, 95), PACE) + press("left", PACE) + go(OFF_PAGE, PACE) + press("right", PACE));
         EXPECT_EQ(r.status, 0);
         expect_finished();
         expect_diagonal_at(0, 0);
@@ -189,8 +188,8 @@ TEST(BlockCopyE2E, OpaqueAndMaskedStamps) {
 
 TEST(BlockCopyE2E, MaskedCopyOfColourZeroChangesNothing) {
     RunResult r = run_editor(DIAGONAL + line(0, 100, 255, 100) + select(MASKED_BUTTON, 100, 0, 131, 31) +
-                             go(page_at(90, 90)) + press("left") + go(page_at(0, 0)) + press("middle") +
-                             go(OFF_PAGE));
+                             go(page_at(90, 90), PACE) + press("left", PACE) + go(page_at(0, 0), PACE) + press("middle", PACE) +
+                             go(OFF_PAGE, PACE));
     EXPECT_EQ(r.status, 0);
     expect_finished();
     expect_diagonal_at(0, 0);
@@ -200,8 +199,8 @@ TEST(BlockCopyE2E, MaskedCopyOfColourZeroChangesNothing) {
 
 TEST(BlockCopyE2E, StampsOverTheSourceUseTheCopyAsTaken) {
     // Two overlapping opaque stamps to the right of the source; the second must not pick up the first.
-    RunResult r = run_editor(DIAGONAL + select(OPAQUE_BUTTON, 0, 0, 15, 15) + go(page_at(4, 0)) + press("left") +
-                             go(page_at(8, 0)) + press("left") + go(OFF_PAGE) + press("right"));
+    RunResult r = run_editor(DIAGONAL + select(OPAQUE_BUTTON, 0, 0, 15, 15) + go(page_at(4, 0), PACE) + press("left", PACE) +
+                             go(page_at(8, 0), PACE) + press("left", PACE) + go(OFF_PAGE, PACE) + press("right", PACE));
     EXPECT_EQ(r.status, 0);
     expect_finished();
     for (int y = 0; y < 16; y++)
@@ -218,8 +217,8 @@ TEST(BlockCopyE2E, StampsOverTheSourceUseTheCopyAsTaken) {
 TEST(BlockCopyE2E, ConfirmingPressDoesNotStampEvenWhileHeld) {
     // Confirm, then drag the still-held button elsewhere: the latch keeps it from stamping, so the
     // frame follows the cursor instead.
-    std::string held = DIAGONAL + "click left " + OPAQUE_BUTTON + "\nwait 3\n" + go(page_at(0, 0)) +
-                       press("left") + go(page_at(15, 15)) + "down left\nwait 4\n" + go(page_at(100, 100)) +
+    std::string held = DIAGONAL + "click left " + OPAQUE_BUTTON + "\nwait 3\n" + go(page_at(0, 0), PACE) +
+                       press("left", PACE) + go(page_at(15, 15), PACE) + "down left\nwait 4\n" + go(page_at(100, 100), PACE) +
                        "wait 4\n";
     RunResult r = run_editor(held);
     EXPECT_EQ(r.status, 0);
@@ -227,7 +226,7 @@ TEST(BlockCopyE2E, ConfirmingPressDoesNotStampEvenWhileHeld) {
     EXPECT_EQ(sel_x, PX + 100);
     EXPECT_EQ(ants_x1, PX + 100);
 
-    r = run_editor(held + "up left\nwait 3\n" + press("right") + go(OFF_PAGE));
+    r = run_editor(held + "up left\nwait 3\n" + press("right", PACE) + go(OFF_PAGE, PACE));
     expect_finished();
     EXPECT_EQ(page_count(15), 16);
 }
@@ -253,7 +252,7 @@ TEST(BlockCopyE2E, PastePositionIsClampedToThePage) {
         SCOPED_TRACE(c.name);
         // The middle button stamps one last copy and ends the command.
         RunResult r = run_editor(DIAGONAL + select(OPAQUE_BUTTON, 0, 0, c.size - 1, c.size - 1) + c.snap_keys +
-                                 go(c.cursor) + press("middle") + go(OFF_PAGE));
+                                 go(c.cursor, PACE) + press("middle", PACE) + go(OFF_PAGE, PACE));
         EXPECT_EQ(r.status, 0);
         expect_finished();
         expect_diagonal_at(c.x, c.y);
@@ -264,7 +263,7 @@ TEST(BlockCopyE2E, PastePositionIsClampedToThePage) {
 
 TEST(BlockCopyE2E, SpaceRedrawsTheFrameInPlace) {
     // Space and a move in the same poll: the frame is put up again where it was, then follows.
-    std::string pasting = DIAGONAL + select(OPAQUE_BUTTON, 0, 0, 15, 15) + go(page_at(40, 40)) +
+    std::string pasting = DIAGONAL + select(OPAQUE_BUTTON, 0, 0, 15, 15) + go(page_at(40, 40), PACE) +
                           "mouse " + page_at(80, 80) + "\nkey Space\nwait 1\n";
     RunResult r = run_editor(pasting);
     EXPECT_EQ(r.status, 0);
@@ -272,7 +271,7 @@ TEST(BlockCopyE2E, SpaceRedrawsTheFrameInPlace) {
     EXPECT_EQ(ants_active, 1);
     EXPECT_EQ(ants_x1, PX + 40);
 
-    r = run_editor(pasting + "wait 3\n" + press("right") + go(OFF_PAGE));
+    r = run_editor(pasting + "wait 3\n" + press("right", PACE) + go(OFF_PAGE, PACE));
     EXPECT_EQ(sel_x, PX + 80);
     expect_finished();
     EXPECT_EQ(page_count(15), 16);  // the frame left nothing behind

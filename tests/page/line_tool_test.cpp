@@ -11,6 +11,7 @@
 #include "palette/selection.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "support/script.h"
 #include "ui/ants.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
@@ -188,11 +189,8 @@ TEST(BandSave, OverlappingBandsRestoreTheLayersUnderThem) {
 std::string zoom_at(int i, int j) { return std::to_string(8 + i * 40 + 20) + " " + std::to_string(20 + j * 40 + 20); }
 std::string page_at(int x, int y) { return std::to_string(PX + x) + " " + std::to_string(PY + y); }
 
-// The tool's loop waits two frames a pass, so a press is held long enough for its poll to see it.
-std::string press(const char* button) {
-    return std::string("down ") + button + "\nwait 4\nup " + button + "\nwait 4\n";
-}
-std::string go(const std::string& at) { return "mouse " + at + "\nwait 4\n"; }
+// The tool's loop waits two frames a pass: every step here lasts 4, so its poll sees each one.
+constexpr int PACE = 4;
 const std::string START = "wait 10\nkey Del\nwait 4\n";
 const std::string OFF_PAGE = "600 400";  // the tile field, where a press means nothing to the tool
 
@@ -222,7 +220,7 @@ TEST(LineToolE2E, IconIsLitAndViewFrameDownWhileTheToolRuns) {
 }
 
 TEST(LineToolE2E, RightPressBeforeAnyAnchorDrawsNothing) {
-    RunResult r = run_editor(START + go(page_at(50, 50)) + press("right"));
+    RunResult r = run_editor(START + go(page_at(50, 50), PACE) + press("right", PACE));
     EXPECT_EQ(r.status, 0);
     expect_tool_ended();
     EXPECT_EQ(page_count(15), 0);
@@ -230,8 +228,8 @@ TEST(LineToolE2E, RightPressBeforeAnyAnchorDrawsNothing) {
 }
 
 TEST(LineToolE2E, AnchorMoveAndCancelLeavesThePageAsBefore) {
-    RunResult r = run_editor(START + go(page_at(20, 20)) + press("left") + go(page_at(60, 30)) +
-                             go(page_at(40, 80)) + press("right"));
+    RunResult r = run_editor(START + go(page_at(20, 20), PACE) + press("left", PACE) + go(page_at(60, 30), PACE) +
+                             go(page_at(40, 80), PACE) + press("right", PACE));
     EXPECT_EQ(r.status, 0);
     expect_tool_ended();
     EXPECT_EQ(page_count(15), 0);  // the anchor pixel included
@@ -240,8 +238,8 @@ TEST(LineToolE2E, AnchorMoveAndCancelLeavesThePageAsBefore) {
 TEST(LineToolE2E, CommitKeepsSegmentsAndErasesTheOpenOne) {
     // Anchor A, commit at B, move towards C, right press: A-B stays, B-C goes, B keeps draw_color.
     // C is aimed at through zoom cell (0, 7), so the ending press lies over the zoom window.
-    RunResult r = run_editor(START + go(page_at(10, 10)) + press("left") + go(page_at(30, 10)) +
-                             press("left") + go(zoom_at(0, 7)) + "down right\nwait 4\n");
+    RunResult r = run_editor(START + go(page_at(10, 10), PACE) + press("left", PACE) + go(page_at(30, 10), PACE) +
+                             press("left", PACE) + go(zoom_at(0, 7), PACE) + "down right\nwait 4\n");
     EXPECT_EQ(r.status, 0);
     expect_tool_ended();
     for (int x = 10; x <= 30; x++) EXPECT_EQ(page_pixel(x, 10), 15) << x;
@@ -255,13 +253,13 @@ TEST(LineToolE2E, CommitKeepsSegmentsAndErasesTheOpenOne) {
 
 TEST(LineToolE2E, OnePixelSegmentOnThePageShowsInTheWindowWhenTheToolEnds) {
     // Anchor and commit on the same page pixel: neither mirrors it, the final repaint does.
-    std::string drawn = START + go(page_at(2, 2)) + press("left") + press("left") + go(OFF_PAGE);
+    std::string drawn = START + go(page_at(2, 2), PACE) + press("left", PACE) + press("left", PACE) + go(OFF_PAGE, PACE);
     RunResult r = run_editor(drawn);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(page_pixel(2, 2), 15);
     EXPECT_EQ(cell(2, 2), 0);
 
-    r = run_editor(drawn + press("right"));
+    r = run_editor(drawn + press("right", PACE));
     expect_tool_ended();
     EXPECT_EQ(page_pixel(2, 2), 15);
     EXPECT_EQ(cell(2, 2), 15);
@@ -269,9 +267,9 @@ TEST(LineToolE2E, OnePixelSegmentOnThePageShowsInTheWindowWhenTheToolEnds) {
 
 TEST(LineToolE2E, PolylineThroughZoomCellsIsMirroredAndRepainted) {
     // Aim at zoom cells: cell (1, 1) to cell (6, 1) to cell (6, 5), each committed.
-    RunResult r = run_editor(START + go(zoom_at(1, 1)) + press("left") + go(zoom_at(6, 1)) +
-                             press("left") + go(zoom_at(6, 5)) + press("left") + go(OFF_PAGE) +
-                             press("right"));
+    RunResult r = run_editor(START + go(zoom_at(1, 1), PACE) + press("left", PACE) + go(zoom_at(6, 1), PACE) +
+                             press("left", PACE) + go(zoom_at(6, 5), PACE) + press("left", PACE) + go(OFF_PAGE, PACE) +
+                             press("right", PACE));
     EXPECT_EQ(r.status, 0);
     expect_tool_ended();
     for (int x = 1; x <= 6; x++) EXPECT_EQ(page_pixel(x, 1), 15) << x;
@@ -285,8 +283,8 @@ TEST(LineToolE2E, PolylineThroughZoomCellsIsMirroredAndRepainted) {
 
 TEST(LineToolE2E, ReturningToTheAnchorLeavesItsZoomCellStale) {
     // Leaving the page afterwards freezes the band, so the cursor can be moved out of the way.
-    RunResult r = run_editor(START + go(page_at(2, 2)) + press("left") + go(page_at(5, 2)) +
-                             go(page_at(2, 2)) + go(OFF_PAGE));
+    RunResult r = run_editor(START + go(page_at(2, 2), PACE) + press("left", PACE) + go(page_at(5, 2), PACE) +
+                             go(page_at(2, 2), PACE) + go(OFF_PAGE, PACE));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(page_pixel(2, 2), 15);
     EXPECT_EQ(page_pixel(3, 2), 0);
@@ -296,13 +294,13 @@ TEST(LineToolE2E, ReturningToTheAnchorLeavesItsZoomCellStale) {
 }
 
 TEST(LineToolE2E, CommitInTheWindowRepaintsTheStaleAnchorCell) {
-    std::string back = START + go(zoom_at(2, 2)) + press("left") + go(zoom_at(5, 2)) + go(zoom_at(2, 2));
-    RunResult r = run_editor(back + go(OFF_PAGE));
+    std::string back = START + go(zoom_at(2, 2), PACE) + press("left", PACE) + go(zoom_at(5, 2), PACE) + go(zoom_at(2, 2), PACE);
+    RunResult r = run_editor(back + go(OFF_PAGE, PACE));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(page_pixel(2, 2), 15);
     EXPECT_EQ(cell(2, 2), 0);
 
-    r = run_editor(back + press("left") + go(OFF_PAGE));
+    r = run_editor(back + press("left", PACE) + go(OFF_PAGE, PACE));
     EXPECT_EQ(page_pixel(2, 2), 15);
     EXPECT_EQ(cell(2, 2), 15);
     EXPECT_EQ(cell(3, 2), 0);
@@ -310,29 +308,29 @@ TEST(LineToolE2E, CommitInTheWindowRepaintsTheStaleAnchorCell) {
 
 TEST(LineToolE2E, PressesOffThePageAreIgnored) {
     // The zoom window's last pixel column gives the raw cursor position, which is off the page.
-    RunResult r = run_editor(START + go("327 100") + press("left") + go(OFF_PAGE) + press("left") +
-                             go(page_at(50, 50)));
+    RunResult r = run_editor(START + go("327 100", PACE) + press("left", PACE) + go(OFF_PAGE, PACE) + press("left", PACE) +
+                             go(page_at(50, 50), PACE));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(line_active, 0);
     EXPECT_EQ(page_count(15), 0);
 }
 
 TEST(LineToolE2E, OffPagePositionsFreezeTheBandAndPressesThereCommitNothing) {
-    RunResult r = run_editor(START + go(page_at(10, 10)) + press("left") + go(page_at(20, 10)) +
-                             go(OFF_PAGE) + "wait 4\n");
+    RunResult r = run_editor(START + go(page_at(10, 10), PACE) + press("left", PACE) + go(page_at(20, 10), PACE) +
+                             go(OFF_PAGE, PACE) + "wait 4\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(page_count(15), 11);  // the band as last drawn
     EXPECT_EQ(line_end_x, PX + 20);
 
-    r = run_editor(START + go(page_at(10, 10)) + press("left") + go(page_at(20, 10)) +
-                   go(OFF_PAGE) + press("left") + press("right"));
+    r = run_editor(START + go(page_at(10, 10), PACE) + press("left", PACE) + go(page_at(20, 10), PACE) +
+                   go(OFF_PAGE, PACE) + press("left", PACE) + press("right", PACE));
     expect_tool_ended();
     EXPECT_EQ(page_count(15), 0);  // nothing was committed, so the band went with the tool
 }
 
 TEST(LineToolE2E, CornerToCornerFromTheToolbarButton) {
-    RunResult r = run_editor("wait 10\nclick left 360 220\nwait 4\n" + go(page_at(0, 0)) + press("left") +
-                             go(page_at(255, 255)) + press("left") + go(OFF_PAGE) + press("right"));
+    RunResult r = run_editor("wait 10\nclick left 360 220\nwait 4\n" + go(page_at(0, 0), PACE) + press("left", PACE) +
+                             go(page_at(255, 255), PACE) + press("left", PACE) + go(OFF_PAGE, PACE) + press("right", PACE));
     EXPECT_EQ(r.status, 0);
     expect_tool_ended();
     for (int i = 0; i < 256; i++) EXPECT_EQ(page_pixel(i, i), 15) << i;

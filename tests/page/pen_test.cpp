@@ -38,7 +38,7 @@ TEST(Pen, PressDraggedInFromOutsideDoesNotPaint) {
     const std::string input = "mouse 200 420\ndown left\nwait 1\n"
                               "mouse 108 40\nwait 1\nmouse 148 40\nwait 1\n"
                               "up left\nwait 1\n" +
-                              click_at(28, 40);
+                              click(28, 40, 1);
     RunResult r = run_editor(script_start + input + script_end);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(page_pixels_of(15), (Pixels{{0, 0}}));
@@ -62,7 +62,7 @@ TEST(Pen, PressRegionLeavesOutTheLastColumnAndRow) {
     };
     for (const PressCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RunResult r = run_editor(script_start + c.levels + click_at(c.x, c.y) + script_end);
+        RunResult r = run_editor(script_start + c.levels + click(c.x, c.y, 1) + script_end);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(page_pixels_of(15), c.painted);
         EXPECT_TRUE(zoom_area_matches());
@@ -98,7 +98,7 @@ TEST(Fill, FillsTheWholePageAroundTheViewFrame) {
 }
 
 TEST(Fill, ToggleOffPaintsAgain) {
-    const std::string input = click_toolbar(11) + click_toolbar(11) + click_at(108, 40);
+    const std::string input = click_toolbar(11) + click_toolbar(11) + click(108, 40, 1);
     RunResult r = run_editor(script_start + input + script_end);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(fill_mode, 0);

@@ -175,7 +175,7 @@ TEST(Transform, RotationAtSixtyFourCellsUsesTheWholeSquare) {
 // which the command must not read) and from the toolbar: two pen-painted cells, (1, 0) and (0, 2),
 // land where the mapping puts them.
 TEST(Transform, KeysAndToolbarGiveTheSameResult) {
-    const std::string painted = click_at(8 + 40 + 20, 40) + click_at(28, 20 + 80 + 20);
+    const std::string painted = click(8 + 40 + 20, 40, 1) + click(28, 20 + 80 + 20, 1);
     for (int row = 0; row < 8; ++row) {
         const Command& c = commands[row];
         Pixels want = {{c.to1_x, c.to1_y}, {c.to2_x, c.to2_y}};
@@ -204,9 +204,9 @@ TEST(Transform, KeysAndToolbarGiveTheSameResult) {
 // bank 0, land where the mapping puts them and nothing else in the square changes; a right press
 // on the marked cell picks the page's colour, one on an unmarked cell beside it picks 0.
 TEST(Transform, AfterABankCheckCommandsAndPickReadThePage) {
-    auto grid_colour = [](int c) { return click_at(408 + 7 * (c % 32) + 2, 282 + 7 * (c / 32) + 2); };
-    const std::string painted = grid_colour(32) + click_at(8 + 40 + 20, 40) + grid_colour(17) +
-                                click_at(28, 20 + 80 + 20);
+    auto grid_colour = [](int c) { return click(408 + 7 * (c % 32) + 2, 282 + 7 * (c / 32) + 2, 1); };
+    const std::string painted = grid_colour(32) + click(8 + 40 + 20, 40, 1) + grid_colour(17) +
+                                click(28, 20 + 80 + 20, 1);
     for (int px : {10, 9, 5}) {
         std::string shrink;
         for (int i = px; i < 40; ++i) shrink += click_zoom_button(3);

@@ -10,6 +10,7 @@
 #include "page/zoom.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "support/script.h"
 
 // What screen pixel (x, y) of the 320 x 320 zoom area should show: background outside the window,
 // the outline, grid lines (darker on the page's 8-pixel boundaries), or the colour of the cell's
@@ -86,21 +87,11 @@ inline std::string without_commands(const std::string& script) {
 inline const std::string script_start = "wait 5\n";
 inline const std::string script_end = "mouse 200 420\nwait 3\n";
 
-inline std::string keys(const std::string& name, int n = 1) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += "key " + name + "\nwait 1\n";
-    return s;
-}
-
-inline std::string click_at(int x, int y) {
-    return "click left " + std::to_string(x) + " " + std::to_string(y) + "\nwait 1\n";
-}
-
 // A left click on page pixel (px, py).
-inline std::string click_page(int px, int py) { return click_at(375 + px, 20 + py); }
+inline std::string click_page(int px, int py) { return click(375 + px, 20 + py, 1); }
 
 // A left click on zoom button k: 0 level up, 1 level down, 2 cell grow, 3 cell shrink.
-inline std::string click_zoom_button(int k) { return click_at(14 + 16 * k, 356); }
+inline std::string click_zoom_button(int k) { return click(14 + 16 * k, 356, 1); }
 
 // A left click on toolbar row r.
-inline std::string click_toolbar(int r) { return click_at(360, 28 + 16 * r); }
+inline std::string click_toolbar(int r) { return click(360, 28 + 16 * r, 1); }

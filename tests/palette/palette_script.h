@@ -9,6 +9,7 @@
 
 #include "palette/palette.h"
 #include "platform/display.h"
+#include "support/script.h"
 
 namespace palette_script {
 
@@ -17,10 +18,7 @@ inline const char* const START = "wait 10\n";
 
 // One left press at (x, y), released long enough for the next press to be fresh even when the
 // command waited for a retrace (every palette upload is a frame boundary).
-inline std::string press(int x, int y) {
-    return "mouse " + std::to_string(x) + " " + std::to_string(y) +
-           "\ndown left\nwait 2\nup left\nwait 3\n";
-}
+inline std::string press(int x, int y) { return go(at(x, y)) + ::press("left", 2, 3); }
 // The pointer parked where it covers none of the panels looked at.
 inline const char* const PARK = "mouse 200 420\nwait 2\n";
 
