@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Writes tileset pictures with Pillow, for the map loader's tests: the page pictures it must take
-into the page and those it must pass over.
+"""Writes tileset pictures with Pillow into OUTDIR/tiles, for the map loader's tests: the page
+pictures it must take into the page and those it must pass over.
 
 Pixel (x, y) of every picture is (7x + 13y) mod 256, so the UI colours 240..255 occur too; palette
 entry i is (i, 255 - i, 3i mod 256).
@@ -23,7 +23,7 @@ def indexed(w, h):
 
 
 def main():
-    out = sys.argv[1]
+    out = os.path.join(sys.argv[1], "tiles")
     os.makedirs(out, exist_ok=True)
     indexed(256, 256).save(os.path.join(out, "page.png"))
     indexed(256, 256).save(os.path.join(out, "page.pcx"))

@@ -163,17 +163,14 @@ struct MapLoad : ::testing::Test {
     static std::string dir;   // tiles/ holds the pictures, maps/ the maps
     static void SetUpTestSuite() {
         if (!pillow_available()) return;
-        dir = make_temp_dir();
-        std::string cmd = "/usr/bin/python3 " VELDINE_SOURCE_DIR "/tests/map/make_tile_fixtures.py " + dir + "/tiles";
-        if (std::system(cmd.c_str()) != 0) dir.clear();
+        dir = fixtures_made_by("tests/map/make_tile_fixtures.py");
+        if (dir.empty()) return;
+        // The pictures go to tiles/, the maps to maps/ beside it.
         mkdir((dir + "/maps").c_str(), 0700);
         mkdir((dir + "/tiles/dir.png").c_str(), 0700);
         mkfifo((dir + "/tiles/fifo.png").c_str(), 0600);
     }
-    void SetUp() override {
-        if (!pillow_available()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
-        ASSERT_FALSE(dir.empty()) << "make_tile_fixtures.py failed";
-    }
+    void SetUp() override { REQUIRE_FIXTURES(dir, "make_tile_fixtures.py"); }
     // Loads `text` written as maps/NAME, in time (a blocking read fails the test).
     static const char* load(const std::string& name, const std::string& text, const char** note) {
         std::string path = dir + "/maps/" + name;
