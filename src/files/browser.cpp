@@ -42,11 +42,19 @@ void file_browser() {
     browser_close();
 }
 
-void file_open() {
-    dialog_kind = DIALOG_OPEN;
+static const char* picture_file_load(const char* name);
+// What LOAD does with a file of the open dialog.
+static const char* (*file_loader)(const char* name) = picture_file_load;
+
+void file_dialog(int kind, const char* (*load)(const char* name)) {
+    dialog_kind = kind;
+    file_loader = load;
     file_browser();
     dialog_kind = DIALOG_LOAD;
+    file_loader = picture_file_load;
 }
+
+void file_open() { file_dialog(DIALOG_OPEN, picture_file_load); }
 
 void browser_draw() {
     set_color(UI_BACKGROUND);
@@ -123,21 +131,31 @@ bool browser_load() {
         browser_redraw();
         return false;
     }
-    // 4.2
-    view_frame_hide();
-    // 4.3 A file that does not load changes nothing, not even the name: the dialog stays open and
-    // says why. A PNG picture (listed by Ctrl+O) loads as such.
-    int reduced = 0;
-    bool whole = true;
-    if (const char* refused = picture_load(entry.name.c_str(), &reduced, &whole)) {
-        view_frame_show();
-        cursor_show();
+    // 4. A file that does not load changes nothing, not even the name: the dialog stays open and
+    // says why.
+    if (const char* refused = file_loader(entry.name.c_str())) {
         dialog_reason_show(refused);
         return false;
     }
+    // 4.7
+    return true;
+}
+
+// Steps 4.1 to 4.6 of LOAD for a picture. A PNG picture (listed by Ctrl+O) loads as such.
+static const char* picture_file_load(const char* name) {
+    // 4.2
+    view_frame_hide();
+    // 4.3
+    int reduced = 0;
+    bool whole = true;
+    if (const char* refused = picture_load(name, &reduced, &whole)) {
+        view_frame_show();
+        cursor_show();
+        return refused;
+    }
     // 4.1 and 4.4: the name, its extension cut, and the file Ctrl+S writes to.
-    file_name_take(entry.name);
-    page_file_take(entry.name, whole);
+    file_name_take(name);
+    page_file_take(name, whole);
     // 4.5
     file_name_show();
     if (reduced > 0) file_name_note(std::to_string(reduced) + " REDUCED");
@@ -146,8 +164,7 @@ bool browser_load() {
     zoom_redraw();
     view_frame_show();
     cursor_show();
-    // 4.7
-    return true;
+    return nullptr;
 }
 
 // The whole room of the top line is blanked, as names may be longer than 8.3.
@@ -174,6 +191,7 @@ void file_name_take(const std::string& path) {
 }
 
 void browser_reset() {
+    file_loader = picture_file_load;   // a run may end inside a dialog of another kind
     std::memset(saved_under, 0, sizeof saved_under);
     file_name = "NONAME";
     file_extension = ".PCX";

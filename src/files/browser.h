@@ -17,6 +17,10 @@ constexpr int FILE_NAME_COLUMNS = (640 - 516) / 8;
 void file_browser();
 // Ctrl+O: the file browser listing PNG pictures too.
 void file_open();
+// Runs the file dialog `kind` (file_list.h) as the file browser, its LOAD handing the chosen
+// file's name to `load`: nullptr closes the dialog; a short text goes into the reason band, and
+// the dialog stays open, as for a refused picture.
+void file_dialog(int kind, const char* (*load)(const char* name));
 void browser_open();
 void browser_close();
 bool browser_click();   // true: close

@@ -18,6 +18,7 @@ const DialogLook dialog_looks[] = {
     {"LOAD", " PCX", true, {"*.PCX", nullptr}},      // Alt+L
     {"LOAD", "PCX PNG", false, {"*.PCX", "*.PNG"}},  // Ctrl+O
     {"SAVE", nullptr, false, {"*.PCX", "*.PNG"}},    // the save dialog draws its name line there
+    {"LOAD", " TMX", true, {"*.TMX", nullptr}},      // LOAD on the map screen
 };
 
 constexpr int16_t LIST_X = 390, LIST_Y = 370, ROW_STEP = 12;

@@ -1,8 +1,11 @@
 #include "map/map_editor.h"
 
+#include "files/browser.h"
 #include "map/map_copy.h"
+#include "map/map_files.h"
 #include "map/map_view.h"
 #include "page/zoom.h"
+#include "palette/rgb_editor.h"
 #include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/services.h"
@@ -17,6 +20,33 @@ static int16_t cell_screen_x() { return map_win_x + map_cell * ((mouse_x - map_w
 static int16_t cell_screen_y() { return map_win_y + map_cell * ((mouse_y - map_win_y) / map_cell); }
 static uint16_t& cell_under_cursor() {
     return map_at(edix + (mouse_x - map_win_x) / map_cell, ediy + (mouse_y - map_win_y) / map_cell);
+}
+
+// LOAD's file: the cells, and the tiles when the map's tileset is the page's kind, shown at once
+// beside the dialog. A note on what was loaded keeps the dialog open, so it can be read.
+static const char* map_file_load(const char* name) {
+    const char* note = nullptr;
+    cursor_hide();
+    const char* refused = map_load(name, &note);
+    if (!refused) {
+        map_redraw();
+        rgb_panel_refresh();
+    }
+    cursor_show();
+    return refused ? refused : note;
+}
+
+// A file dialog in the file browser's place, over the main screen. It runs with the plain arrow:
+// the map cursor and the pattern it carries come down first and go up again afterwards, so the
+// map screen comes back as it was, and map_open is 0 meanwhile, as the cursor up is not the map's.
+static void map_file_dialog() {
+    map_cursor_hide();
+    map_open = 0;
+    cursor_show();
+    file_dialog(DIALOG_MAP_LOAD, map_file_load);
+    cursor_hide();
+    map_open = 1;
+    map_cursor_show();
 }
 
 // The cursor in a region of the press table: lower bounds included, upper bounds excluded.
@@ -38,8 +68,11 @@ static bool map_left_press() {
     } else if (in_region(280, 311, 274, 285)) {
         // 2.
         map_copy();
-    } else if (in_region(280, 311, 298, 309) || in_region(280, 311, 310, 321)) {
-        // 3. and 4. LOAD and SAVE have no action.
+    } else if (in_region(280, 311, 298, 309)) {
+        // 3.
+        map_file_dialog();
+    } else if (in_region(280, 311, 310, 321)) {
+        // 4. SAVE has no action yet.
     } else if (in_region(280, 311, 322, 333)) {
         // 5.
         return true;

@@ -225,19 +225,15 @@ TEST_F(MapEditor, HeldImageNearTheScreensEdgesComesBackWithoutATrace) {
     EXPECT_TRUE(text_at(80, 0, "016"));
 }
 
-TEST_F(MapEditor, LoadAndSaveDoNothing) {
-    // The Esc read in the same poll as the LOAD press is ignored: a pass that handles a press
-    // does not act on its key, so the editor stays open.
-    std::string before = dir + "/ls.json";
+TEST_F(MapEditor, APassThatHandlesAPressIgnoresItsKey) {
+    // The Esc read in the same poll as the LOAD press is neither the editor's, which would close,
+    // nor the dialog's, which opens after it.
     RunResult r = run(std::string(load_page) + open_map + click(page_square(2, 0)) + click(window_cell(0, 0)) +
-                      "mouse 200 300\nwait 2\nstate " + before + "\n" +
-                      "mouse 290 302\ndown left\nkey Esc\nwait 1\nup left\nwait 1\n" + click("290 314") +
-                      "mouse 200 300\nwait 2\n");
+                      "mouse 290 302\ndown left\nkey Esc\nwait 1\nup left\nwait 1\nmouse 200 300\nwait 2\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(held_pattern, 2);
+    EXPECT_TRUE(pixel(381, 400) == UI_FRAME && pixel(582, 400) == UI_SHADOW) << "the dialog is open";
+    EXPECT_TRUE(square_shows(8, 38, 32, 0)) << "over the map screen";
     EXPECT_EQ(map_cells_set(), 1);
-    EXPECT_EQ(state_map(before), "[0, 0, 2]");
-    EXPECT_TRUE(lines_shown({{"LOAD", 280, 298}, {"SAVE", 280, 310}, {"QUIT", 280, 322}}));
 }
 
 // COPY is x 280..310, y 274..284 and QUIT x 280..310, y 322..332: the lower bounds belong to a
