@@ -2,6 +2,7 @@
 
 #include "app/layout.h"
 #include "files/browser.h"
+#include "files/save_dialog.h"
 #include "map/map_editor.h"
 #include "page/bank_check.h"
 #include "page/block_copy.h"
@@ -28,7 +29,7 @@ enum Command {
     NOTHING, ZOOM_LEVEL_UP, ZOOM_LEVEL_DOWN, CELL_GROW, CELL_SHRINK, VIEW_UP, VIEW_DOWN, VIEW_LEFT,
     VIEW_RIGHT, VIEW_JUMP, PEN_CLICK, SCROLL_UP, SCROLL_DOWN, SCROLL_LEFT, SCROLL_RIGHT, MIRROR_X,
     MIRROR_Y, ROTATE_LEFT, ROTATE_RIGHT, BLOCK_COPY, BLOCK_COPY_MASKED, FILL_TOGGLE, LINE_TOOL,
-    FILE_BROWSER, FILE_OPEN, MAP_EDITOR, BANK_CHECK, PALETTE_COLUMN_PICK, COLUMN_SCROLL_UP, COLUMN_SCROLL_DOWN,
+    FILE_BROWSER, FILE_OPEN, SAVE_AS, SAVE, MAP_EDITOR, BANK_CHECK, PALETTE_COLUMN_PICK, COLUMN_SCROLL_UP, COLUMN_SCROLL_DOWN,
     GRID_PICK, RGB_STEP, RGB_SLIDER_RED, RGB_SLIDER_GREEN, RGB_SLIDER_BLUE, GREYSCALE_BANK,
     SWAP_COLORS, SNAP_SELECT, TOOLBAR_CLICK, ZOOM_BUTTONS,
 };
@@ -60,6 +61,8 @@ void run(Command c) {
     case LINE_TOOL: line_tool(); break;
     case FILE_BROWSER: file_browser(); break;
     case FILE_OPEN: file_open(); break;
+    case SAVE_AS: save_as(); break;
+    case SAVE: save(); break;
     case MAP_EDITOR: map_editor(); break;
     case BANK_CHECK: bank_check(); break;
     case PALETTE_COLUMN_PICK: palette_column_pick(); break;
@@ -90,7 +93,8 @@ const KeyCommand key_table[] = {
     {KEY_F3, SCROLL_LEFT},    {KEY_F4, SCROLL_RIGHT},  {KEY_F8, MAP_EDITOR},
     {KEY_UP, VIEW_UP},        {KEY_LEFT, VIEW_LEFT},   {KEY_RIGHT, VIEW_RIGHT},
     {KEY_DOWN, VIEW_DOWN},    {KEY_DEL, LINE_TOOL},    {KEY_ALT_F1, MIRROR_X},
-    {KEY_ALT_F2, MIRROR_Y},   {KEY_CTRL_O, FILE_OPEN},
+    {KEY_ALT_F2, MIRROR_Y},   {KEY_CTRL_O, FILE_OPEN},  {KEY_ALT_S, SAVE_AS},
+    {KEY_CTRL_S, SAVE},
 };
 
 // Toolbar rows 0..15, top to bottom.

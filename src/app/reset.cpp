@@ -2,6 +2,7 @@
 #include "app/status.h"
 #include "files/browser.h"
 #include "files/picture_file.h"
+#include "files/save_dialog.h"
 #include "map/map_copy.h"
 #include "map/map_view.h"
 #include "page/bank_check.h"
@@ -43,6 +44,7 @@ void editor_reset() {
     rgb_editor_reset();
     browser_reset();
     file_list_reset();
+    save_dialog_reset();
     picture_file_reset();
     map_view_reset();
     map_copy_reset();

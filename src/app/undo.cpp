@@ -38,8 +38,8 @@ struct Step {
     std::vector<Run> runs;
     std::vector<uint8_t> data;   // the runs' values one after another, map cells as two bytes
     bool name_changed = false;
-    std::string name;            // the other side of file_name
-    size_t bytes() const { return sizeof(Step) + runs.size() * sizeof(Run) + data.size() + name.size(); }
+    PageFileId name;             // the other side of the page's file: file_name and where it lies
+    size_t bytes() const { return sizeof(Step) + runs.size() * sizeof(Run) + data.size() + name.bytes(); }
 };
 
 std::deque<Step> history;
@@ -49,7 +49,7 @@ size_t done = 0;   // history[0 .. done) can be undone, history[done ..) redone
 uint8_t base_page[PAGE_BYTES];
 uint8_t base_palette[768];
 uint16_t base_map[MAP_CELLS];
-std::string base_name;
+PageFileId base_name;
 uint8_t page_now[PAGE_BYTES];
 
 // Differences closer than this are kept in one run: a run's bookkeeping costs about as much.
@@ -113,7 +113,7 @@ void state_take(uint8_t* page) {
     std::memcpy(base_page, page, PAGE_BYTES);
     std::memcpy(base_palette, palette, sizeof base_palette);
     std::memcpy(base_map, pattern_map, sizeof base_map);
-    base_name = file_name;
+    base_name = page_file_id();
 }
 
 void history_clear() {
@@ -167,9 +167,10 @@ void step_swap(Step& step) {
         data += n;
     }
     if (step.name_changed) {
-        std::swap(file_name, step.name);
-        base_name = file_name;
-        file_name_show();
+        PageFileId now = page_file_id();
+        page_file_id_set(step.name);
+        step.name = now;
+        base_name = page_file_id();
     }
     if (palette_changed) {
         // Straight into the colour table, as the picture loader does: a retrace wait here would
@@ -205,10 +206,10 @@ void undo_checkpoint() {
     for (int column = 0; map_open && column < MAP_SIZE; column++)
         diff_chunk(AREA_MAP, column * MAP_SIZE, pattern_map + column * MAP_SIZE, base_map + column * MAP_SIZE,
                    MAP_SIZE, step);
-    if (file_name != base_name) {
+    if (page_file_id() != base_name) {
         step.name_changed = true;
         step.name = base_name;
-        base_name = file_name;
+        base_name = page_file_id();
     }
     if (step.runs.empty() && !step.name_changed) return;
     history_push(std::move(step));
@@ -231,5 +232,7 @@ void undo_reset() {
     std::memset(base_page, 0, sizeof base_page);
     std::memset(base_palette, 0, sizeof base_palette);
     std::memset(base_map, 0, sizeof base_map);
-    base_name.clear();
+    base_name = PageFileId{};
 }
+
+void undo_file_saved() { base_name = page_file_id(); }

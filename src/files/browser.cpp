@@ -190,6 +190,16 @@ void file_name_take(const std::string& path) {
     if (dot != std::string::npos) file_name.resize(dot);
 }
 
+PageFileId page_file_id() { return {file_name, file_extension, page_file, page_file_whole}; }
+
+void page_file_id_set(const PageFileId& id) {
+    file_name = id.name;
+    file_extension = id.extension;
+    page_file = id.path;
+    page_file_whole = id.whole;
+    file_name_show();
+}
+
 void browser_reset() {
     file_loader = picture_file_load;   // a run may end inside a dialog of another kind
     std::memset(saved_under, 0, sizeof saved_under);

@@ -15,10 +15,10 @@ int16_t list_top = 0, list_sel = NO_SELECTION;
 int dialog_kind = DIALOG_LOAD;
 
 const DialogLook dialog_looks[] = {
-    {"LOAD", " PCX", true, {"*.PCX", nullptr}},      // Alt+L
-    {"LOAD", "PCX PNG", false, {"*.PCX", "*.PNG"}},  // Ctrl+O
-    {"SAVE", nullptr, false, {"*.PCX", "*.PNG"}},    // the save dialog draws its name line there
-    {"LOAD", " TMX", true, {"*.TMX", nullptr}},      // LOAD on the map screen
+    {"LOAD", " PCX", true, {"*.PCX", nullptr}, nullptr},      // Alt+L
+    {"LOAD", "PCX PNG", false, {"*.PCX", "*.PNG"}, nullptr},  // Ctrl+O
+    {"SAVE", nullptr, false, {"*.PCX", "*.PNG"}, ".PCX"},     // its name line is in the caption's place
+    {"LOAD", " TMX", true, {"*.TMX", nullptr}, nullptr},      // LOAD on the map screen
 };
 
 constexpr int16_t LIST_X = 390, LIST_Y = 370, ROW_STEP = 12;

@@ -26,6 +26,7 @@ struct DialogLook {
     const char* caption;       // the type caption at (500, 430), with icon 22 when `icon`; nullptr: none
     bool icon;
     const char* patterns[2];   // the files listed, each pattern's in byte order, merged; nullptr ends
+    const char* extension;     // save dialogs: what a name without an extension is given
 };
 extern const DialogLook dialog_looks[];
 // The dialog open, or the one the next listing is for: DIALOG_LOAD whenever none is open.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "files/page_save.h"
 #include "files/pcx_load.h"
 #include "files/png_picture.h"
 #include "ui/geometry.h"
@@ -46,6 +47,10 @@ const char* picture_load(const char* path, int* reduced, bool* whole) {
     const char* refused = format == FORMAT_PNG ? page_load_png(path, reduced) : pcx_load(path, page_x, page_y);
     if (!refused) *whole = *reduced == 0 && !larger_than_page(path, format);
     return refused;
+}
+
+const char* picture_save(const char* path) {
+    return picture_format(path) == FORMAT_PNG ? page_save_png(path) : page_save_pcx(path);
 }
 
 void page_file_take(const std::string& path, bool whole) {

@@ -14,6 +14,10 @@ int picture_format(const std::string& name);
 // reason, and nothing has changed.
 const char* picture_load(const char* path, int* reduced, bool* whole);
 
+// Writes the page and all 256 palette entries to `path`, safely, in the format its name asks for
+// (the caller takes the cursor and the view frame off the page). nullptr, or the reason.
+const char* picture_save(const char* path);
+
 // The file the page was last loaded from or saved to, as an absolute path ("" for none), and
 // whether Ctrl+S may write over it without asking: not when the page holds less than the file.
 extern std::string page_file;

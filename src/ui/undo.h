@@ -37,4 +37,8 @@ bool undo_apply(bool redo);
 // they would be taken down.
 void undo_page_read(uint8_t* page);
 
+// A save gave the page its file (name and place): that is no step, and the history takes it as
+// it stands, so that Ctrl+Z takes back drawing rather than the name.
+void undo_file_saved();
+
 void undo_reset();

@@ -31,3 +31,12 @@ inline const std::string& pcx_fixture_dir() {
     return dir;
 }
 #define REQUIRE_PCX_FIXTURES() REQUIRE_FIXTURES(pcx_fixture_dir(), "make_pcx_fixtures.py")
+
+// What Pillow reads from the picture file `path` (see pillow_dump.py): "FORMAT MODE W H\n", the
+// pixels of a P-mode picture, then 768 palette bytes; "" when it could not read it.
+inline std::string pillow_dump(const std::string& path) {
+    std::string out = make_temp_dir() + "/dump";
+    std::string cmd = "/usr/bin/python3 " VELDINE_SOURCE_DIR "/tests/files/pillow_dump.py '" + path + "' " + out +
+                      " 2>/dev/null";
+    return std::system(cmd.c_str()) == 0 ? read_file(out) : std::string();
+}

@@ -72,8 +72,8 @@ TEST(ScriptParser, HelpListsTheOptionsAndTheKeys) {
     EXPECT_EQ(r.err, "");
     for (const char* word : {"--headless", "--script FILE", "--scale N", "--fullscreen", "Esc, Alt+X",
                              "Tab, Shift+Tab", "arrow keys", "F1, F2, F3, F4", "Alt+F1, Alt+F2", "Del",
-                             "Enter", "Alt+L", "Ctrl+O", "F8", "` or ~", "F10", "PICTURE", "in the file dialogs",
-                             "mouse wheel", "PageUp, PageDown", "Home, End", "a letter", "keys in the map editor",
+                             "Enter", "Alt+L", "Ctrl+O", "Alt+S", "Ctrl+S", "Backspace", "F8", "` or ~", "F10", "PICTURE", "in the file dialogs",
+                             "mouse wheel", "PageUp, PageDown", "Home, End", "letters, digits", "keys in the map editor",
                              "Space"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     EXPECT_EQ(r.out.find("vga card no"), std::string::npos);

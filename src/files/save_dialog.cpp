@@ -1,0 +1,186 @@
+#include "files/save_dialog.h"
+
+#include <sys/stat.h>
+
+#include "files/browser.h"
+#include "files/dialog_reason.h"
+#include "files/picture_file.h"
+#include "page/zoom.h"
+#include "platform/display.h"
+#include "platform/keys.h"
+#include "platform/services.h"
+#include "ui/colors.h"
+#include "ui/cursor.h"
+#include "ui/input.h"
+#include "ui/undo.h"
+
+std::string save_name;
+
+// The first SAVE of a name that is taken asks, and only the next SAVE, with the question still
+// shown, writes over the file.
+static bool replace_asked = false;
+static bool saved = false;
+
+inline constexpr char BAD_NAME[] = "BAD NAME";
+inline constexpr char REPLACE[] = "REPLACE?";
+
+// The name line: the end of a long name, white on black so that it reads as the place keys go.
+constexpr int16_t NAME_X = 500, NAME_Y = 430;
+constexpr int NAME_COLUMNS = 10;
+
+static void name_line_draw() {
+    cursor_hide();
+    draw_text(NAME_X, NAME_Y, name_display_tail(save_name, NAME_COLUMNS).c_str(), UI_TEXT, UI_BLACK);
+    cursor_show();
+}
+
+// What SAVE writes the file with.
+static const char* (*save_writer)(const char* name) = picture_save;
+
+// SAVE, on a click or Enter: a selected directory is entered, as LOAD does; otherwise the name
+// line's file is written in the listed directory. True: it was written.
+static bool save_press() {
+    bool asked = replace_asked;
+    replace_asked = false;
+    dialog_reason_clear();
+    if (list_sel != NO_SELECTION) {
+        BrowserEntry entry = entry_table[list_top + list_sel];   // a copy: listing again replaces it
+        if (entry.attrib == ATTR_DIRECTORY) {
+            change_dir(entry.name.c_str());
+            browser_redraw();
+            name_line_draw();
+            return false;
+        }
+    }
+    // A plain name: the dialog writes nowhere but in the directory it lists.
+    if (save_name.empty() || save_name == "." || save_name == ".." || save_name.find('/') != std::string::npos) {
+        dialog_reason_show(BAD_NAME);
+        return false;
+    }
+    size_t dot = save_name.rfind('.');
+    if (dot == std::string::npos || dot == 0) {
+        save_name += dialog_looks[dialog_kind].extension;
+        name_line_draw();
+    }
+    // A directory of that name is not asked about: writing refuses it.
+    struct stat st;
+    if (!asked && stat(save_name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        dialog_reason_show(REPLACE);
+        replace_asked = true;
+        return false;
+    }
+    view_frame_hide();
+    const char* failed = save_writer(save_name.c_str());
+    view_frame_show();
+    cursor_show();
+    if (failed) {
+        dialog_reason_show(failed);
+        return false;
+    }
+    return saved = true;
+}
+
+// A typed character goes on the end of the name, Backspace takes its last character off. A changed
+// name asks again before it replaces a file, and a selected row no longer stands for it.
+static void name_edit(uint16_t key) {
+    if (key == KEY_BACKSPACE) {
+        if (save_name.empty()) return;
+        // A whole UTF-8 character, as a name from the list may hold: its continuation bytes and
+        // the byte that leads them. A stray continuation byte goes alone.
+        size_t n = 0;
+        while (n < 3 && n < save_name.size() && (save_name[save_name.size() - 1 - n] & 0xC0) == 0x80) n++;
+        bool led = n > 0 && n < save_name.size() && (save_name[save_name.size() - 1 - n] & 0xC0) == 0xC0;
+        save_name.erase(save_name.size() - (led ? n + 1 : 1));
+    } else {
+        if (save_name.size() >= SAVE_NAME_MAX) return;
+        save_name += static_cast<char>(key);
+    }
+    replace_asked = false;
+    dialog_reason_clear();
+    cursor_hide();
+    row_unhighlight(list_sel);
+    list_sel = NO_SELECTION;
+    cursor_show();
+    name_line_draw();
+}
+
+// A click, by area: SAVE, CANCEL (true: close), a row (a file's name goes to the name line), the
+// arrows.
+static bool save_click() {
+    left_held = 1;
+    if (dialog_hit(AREA_ACTION)) return save_press();
+    replace_asked = false;
+    dialog_reason_clear();
+    if (dialog_hit(AREA_CANCEL)) return true;
+    if (!list_click()) {
+        arrows_click();
+    } else if (list_sel != NO_SELECTION && entry_table[list_top + list_sel].attrib != ATTR_DIRECTORY) {
+        save_name = entry_table[list_top + list_sel].name;
+        name_line_draw();
+    }
+    return false;
+}
+
+// The pass's key: the list's keys, Enter for SAVE, then the name's keys. True: close.
+static bool save_key() {
+    if (list_scroll_input()) return false;
+    if (key_code == KEY_ENTER) return save_press();
+    // The grave accent and the tilde never come here: the polls take them as the grid-step key.
+    if (key_code == KEY_BACKSPACE || (key_code >= ' ' && key_code < 127)) name_edit(key_code);
+    return false;
+}
+
+bool save_dialog(int kind, const std::string& name, const char* reason, const char* (*write)(const char* name)) {
+    dialog_kind = kind;
+    save_writer = write;
+    save_name = name;
+    replace_asked = saved = false;
+    browser_open();
+    name_line_draw();
+    if (reason) dialog_reason_show(reason);
+    for (;;) {
+        poll_input();
+        if (left_button == 1 && left_held == 0 && save_click()) break;
+        if (left_button == 0) left_held = 0;
+        if (key_code == KEY_ESC || save_key()) break;
+    }
+    // The key that closed the dialog is not for the main loop.
+    key_code = 0;
+    browser_close();
+    dialog_kind = DIALOG_LOAD;
+    save_writer = picture_save;
+    return saved;
+}
+
+// The page's file is now the one written, and the name it took is no step to undo.
+static void page_saved() {
+    file_name_take(save_name);
+    page_file_take(save_name, true);
+    file_name_show();
+    undo_file_saved();
+}
+
+void save_as() {
+    if (save_dialog(DIALOG_SAVE, file_name + file_extension, nullptr, picture_save)) page_saved();
+}
+
+void save() {
+    const char* failed = nullptr;
+    if (!page_file.empty() && page_file_whole) {
+        view_frame_hide();
+        failed = picture_save(page_file.c_str());
+        view_frame_show();
+        cursor_show();
+        if (!failed) {
+            file_name_note("SAVED");
+            return;
+        }
+    }
+    if (save_dialog(DIALOG_SAVE, file_name + file_extension, failed, picture_save)) page_saved();
+}
+
+void save_dialog_reset() {
+    save_name.clear();
+    replace_asked = saved = false;
+    save_writer = picture_save;
+}

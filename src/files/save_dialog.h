@@ -1,0 +1,25 @@
+// The save dialog: the file dialog in the load dialog's place and style, with SAVE in LOAD's
+// place and, in the type caption's, a line showing the name being typed.
+#pragma once
+#include <string>
+
+// The name line's text, and the longest name the keys type.
+extern std::string save_name;
+constexpr size_t SAVE_NAME_MAX = 64;
+
+// Alt+S: the page saved under a name the user gives, in the listed directory, as PNG when the name
+// ends in ".PNG" (either case), else as PCX; it opens with file_name and its extension. After a
+// save the page's file is the one written.
+void save_as();
+// Ctrl+S: the page written over its file without asking; Save as when it has none, when its load
+// kept less than the file holds, or, saying why, when the file cannot be written.
+void save();
+
+// Runs a save dialog (`kind`, see file_list.h) opened with the name `name`, and `reason` in the
+// reason band unless it is nullptr. SAVE hands the name (of a file in the current directory, with
+// the kind's extension added when it had none) to `write`, with the cursor and the view frame off
+// the screen: nullptr closes the dialog, a short text goes into the reason band and keeps it
+// open. Returns true when it wrote, with the name written in save_name; false on CANCEL or Esc.
+bool save_dialog(int kind, const std::string& name, const char* reason, const char* (*write)(const char* name));
+
+void save_dialog_reset();
