@@ -365,7 +365,6 @@ TEST(FileBrowser, WheelAndKeysInALongListing) {
         for (int i = 0; i < times; i++) all += s;
         return all;
     };
-    auto keys = [&repeat](const std::string& k, int times = 1) { return repeat("key " + k + "\nwait 1\n", times); };
     const std::string wheel_down = "wheel down\nwait 1\n", wheel_up = "wheel up\nwait 1\n";
     struct Case { std::string before, input; int top, sel; };
     const Case cases[] = {

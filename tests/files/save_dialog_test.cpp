@@ -30,11 +30,6 @@ const std::string SAVE_AS = "key Alt+S\nwait 3\n";
 const std::string SAVE = LOAD;   // SAVE stands where LOAD does
 const std::string CTRL_O = "key Ctrl+O\nwait 3\n";
 
-std::string keys(const std::string& key, int times = 1) {
-    std::string s;
-    for (int i = 0; i < times; i++) s += "key " + key + "\nwait 1\n";
-    return s;
-}
 // The name line emptied of a name of up to 20 characters, then `text` typed.
 std::string retype(const std::string& text) {
     std::string s = keys("Backspace", 20);
@@ -44,9 +39,9 @@ std::string retype(const std::string& text) {
 
 // A small drawing: pixels of colour 15 and of colour 200, whose red was stepped up, painted
 // through the zoom window at page pixels (0, 0), (7, 7), (5, 3) and (2, 6).
-const std::string DRAW = START + "click left 28 40\nclick left 308 320\n" +
-                         "click left 467 327\nclick left 359 340\n" +   // colour 200, red + 1
-                         "click left 228 160\nclick left 108 280\n";
+const std::string DRAW = START + click(28, 40) + click(308, 320) +
+                         click(467, 327) + click(359, 340) +   // colour 200, red + 1
+                         click(228, 160) + click(108, 280);
 std::string drawn_page() {
     std::string page(256 * 256, '\0');
     page[0] = page[7 * 256 + 7] = 15;
