@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/startup.h"
 #include "files/pcx_load.h"
+#include "platform/start_values.h"
 #include "ui/geometry.h"
 
 namespace {

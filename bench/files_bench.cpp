@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/startup.h"
 #include "files/browser.h"
+#include "platform/start_values.h"
 #include "targets.h"
 
 namespace {

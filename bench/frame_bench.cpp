@@ -22,6 +22,7 @@
 #include "platform/keys.h"
 #include "platform/script.h"
 #include "platform/services.h"
+#include "platform/start_values.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The map window's full redraw, run after every scroll step: 280 cells.
 #include <benchmark/benchmark.h>
 
-#include "app/startup.h"
 #include "map/map_view.h"
 #include "platform/display.h"
+#include "platform/start_values.h"
 #include "ui/geometry.h"
 #include "targets.h"
 

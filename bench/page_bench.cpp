@@ -1,10 +1,10 @@
 // Zoom window repaint, zoom change and full-page flood fill.
 #include <benchmark/benchmark.h>
 
-#include "app/startup.h"
 #include "page/pen.h"
 #include "page/zoom.h"
 #include "platform/display.h"
+#include "platform/start_values.h"
 #include "ui/geometry.h"
 #include "targets.h"
 

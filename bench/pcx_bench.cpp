@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "files/pcx.h"
 #include "files/pcx_load.h"
+#include "platform/start_values.h"
 #include "targets.h"
 #include "ui/geometry.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "files/color_reduce.h"
 #include "files/png_picture.h"
 #include "platform/png.h"
+#include "platform/start_values.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "app/main_loop.h"
-#include "app/startup.h"
 #include "map/map_editor.h"
 #include "map/map_view.h"
 #include "page/pen.h"
 #include "page/zoom.h"
 #include "platform/display.h"
+#include "platform/start_values.h"
 #include "ui/cursor.h"
 #include "ui/geometry.h"
 #include "ui/input.h"

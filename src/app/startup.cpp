@@ -21,24 +21,25 @@
 #include "platform/host.h"
 #include "platform/script.h"
 #include "platform/services.h"
+#include "platform/start_values.h"
 #include "ui/cursor.h"
 #include "ui/input.h"
 #include "ui/undo.h"
 
-int skip_detection = 0;
-int saved_mode = 0;
-int16_t tick_count = 0;
+int skip_detection;
+int saved_mode;
+int16_t tick_count;
 FILE* console_out = stdout;
 
-static tick_vector previous_tick = nullptr;
-static bool timer_hooked = false;
+static tick_vector previous_tick;
+static bool timer_hooked;
 
 // The picture named on the command line, loaded before the display is set up, so that a file
 // that cannot be loaded ends the program before a window opens; the screen drawn at start-up
 // covers the page, so its pixels and colours wait here until the screen is drawn.
 static uint8_t start_page[PAGE_SIZE * PAGE_SIZE];
 static uint8_t start_colors[240 * 3];
-static int start_reduced = 0;
+static int start_reduced;
 
 static bool start_picture_read(const char* path) {
     bool whole = true;
@@ -175,3 +176,4 @@ void startup_reset() {
     previous_tick = nullptr;
     timer_hooked = false;
 }
+static const StartValues start_values(startup_reset);

@@ -16,6 +16,4 @@ void tick_handler();
 void timer_hook();
 void timer_unhook();
 
-// Puts every state variable of every module back to its start value.
-void editor_reset();
 void startup_reset();

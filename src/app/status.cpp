@@ -4,10 +4,11 @@
 
 #include "palette/selection.h"
 #include "platform/services.h"
+#include "platform/start_values.h"
 #include "ui/draw.h"
 #include "ui/input.h"
 
-int16_t cursor_page_x = 0, cursor_page_y = 0;
+int16_t cursor_page_x, cursor_page_y;
 
 void status_update() {
     char text[32];
@@ -26,3 +27,4 @@ void status_update() {
 }
 
 void status_reset() { cursor_page_x = cursor_page_y = 0; }
+static const StartValues start_values(status_reset);

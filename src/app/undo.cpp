@@ -11,12 +11,13 @@
 #include "palette/palette.h"
 #include "palette/rgb_editor.h"
 #include "platform/display.h"
+#include "platform/start_values.h"
 #include "ui/ants.h"
 #include "ui/cursor.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
 
-size_t undo_count = 0, redo_count = 0, undo_bytes = 0;
+size_t undo_count, redo_count, undo_bytes;
 
 namespace {
 
@@ -234,5 +235,6 @@ void undo_reset() {
     std::memset(base_map, 0, sizeof base_map);
     base_name = PageFileId{};
 }
+static const StartValues start_values(undo_reset);
 
 void undo_file_saved() { base_name = page_file_id(); }

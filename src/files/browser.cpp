@@ -9,17 +9,18 @@
 #include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/services.h"
+#include "platform/start_values.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
 
 uint8_t saved_under[4 + 204 * 100];
-std::string file_name = "NONAME";
-std::string file_extension = ".PCX";
+std::string file_name;
+std::string file_extension;
 
 // The note on the top line, and the polls it has still to stay.
-static int note_polls = 0;
+static int note_polls;
 constexpr int NOTE_POLLS = 120;
 
 // The screen area the dialog covers, corners inclusive.
@@ -207,3 +208,4 @@ void browser_reset() {
     file_extension = ".PCX";
     note_polls = 0;
 }
+static const StartValues start_values(browser_reset);

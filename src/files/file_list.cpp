@@ -5,14 +5,15 @@
 #include "files/name_display.h"
 #include "platform/keys.h"
 #include "platform/services.h"
+#include "platform/start_values.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
 #include "ui/input.h"
 
 std::vector<BrowserEntry> entry_table;
-int16_t entry_count = 0;
-int16_t list_top = 0, list_sel = NO_SELECTION;
-int dialog_kind = DIALOG_LOAD;
+int16_t entry_count;
+int16_t list_top, list_sel;
+int dialog_kind;
 
 const DialogLook dialog_looks[] = {
     {"LOAD", " PCX", true, {"*.PCX", nullptr}, nullptr},      // Alt+L
@@ -175,3 +176,4 @@ void file_list_reset() {
     list_sel = NO_SELECTION;
     dialog_kind = DIALOG_LOAD;
 }
+static const StartValues start_values(file_list_reset);

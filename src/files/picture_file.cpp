@@ -9,10 +9,11 @@
 #include "files/page_save.h"
 #include "files/pcx_load.h"
 #include "files/png_picture.h"
+#include "platform/start_values.h"
 #include "ui/geometry.h"
 
 std::string page_file;
-bool page_file_whole = false;
+bool page_file_whole;
 
 int picture_format(const std::string& name) {
     return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".PNG") == 0 ? FORMAT_PNG : FORMAT_PCX;
@@ -68,3 +69,4 @@ void picture_file_reset() {
     page_file.clear();
     page_file_whole = false;
 }
+static const StartValues start_values(picture_file_reset);

@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/services.h"
+#include "platform/start_values.h"
 #include "ui/colors.h"
 #include "ui/cursor.h"
 #include "ui/input.h"
@@ -18,8 +19,8 @@ std::string save_name;
 
 // The first SAVE of a name that is taken asks, and only the next SAVE, with the question still
 // shown, writes over the file.
-static bool replace_asked = false;
-static bool saved = false;
+static bool replace_asked;
+static bool saved;
 
 inline constexpr char BAD_NAME[] = "BAD NAME";
 inline constexpr char REPLACE[] = "REPLACE?";
@@ -35,7 +36,7 @@ static void name_line_draw() {
 }
 
 // What SAVE writes the file with.
-static const char* (*save_writer)(const char* name) = picture_save;
+static const char* (*save_writer)(const char* name);
 
 // SAVE, on a click or Enter: a selected directory is entered, as LOAD does; otherwise the name
 // line's file is written in the listed directory. True: it was written.
@@ -184,3 +185,4 @@ void save_dialog_reset() {
     replace_asked = saved = false;
     save_writer = picture_save;
 }
+static const StartValues start_values(save_dialog_reset);

@@ -2,16 +2,17 @@
 
 #include "map/map_view.h"
 #include "platform/keys.h"
+#include "platform/start_values.h"
 #include "ui/ants.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
 #include "ui/undo.h"
 
-int16_t copy_x = 0, copy_y = 0, copy_dx = 0, copy_dy = 0;
-int16_t copy_source = 0;
-int16_t copy_col = 0, copy_row = 0;
-int16_t paste_x = 8, paste_y = 38;
+int16_t copy_x, copy_y, copy_dx, copy_dy;
+int16_t copy_source;
+int16_t copy_col, copy_row;
+int16_t paste_x, paste_y;
 
 enum : int16_t { SOURCE_PAGE = 1, SOURCE_MAP = 2 };
 
@@ -248,3 +249,4 @@ void map_copy_reset() {
     paste_x = 8;
     paste_y = 38;
 }
+static const StartValues start_values(map_copy_reset);

@@ -5,6 +5,7 @@
 
 #include "page/line_tool.h"
 #include "platform/display.h"
+#include "platform/start_values.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
@@ -12,12 +13,12 @@
 
 uint16_t pattern_map[MAP_SIZE * MAP_SIZE];
 uint16_t pattern_table[32][32];
-uint8_t pattern_table_ready = 0;
-int16_t edix = 0, ediy = 0;
-uint16_t held_pattern = 0;
+uint8_t pattern_table_ready;
+int16_t edix, ediy;
+uint16_t held_pattern;
 uint8_t held_image[4 + 256], held_under[4 + 256], empty_image[4 + 256];
-int16_t map_cursor_col = 0, map_cursor_row = 0;
-uint8_t map_open = 0;
+int16_t map_cursor_col, map_cursor_row;
+uint8_t map_open;
 
 // Window columns and rows, and the largest scroll positions that keep the window on the map.
 constexpr int16_t map_cols = map_win_w / map_cell;            // 20
@@ -188,3 +189,4 @@ void map_view_reset() {
     std::memset(held_under, 0, sizeof held_under);
     std::memset(empty_image, 0, sizeof empty_image);
 }
+static const StartValues start_values(map_view_reset);

@@ -4,11 +4,12 @@
 
 #include "page/zoom.h"
 #include "platform/display.h"
+#include "platform/start_values.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
 
-int16_t check_x = 0, check_y = 0;
+int16_t check_x, check_y;
 const int16_t dot_size[8] = {3, 2, 1, 1, 0, 0, 0, 0};
 
 // The 16-colour bank a colour index belongs to.
@@ -75,3 +76,4 @@ void mark_cell() {
 }
 
 void bank_check_reset() { check_x = check_y = 0; }
+static const StartValues start_values(bank_check_reset);

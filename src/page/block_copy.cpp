@@ -4,6 +4,7 @@
 #include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/services.h"
+#include "platform/start_values.h"
 #include "ui/ants.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
@@ -11,8 +12,8 @@
 #include "ui/input.h"
 #include "ui/undo.h"
 
-int32_t sel_x = 0, sel_y = 0, sel_dx = 0, sel_dy = 0;
-uint8_t* clip_block = nullptr;
+int32_t sel_x, sel_y, sel_dx, sel_dy;
+uint8_t* clip_block;   // start-up owns it: startup_reset frees it
 
 // The commands' toolbar icon squares (x 354..369): row 10 opaque, row 8 masked.
 constexpr int16_t ICON_X1 = 354, ICON_X2 = 369;
@@ -187,3 +188,4 @@ void block_copy() { block_copy_run(BLOCK_COPY_ICON_Y, false); }
 void block_copy_masked() { block_copy_run(BLOCK_COPY_MASKED_ICON_Y, true); }
 
 void block_copy_reset() { sel_x = sel_y = sel_dx = sel_dy = 0; }
+static const StartValues start_values(block_copy_reset);

@@ -5,17 +5,18 @@
 #include "page/zoom.h"
 #include "palette/selection.h"
 #include "platform/display.h"
+#include "platform/start_values.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
 
 uint8_t band_saved[640];
-int16_t band_x1 = 0, band_y1 = 0, band_x2 = 0, band_y2 = 0;
-uint8_t band_valid = 0;
-int16_t line_x = 0, line_y = 0;
-uint8_t line_in_zoom = 0, line_active = 0;
-int16_t line_start_x = 0, line_start_y = 0, line_end_x = 0, line_end_y = 0, line_last_x = 0, line_last_y = 0;
+int16_t band_x1, band_y1, band_x2, band_y2;
+uint8_t band_valid;
+int16_t line_x, line_y;
+uint8_t line_in_zoom, line_active;
+int16_t line_start_x, line_start_y, line_end_x, line_end_y, line_last_x, line_last_y;
 
 constexpr int16_t LINE_ICON_X = 354, LINE_ICON_Y = 212;
 constexpr int LINE_ICON = 28, LINE_ICON_ACTIVE = 29;
@@ -194,3 +195,4 @@ void line_tool_reset() {
     line_in_zoom = line_active = 0;
     line_start_x = line_start_y = line_end_x = line_end_y = line_last_x = line_last_y = 0;
 }
+static const StartValues start_values(line_tool_reset);

@@ -7,14 +7,15 @@
 #include "page/zoom.h"
 #include "palette/selection.h"
 #include "platform/display.h"
+#include "platform/start_values.h"
 #include "ui/cursor.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
 
-int16_t fill_mode = 0;
-int16_t cell_x = 0, cell_y = 0;
+int16_t fill_mode;
+int16_t cell_x, cell_y;
 int16_t fill_stack_x[FILL_STACK_SIZE], fill_stack_y[FILL_STACK_SIZE];
-int16_t fill_count = 0;
+int16_t fill_count;
 
 void pen_click() {
     // 1.
@@ -159,3 +160,4 @@ void fill_span(int16_t x, int16_t y, uint8_t colour, uint8_t target) {
 }
 
 void pen_reset() { fill_mode = 0; cell_x = cell_y = 0; fill_count = 0; }
+static const StartValues start_values(pen_reset);

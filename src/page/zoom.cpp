@@ -3,15 +3,16 @@
 #include <cstring>
 
 #include "platform/display.h"
+#include "platform/start_values.h"
 #include "ui/ants.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
 
-int16_t zoom_level = 0, zoom_cells = 8, cell_px = 40;
-int16_t zoom_x = 8, zoom_y = 20;
-int16_t view_x = 0, view_y = 0;
+int16_t zoom_level, zoom_cells, cell_px;
+int16_t zoom_x, zoom_y;
+int16_t view_x, view_y;
 const ZoomRow zoom_table[8] = {{8, 40}, {16, 20}, {24, 13}, {32, 10}, {40, 8}, {48, 6}, {56, 5}, {64, 5}};
 
 // The zoom window's area is 320 x 320 with its top-left corner here; the window is centred in it.
@@ -209,7 +210,7 @@ static int16_t frame_y1() { return page_y + view_y - 1; }
 static int16_t frame_x2() { return page_x + view_x + zoom_cells; }
 static int16_t frame_y2() { return page_y + view_y + zoom_cells; }
 
-bool view_frame_up = false;
+bool view_frame_up;
 
 void view_frame_show() {
     pairing_up(view_frame_up, "view frame");
@@ -227,3 +228,4 @@ void zoom_reset() {
     view_frame_up = false;
     zoom_level = 0; zoom_cells = 8; cell_px = 40; zoom_x = 8; zoom_y = 20; view_x = 0; view_y = 0;
 }
+static const StartValues start_values(zoom_reset);

@@ -1,10 +1,11 @@
 #include "palette/palette.h"
 
 #include "platform/display.h"
+#include "platform/start_values.h"
 #include "ui/colors.h"
 
 uint8_t palette[768];
-int16_t edit_r = 0, edit_g = 0, edit_b = 0;
+int16_t edit_r, edit_g, edit_b;
 
 void palette_clear() {
     for (auto& b : palette) b = 0;
@@ -61,3 +62,4 @@ void palette_reset() {
     for (auto& b : palette) b = 0;
     edit_r = edit_g = edit_b = 0;
 }
+static const StartValues start_values(palette_reset);

@@ -5,11 +5,12 @@
 #include "palette/palette.h"
 #include "palette/selection.h"
 #include "platform/display.h"
+#include "platform/start_values.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
 #include "ui/input.h"
 
-int16_t alt_color = 0;
+int16_t alt_color;
 
 // The bars stand on row 328 and are v pixels high; each well spans rows 298..328.
 constexpr int16_t BAR_BASE = 328, WELL_TOP = 298;
@@ -97,3 +98,4 @@ void swap_colors() {
 }
 
 void rgb_editor_reset() { alt_color = 0; }
+static const StartValues start_values(rgb_editor_reset);

@@ -5,13 +5,14 @@
 
 #include "platform/frame.h"
 #include "platform/host.h"
+#include "platform/start_values.h"
 
 uint8_t surface[SURFACE_W * SURFACE_H];
 uint8_t color_table[768];
-int adapter_number = 0;
+int adapter_number;
 
-static uint8_t current_color = 0;
-static int current_mode = MODE_TEXT;
+static uint8_t current_color;
+static int current_mode;
 
 static constexpr long SURFACE_BYTES = (long)SURFACE_W * SURFACE_H;
 
@@ -221,3 +222,4 @@ void display_reset() {
     current_color = 0;
     current_mode = MODE_TEXT;
 }
+static const StartValues start_values(display_reset);

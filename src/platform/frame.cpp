@@ -2,10 +2,11 @@
 
 #include "platform/script.h"
 #include "platform/services.h"
+#include "platform/start_values.h"
 
-uint64_t frame_count = 0;
+uint64_t frame_count;
 
-static bool shutdown_requested = false;
+static bool shutdown_requested;
 
 void frame_boundary() {
     frame_count++;
@@ -21,3 +22,4 @@ void frame_reset() {
     frame_count = 0;
     shutdown_requested = false;
 }
+static const StartValues start_values(frame_reset);

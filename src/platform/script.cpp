@@ -9,9 +9,10 @@
 
 #include "platform/host.h"
 #include "platform/keys.h"
+#include "platform/start_values.h"
 
 bool (*state_writer)(const char* path) = nullptr;
-bool output_failed = false;
+bool output_failed;
 
 namespace {
 
@@ -24,9 +25,9 @@ struct Command {
 };
 
 std::vector<Command> commands;
-bool loaded = false;
-size_t next_command = 0;
-uint64_t resume_frame = 0;
+bool loaded;
+size_t next_command;
+uint64_t resume_frame;
 
 struct KeyName { const char* name; int code; };
 const KeyName key_names[] = {
@@ -219,3 +220,4 @@ void script_reset() {
     next_command = 0;
     resume_frame = 0;
 }
+static const StartValues start_values(script_reset);

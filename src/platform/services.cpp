@@ -11,10 +11,11 @@
 #include <strings.h>
 
 #include "platform/host.h"
+#include "platform/start_values.h"
 
 // The mouse driver works in quarter pixels horizontally.
-static int driver_x = 350 * 4, driver_y = 20;
-static int limit_x_min = 0, limit_x_max = 639 * 4, limit_y_min = 0, limit_y_max = 479;
+static int driver_x, driver_y;
+static int limit_x_min, limit_x_max, limit_y_min, limit_y_max;
 
 // The buttons as the host feeds them. A press counts as seen once a pointer_read has reported the
 // button down, however soon the button came up again: a click that begins and ends between two
@@ -29,17 +30,17 @@ struct ButtonFeed {
     int press_x[PRESSES_KEPT], press_y[PRESSES_KEPT];   // where they were made, oldest first
 };
 static ButtonFeed buttons[3];
-static int ratio_h = 8, ratio_v = 16;
-static int wheel_notches = 0;
+static int ratio_h, ratio_v;
+static int wheel_notches;
 
 static uint16_t key_queue[16];
-static int key_head = 0, key_count = 0;
-static int pending_scan = -1;
+static int key_head, key_count;
+static int pending_scan;
 
 static void default_tick() {}
-static tick_vector tick_handler_installed = default_tick;
-static uint64_t tick_origin_us = 0, ticks_delivered = 0;
-static bool tick_origin_set = false;
+static tick_vector tick_handler_installed;
+static uint64_t tick_origin_us, ticks_delivered;
+static bool tick_origin_set;
 
 static int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -282,3 +283,4 @@ void services_reset() {
     tick_origin_us = ticks_delivered = 0;
     tick_origin_set = false;
 }
+static const StartValues start_values(services_reset);

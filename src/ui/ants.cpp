@@ -3,10 +3,11 @@
 #include <initializer_list>
 
 #include "platform/display.h"
+#include "platform/start_values.h"
 
-int16_t ants_active = 0;
-int16_t ants_x1 = 0, ants_y1 = 0, ants_x2 = 0, ants_y2 = 0;
-int16_t ants_phase = 0;
+int16_t ants_active;
+int16_t ants_x1, ants_y1, ants_x2, ants_y2;
+int16_t ants_phase;
 uint8_t ants_top[4 + 640], ants_right[4 + 640], ants_bottom[4 + 640], ants_left[4 + 640];
 
 // A side longer than a strip holds would overrun it; such a frame is cut to 640 pixels.
@@ -60,3 +61,4 @@ void ants_reset() {
         s[0] = 1; s[1] = 0; s[2] = 1; s[3] = 0;
     }
 }
+static const StartValues start_values(ants_reset);

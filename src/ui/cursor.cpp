@@ -3,12 +3,13 @@
 #include <cstring>
 
 #include "platform/display.h"
+#include "platform/start_values.h"
 #include "ui/icons.h"
 #include "ui/input.h"
 
-uint8_t cursor_under[4 + 7 * 8] = {7, 0, 8, 0};
+uint8_t cursor_under[4 + 7 * 8];
 uint8_t magnifier_block[4 + 31 * 31];
-bool cursor_up = false;
+bool cursor_up;
 
 void arrow_draw() {
     pairing_up(cursor_up, "cursor");
@@ -50,3 +51,4 @@ void cursor_reset() {
     cursor_under[0] = 7; cursor_under[1] = 0; cursor_under[2] = 8; cursor_under[3] = 0;
     for (int i = 4; i < (int)sizeof cursor_under; i++) cursor_under[i] = 0;
 }
+static const StartValues start_values(cursor_reset);

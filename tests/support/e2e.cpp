@@ -5,6 +5,7 @@
 #include "platform/host.h"
 #include "platform/options.h"
 #include "platform/script.h"
+#include "platform/start_values.h"
 #include "support/e2e.h"
 #include "ui/icons.h"
 
