@@ -1,5 +1,6 @@
 // The file browser's listing of a large directory: 30,000 entries made once in a temporary
-// directory (pictures, other files and subdirectories), listed as the dialog lists them.
+// directory (pictures of both kinds, other files and subdirectories), listed as the dialogs list
+// them: Alt+L's PCX pictures (argument 0), and Ctrl+O's PCX and PNG pictures merged (argument 1).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ struct LargeDirectory {
                 mkdir((path + name).c_str(), 0700);
                 continue;
             }
-            std::snprintf(name, sizeof name, i % 15 == 1 ? "/NOTE%05d.TXT" : "/IMG%05d.PCX", i);
+            std::snprintf(name, sizeof name, i % 15 == 1 ? "/NOTE%05d.TXT" : i % 3 == 2 ? "/IMG%05d.png" : "/IMG%05d.PCX", i);
             if (FILE* f = std::fopen((path + name).c_str(), "wb")) std::fclose(f);
         }
     }
@@ -44,14 +45,16 @@ void BM_file_list_30000(benchmark::State& state) {
         return;
     }
     editor_reset();
+    dialog_kind = state.range(0) == 0 ? DIALOG_LOAD : DIALOG_OPEN;
     const std::filesystem::path saved = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);
     int listed = 0;
     const double seconds = timed_loop(state, [&listed] { listed = file_list(); });
     std::filesystem::current_path(saved);
+    dialog_kind = DIALOG_LOAD;
     state.counters["entries"] = listed;
     report_target(state, "ms", seconds * 1e3, 25);
 }
-BENCHMARK(BM_file_list_30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_file_list_30000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
