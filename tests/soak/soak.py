@@ -7,9 +7,9 @@ usage: soak.py --binary PATH [--frames N] [--seed S] [--dump-every N] [--keep] [
 The script is a chain of episodes, each started from the idle main loop: random input in the
 main loop (mouse anywhere, also far outside the screen, every button, every key the editor knows
 and some it does not), and the modal commands entered, used and left: block copy, line tool, file
-browser, map editor and map block copy. Esc and Alt+X end the program when the main loop reads
-them, so random input never sends them; Esc is sent only to leave the file browser or the map
-editor when the episode knows that one of them is open. Every episode ends with a way back that
+browser (Alt+L and Ctrl+O), save dialog, map editor and map block copy. Esc and Alt+X end the
+program when the main loop reads them, so random input never sends them; Esc is sent only to leave
+the file dialogs or the map editor when the episode knows that one of them is open. Every episode ends with a way back that
 works from any mode (right presses, CANCEL, QUIT), so the next one starts idle again.
 
 The editor runs in a small temporary tree of pictures, broken files and directories, below a
@@ -289,9 +289,12 @@ def browser_target(s, allow_load):
 
 def episode_browser(s, leave_with_esc):
     """With Esc as the way out, no press may load a file or cancel: the dialog must still be
-    open when the Esc comes."""
-    if s.rng.random() < 0.5:
+    open when the Esc comes. Ctrl+O opens the same dialog, listing PNG pictures too."""
+    r = s.rng.random()
+    if r < 0.4:
         s.key("Alt+L")
+    elif r < 0.6:
+        s.key("Ctrl+O")
     else:
         s.click("left", TOOLBAR_X, 20 + 16 * 13 + 8)
     s.wait(2)
@@ -316,6 +319,42 @@ def episode_browser(s, leave_with_esc):
     if leave_with_esc:
         s.key("Esc")
         s.wait(2)
+
+
+# What the save dialog's name is typed with: a "/" makes a name it refuses.
+SAVE_NAME_KEYS = ["a", "Z", "5", ".", "-", "_", "Space", "Backspace", "Backspace", "/"]
+
+
+def episode_save(s):
+    """The save dialog: typing, scrolling, rows picked (a file's name taken), the arrows. SAVE comes
+    only right after a typed key, which drops the selected row, so it never enters a directory and
+    the editor writes only where it runs; it ends with Esc, CANCEL or such a SAVE (a second one
+    replaces a file that exists; a refused name leaves the dialog open for the way back)."""
+    s.key("Alt+S")
+    s.wait(2)
+    for _ in range(s.rng.randint(3, 25)):
+        r = s.rng.random()
+        if r < 0.4:
+            s.key(s.rng.choice(SAVE_NAME_KEYS))
+        elif r < 0.55:
+            s.key(s.rng.choice(["PageUp", "PageDown", "Home", "End"]))
+        elif r < 0.65:
+            s.lines.append("wheel " + s.rng.choice(["up", "down"]))
+            s.wait(1)
+        elif r < 0.85:
+            s.click("left", *s.point_in(BROWSER_ROWS))
+        else:
+            s.click("left", *s.point_in(s.rng.choice([BROWSER_UP, BROWSER_DOWN])))
+    r = s.rng.random()
+    if r < 0.3:
+        s.key("Esc")
+    elif r < 0.6:
+        s.click("left", *BROWSER_CANCEL)
+    else:
+        s.key("x")
+        s.key("Enter")
+        s.key("Enter")
+    s.wait(2)
 
 
 def map_target(s, allow_copy):
@@ -431,6 +470,7 @@ EPISODES = [
     (episode_line_tool, 2),
     (lambda s: episode_browser(s, leave_with_esc=False), 2),
     (lambda s: episode_browser(s, leave_with_esc=True), 1),
+    (episode_save, 1),
     (episode_map_editor, 2),
     (episode_map_copy, 2),
 ]
