@@ -6,7 +6,6 @@
 #include "palette/palette.h"
 #include "palette/panels.h"
 #include "palette/rgb_editor.h"
-#include "palette/selection.h"
 #include "platform/display.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
@@ -37,8 +36,7 @@ void screen_layout() {
     status_update();
     set_color(UI_FRAME);
     frame_rect(226, 0, 243, 12);
-    set_color((uint8_t)draw_color);
-    fill_rect(228, 2, 241, 10);
+    swatch_draw();
     set_color(UI_FRAME);
     frame_rect(page_x - 2, page_y - 2, page_x + 257, page_y + 257);
     set_color(0);

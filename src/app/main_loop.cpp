@@ -180,8 +180,7 @@ void pick_color() {
         cell_y = (mouse_y - zoom_y) / cell_px;
         // The page pixel the cell shows: the cell's own pixels may carry a bank-check marker.
         draw_color = get_pixel(page_x + view_x + cell_x, page_y + view_y + cell_y);
-        set_color((uint8_t)draw_color);
-        fill_rect(228, 2, 241, 10);
+        swatch_draw();
         cursor_show();
         rgb_panel_refresh();
     }

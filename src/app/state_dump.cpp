@@ -14,24 +14,9 @@
 #include "palette/selection.h"
 #include "platform/frame.h"
 #include "platform/host.h"
+#include "platform/text.h"
 #include "ui/ants.h"
 #include "ui/input.h"
-
-// Length of the well-formed UTF-8 sequence at s[i], or 0 when the byte there starts none.
-static size_t utf8_length(const std::string& s, size_t i) {
-    unsigned char c = s[i];
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (size_t k = 1; k < n; k++) {
-        unsigned char d = s[i + k];
-        if ((d & 0xC0) != 0x80) return 0;
-        cp = cp << 6 | (d & 0x3F);
-    }
-    static const uint32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
 
 // Host names are bytes; a byte that is not part of well-formed UTF-8 is written as the code
 // point of the same number (\u00XX), so the dump stays valid JSON and still names the file.
@@ -39,7 +24,8 @@ static std::string json_string(const std::string& s) {
     std::string out = "\"";
     for (size_t i = 0; i < s.size();) {
         unsigned char c = s[i];
-        size_t n = utf8_length(s, i);
+        uint32_t cp;
+        size_t n = utf8_decode(s, i, &cp);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += (char)c;

@@ -44,7 +44,7 @@ struct Step {
 };
 
 std::deque<Step> history;
-size_t done = 0;   // history[0 .. done) can be undone, history[done ..) redone
+size_t done;   // history[0 .. done) can be undone, history[done ..) redone
 
 // The state as of the last step's end.
 uint8_t base_page[PAGE_BYTES];

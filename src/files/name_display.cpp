@@ -5,28 +5,6 @@
 
 #include "platform/text.h"
 
-// Length of the UTF-8 sequence at name[i] and its code point; 0 when the bytes there are not a
-// well-formed sequence, and *cp is then no character at all, whatever bytes were read before.
-static int utf8_decode(const std::string& name, size_t i, uint32_t* cp) {
-    uint8_t b = static_cast<uint8_t>(name[i]);
-    *cp = 0xFFFFFFFF;
-    int len;
-    uint32_t value;
-    if (b < 0x80) { *cp = b; return 1; }
-    if (b >= 0xC2 && b <= 0xDF) { len = 2; value = b & 0x1F; }
-    else if (b >= 0xE0 && b <= 0xEF) { len = 3; value = b & 0x0F; }
-    else if (b >= 0xF0 && b <= 0xF4) { len = 4; value = b & 0x07; }
-    else return 0;
-    if (i + len > name.size()) return 0;
-    for (int k = 1; k < len; k++) {
-        uint8_t c = static_cast<uint8_t>(name[i + k]);
-        if ((c & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (c & 0x3F);
-    }
-    *cp = value;
-    return len;
-}
-
 // A name's characters as they are drawn: the draw_text bytes of each and its columns.
 struct ShownChar {
     std::string bytes;

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "files/pcx.h"
+#include "platform/dac.h"
 
 static void put_le16(uint8_t* p, int v) {
     p[0] = static_cast<uint8_t>(v & 0xFF);
@@ -37,7 +38,6 @@ std::vector<uint8_t> pcx_encode(const uint8_t* page, const uint8_t* palette) {
 
     // The 256 entries, each 6-bit component widened so that 63 becomes 255.
     file.push_back(0x0C);
-    for (int i = 0; i < PCX_PALETTE_BYTES; i++)
-        file.push_back(static_cast<uint8_t>((palette[i] << 2) | (palette[i] >> 4)));
+    for (int i = 0; i < PCX_PALETTE_BYTES; i++) file.push_back(component_8bit(palette[i]));
     return file;
 }

@@ -37,7 +37,7 @@ void color_grid_draw() {
     }
 }
 
-static void swatch_step() {
+void swatch_draw() {
     set_color(static_cast<uint8_t>(draw_color));
     fill_rect(228, 2, 241, 10);
 }
@@ -46,13 +46,13 @@ static void swatch_step() {
 // which is what the truncating divisions give.
 void palette_column_pick() {
     draw_color = static_cast<int16_t>((mouse_y - COLUMN_Y) / 16 + column_base);
-    swatch_step();
+    swatch_draw();
     rgb_panel_refresh();
 }
 
 void grid_pick() {
     draw_color = static_cast<int16_t>(32 * ((mouse_y - GRID_Y) / 7) + (mouse_x - GRID_X) / 7);
-    swatch_step();
+    swatch_draw();
     rgb_panel_refresh();
 }
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dac.h"
+
 namespace {
 
 // Must not return: it jumps to the driving procedure's setjmp. Warnings are dropped, because the
@@ -142,10 +144,7 @@ bool png_encode_indexed(int width, int height, const uint8_t* pixels, int stride
 }
 
 void png_palette_widen(const uint8_t* table, uint8_t* palette_rgb) {
-    for (int i = 0; i < 768; i++) {
-        int c = table[i] & 63;
-        palette_rgb[i] = static_cast<uint8_t>((c << 2) | (c >> 4));
-    }
+    for (int i = 0; i < 768; i++) palette_rgb[i] = component_8bit(table[i]);
 }
 
 const char* png_decode(const uint8_t* data, size_t size, int crop_w, int crop_h, PngImage* image) {

@@ -18,9 +18,8 @@ inline constexpr char PNG_TOO_BIG[] = "TOO BIG";   // past the limits above
 bool png_encode_indexed(int width, int height, const uint8_t* pixels, int stride, const uint8_t* palette_rgb,
                         std::string* out);
 
-// A colour table of 256 entries of 6-bit components as the 8-bit palette of a PNG: each component
-// c (its low six bits, as the display keeps them) becomes (c << 2) | (c >> 4), so 63 becomes 255,
-// as the window shows it.
+// A colour table of 256 entries of 6-bit components as the 8-bit palette of a PNG, each component
+// widened by component_8bit as the window shows it.
 void png_palette_widen(const uint8_t* table, uint8_t* palette_rgb);
 
 struct PngImage {

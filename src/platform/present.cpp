@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dac.h"
 #include "platform/display.h"
 
-// The DAC keeps only the low six bits of what it is given.
-static uint32_t widen(uint8_t c) {
-    c &= 63;
-    return (uint32_t)((c << 2) | (c >> 4));
-}
-
 uint32_t present_argb(const uint8_t* entry) {
-    return 0xFF000000u | widen(entry[0]) << 16 | widen(entry[1]) << 8 | widen(entry[2]);
+    return 0xFF000000u | uint32_t(component_8bit(entry[0])) << 16 | uint32_t(component_8bit(entry[1])) << 8 |
+           component_8bit(entry[2]);
 }
 
 void present_convert(const uint8_t* surface, const uint8_t* table, uint32_t* argb) {

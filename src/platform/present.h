@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // The colour a 6-bit table entry (r, g, b each 0..63) shows, as 0xAARRGGBB with full alpha.
-// A component c becomes (c << 2) | (c >> 4), so 0 stays 0 and 63 becomes 255.
+// Each component is widened by component_8bit (platform/dac.h).
 uint32_t present_argb(const uint8_t* entry);
 
 // Converts the shown 640x480 of `surface` (rows 1024 bytes apart) through `table` (256 entries

@@ -40,6 +40,23 @@ uint16_t unicode_to_johab(int code_point) {
 // The background value that leaves the pixels under a glyph's unset bits as they are.
 constexpr int KEEP = -1;
 
+int utf8_decode(const std::string& s, size_t i, uint32_t* cp) {
+    *cp = 0xFFFFFFFF;
+    const uint8_t b = static_cast<uint8_t>(s[i]);
+    const int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    uint32_t value = n == 1 ? b : b & (0x7F >> n);
+    for (int k = 1; k < n; k++) {
+        const uint8_t c = static_cast<uint8_t>(s[i + k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        value = value << 6 | (c & 0x3F);
+    }
+    static const uint32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < least[n] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    *cp = value;
+    return n;
+}
+
 // A glyph row that lies wholly inside the surface is written straight into it; only a row that
 // runs off an end goes pixel by pixel, so that its outside part is dropped as put_pixel drops it.
 static void draw_rows(int16_t x, int16_t y, const uint8_t* rows, int bytes_per_row, uint8_t fg, int bg) {

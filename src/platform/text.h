@@ -1,8 +1,15 @@
 // Glyph lookup for the text layer: 8x16 ASCII glyphs and 16x16 Johab-coded Hangul syllables.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Unicode code point of a Johab-coded syllable, or -1 when the code is not a full syllable.
 int johab_to_unicode(uint16_t code);
 // Johab code of a Hangul syllable U+AC00..U+D7A3, or 0 for any other code point.
 uint16_t unicode_to_johab(int code_point);
+
+// The well-formed UTF-8 sequence at s[i]: its length, 1 to 4, with its code point in *cp; 0 when
+// the bytes there start none (a stray or cut-off byte, an overlong form, a surrogate, a code point
+// past U+10FFFF), and *cp is then no character at all.
+int utf8_decode(const std::string& s, size_t i, uint32_t* cp);

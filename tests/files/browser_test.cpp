@@ -57,6 +57,11 @@ TEST(NameDisplay, AsciiHangulAndOtherCharacters) {
         {"\xE1\x80" "A", 12, "??A         "},
         {"\xE0\xA0\xE0\xB1.", 12, "????.       "},
         {"\xF0\x80\xA0Z", 12, "???Z        "},
+        // Overlong forms, surrogates and code points past U+10FFFF are no characters: each byte
+        // shows as one "?".
+        {"\xE0\x80\x80.", 12, "???.        "},
+        {"\xED\xA0\x80.", 12, "???.        "},
+        {"\xF4\x90\x80\x80", 12, "????        "},
         {"A\tB\x7F", 12, "A?B?        "},
         {"", 12, "            "},
     };
