@@ -51,10 +51,9 @@ void read_input() {
 
 void poll_input() {
     read_input();
-    if (pointer_x != mouse_x || pointer_y != mouse_y) {
+    if (pointer_moved()) {
         cursor_hide();
-        mouse_x = pointer_x;
-        mouse_y = pointer_y;
+        mouse_to_pointer();
         cursor_show();
     }
     cursor_page_x = view_x;

@@ -17,12 +17,19 @@ int16_t paste_x, paste_y;
 enum : int16_t { SOURCE_PAGE = 1, SOURCE_MAP = 2 };
 
 // The rectangle (x, y, dx, dy) as the marching-ants frame, both corners on it.
-static void frame_show(int16_t x, int16_t y, int16_t dx, int16_t dy) {
-    ants_save(x, y, x + dx, y + dy);
-    ants_draw(x, y, x + dx, y + dy);
-}
+static void frame_show(int16_t x, int16_t y, int16_t dx, int16_t dy) { ants_show(x, y, x + dx, y + dy); }
 
 static void frame_hide(int16_t x, int16_t y, int16_t dx, int16_t dy) { ants_restore(x, y, x + dx, y + dy); }
+
+// The frame at (x, y, dx, dy) taken down and put up at (nx, ny, ndx, ndy), the map cursor down
+// around both.
+static void frame_move(int16_t x, int16_t y, int16_t dx, int16_t dy, int16_t nx, int16_t ny, int16_t ndx,
+                       int16_t ndy) {
+    map_cursor_hide();
+    frame_hide(x, y, dx, dy);
+    frame_show(nx, ny, ndx, ndy);
+    map_cursor_show();
+}
 
 static void copy_highlight_on() { recolor_rect(280, 274, 311, 285, UI_BACKGROUND, UI_GREEN); }
 static void copy_highlight_off() { recolor_rect(280, 274, 311, 285, UI_GREEN, UI_BACKGROUND); }
@@ -47,12 +54,9 @@ static void phase_end(int16_t x, int16_t y, int16_t dx, int16_t dy) {
 // Redraws the source frame when the cursor asks for another size.
 static void source_frame_follow(int16_t dx, int16_t dy) {
     if (dx == copy_dx && dy == copy_dy) return;
-    map_cursor_hide();
-    frame_hide(copy_x, copy_y, copy_dx, copy_dy);
+    frame_move(copy_x, copy_y, copy_dx, copy_dy, copy_x, copy_y, dx, dy);
     copy_dx = dx;
     copy_dy = dy;
-    frame_show(copy_x, copy_y, copy_dx, copy_dy);
-    map_cursor_show();
 }
 
 void map_copy() {
@@ -85,23 +89,34 @@ void map_copy() {
     map_cursor_show();
 }
 
-void copy_from_page() {
-    // 1.
-    copy_x = snap_cell(mouse_x, page_x);
-    copy_y = snap_cell(mouse_y, page_y);
+// Steps 1 and 2 of both source phases: the rectangle starts as the one cell under the cursor, on
+// the 16-pixel grid of origin (ox, oy), and its frame goes up.
+static void source_start(int16_t ox, int16_t oy) {
+    copy_x = snap_cell(mouse_x, ox);
+    copy_y = snap_cell(mouse_y, oy);
     copy_dx = copy_dy = 0;
-    // 2.
     map_cursor_hide();
     frame_show(copy_x, copy_y, copy_dx, copy_dy);
     map_cursor_show();
+}
+
+// The start of every pass of a source phase: the poll, the end of the phase on Esc or a right
+// press (false then), and the latch released with the button.
+static bool source_poll() {
+    map_poll();
+    if (cancel_pressed()) {
+        phase_end(copy_x, copy_y, copy_dx, copy_dy);
+        return false;
+    }
+    if (left_button == 0) left_held = 0;
+    return true;
+}
+
+void copy_from_page() {
+    // 1. and 2.
+    source_start(page_x, page_y);
     // 3.
-    for (;;) {
-        map_poll();
-        if (cancel_pressed()) {
-            phase_end(copy_x, copy_y, copy_dx, copy_dy);
-            return;
-        }
-        if (left_button == 0) left_held = 0;
+    while (source_poll()) {
         if (left_button == 1 && left_held == 0 && on_page(mouse_x, mouse_y)) {
             copy_source = SOURCE_PAGE;
             copy_place();
@@ -119,22 +134,10 @@ void copy_from_page() {
 }
 
 void copy_from_map() {
-    // 1.
-    copy_x = snap_cell(mouse_x, map_win_x);
-    copy_y = snap_cell(mouse_y, map_win_y);
-    copy_dx = copy_dy = 0;
-    // 2.
-    map_cursor_hide();
-    frame_show(copy_x, copy_y, copy_dx, copy_dy);
-    map_cursor_show();
+    // 1. and 2.
+    source_start(map_win_x, map_win_y);
     // 3.
-    for (;;) {
-        map_poll();
-        if (cancel_pressed()) {
-            phase_end(copy_x, copy_y, copy_dx, copy_dy);
-            return;
-        }
-        if (left_button == 0) left_held = 0;
+    while (source_poll()) {
         if (left_button == 1 && left_held == 0 && in_map_window(mouse_x, mouse_y)) {
             copy_col = (copy_x - map_win_x) / map_cell + edix;
             copy_row = (copy_y - map_win_y) / map_cell + ediy;
@@ -163,23 +166,15 @@ void copy_place() {
     // 1. The confirming press does not paste.
     left_held = 1;
     // 2.
-    map_cursor_hide();
-    frame_hide(copy_x, copy_y, copy_dx, copy_dy);
-    frame_show(paste_x, paste_y, copy_dx, copy_dy);
-    map_cursor_show();
+    frame_move(copy_x, copy_y, copy_dx, copy_dy, paste_x, paste_y, copy_dx, copy_dy);
     // 3.
     for (;;) {
         map_poll();
         // 2. The frame keeps its screen place while the map scrolls under it.
-        if (key_code == KEY_UP || key_code == KEY_DOWN || key_code == KEY_LEFT || key_code == KEY_RIGHT) {
+        if (map_scroll_key(key_code) >= 0) {
             map_cursor_hide();
             frame_hide(paste_x, paste_y, copy_dx, copy_dy);
-            switch (key_code) {
-            case KEY_UP: map_scroll_up(); break;
-            case KEY_DOWN: map_scroll_down(); break;
-            case KEY_LEFT: map_scroll_left(); break;
-            case KEY_RIGHT: map_scroll_right(); break;
-            }
+            map_scroll(map_scroll_key(key_code));
             frame_show(paste_x, paste_y, copy_dx, copy_dy);
             map_cursor_show();
         }
@@ -204,12 +199,9 @@ void copy_place() {
         if (ny + copy_dy > map_win_h - 1) ny = map_win_h - 1 - copy_dy;
         int16_t x = map_win_x + nx, y = map_win_y + ny;
         if (x == paste_x && y == paste_y) continue;
-        map_cursor_hide();
-        frame_hide(paste_x, paste_y, copy_dx, copy_dy);
+        frame_move(paste_x, paste_y, copy_dx, copy_dy, x, y, copy_dx, copy_dy);
         paste_x = x;
         paste_y = y;
-        frame_show(paste_x, paste_y, copy_dx, copy_dy);
-        map_cursor_show();
     }
 }
 

@@ -86,12 +86,7 @@ static bool map_left_press() {
     } else if (in_region(10, 74, 350, 366)) {
         // 7. The cursor lies outside the window and away from the scroll numbers, so it stays
         // up; the cleared latch repeats the scroll while the button is held.
-        switch ((mouse_x - 10) / 16) {
-        case 0: map_scroll_up(); break;
-        case 1: map_scroll_down(); break;
-        case 2: map_scroll_left(); break;
-        case 3: map_scroll_right(); break;
-        }
+        map_scroll((mouse_x - 10) / 16);
         left_held = 0;
     }
     return false;
@@ -169,11 +164,12 @@ void map_editor() {
                 pressed = false;
             }
             if (key_code == KEY_ESC) break;
+            if (map_scroll_key(key_code) >= 0) {
+                map_cursor_hide();
+                map_scroll(map_scroll_key(key_code));
+                map_cursor_show();
+            }
             switch (key_code) {
-            case KEY_UP: map_cursor_hide(); map_scroll_up(); map_cursor_show(); break;
-            case KEY_DOWN: map_cursor_hide(); map_scroll_down(); map_cursor_show(); break;
-            case KEY_LEFT: map_cursor_hide(); map_scroll_left(); map_cursor_show(); break;
-            case KEY_RIGHT: map_cursor_hide(); map_scroll_right(); map_cursor_show(); break;
             case KEY_SPACE:
                 map_erase();
                 erasing = true;

@@ -5,6 +5,7 @@
 
 #include "page/line_tool.h"
 #include "platform/display.h"
+#include "platform/keys.h"
 #include "platform/start_values.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
@@ -107,24 +108,34 @@ void map_redraw() {
     print_lines(numbers, 2);
 }
 
-void map_scroll_up() {
-    if (ediy != 0) ediy--;
+// One cell towards `limit`, unless the scroll position is there already.
+static void map_scroll_step(int16_t& v, int16_t step, int16_t limit) {
+    if (v != limit) v += step;
     map_scroll_clamp();
 }
 
-void map_scroll_down() {
-    if (ediy != ediy_max) ediy++;
-    map_scroll_clamp();
+void map_scroll_up() { map_scroll_step(ediy, -1, 0); }
+void map_scroll_down() { map_scroll_step(ediy, 1, ediy_max); }
+void map_scroll_left() { map_scroll_step(edix, -1, 0); }
+void map_scroll_right() { map_scroll_step(edix, 1, edix_max); }
+
+void map_scroll(int direction) {
+    switch (direction) {
+    case MAP_SCROLL_UP: map_scroll_up(); break;
+    case MAP_SCROLL_DOWN: map_scroll_down(); break;
+    case MAP_SCROLL_LEFT: map_scroll_left(); break;
+    case MAP_SCROLL_RIGHT: map_scroll_right(); break;
+    }
 }
 
-void map_scroll_left() {
-    if (edix != 0) edix--;
-    map_scroll_clamp();
-}
-
-void map_scroll_right() {
-    if (edix != edix_max) edix++;
-    map_scroll_clamp();
+int map_scroll_key(uint16_t key) {
+    switch (key) {
+    case KEY_UP: return MAP_SCROLL_UP;
+    case KEY_DOWN: return MAP_SCROLL_DOWN;
+    case KEY_LEFT: return MAP_SCROLL_LEFT;
+    case KEY_RIGHT: return MAP_SCROLL_RIGHT;
+    default: return -1;
+    }
 }
 
 // Redraws even when nothing moved: a press at a limit still repaints the window.
@@ -167,10 +178,9 @@ void map_poll() {
     // 1.
     read_input();
     // 2.
-    if (pointer_x != mouse_x || pointer_y != mouse_y) {
+    if (pointer_moved()) {
         map_cursor_hide();
-        mouse_x = pointer_x;
-        mouse_y = pointer_y;
+        mouse_to_pointer();
         map_cursor_show();
     }
     // 3.

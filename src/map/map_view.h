@@ -36,6 +36,11 @@ void map_scroll_down();
 void map_scroll_left();
 void map_scroll_right();
 void map_scroll_clamp();
+// The scrolls by direction, in the order of the arrow buttons below the window, and the direction
+// an arrow key asks for (-1 for any other key).
+enum MapScroll { MAP_SCROLL_UP, MAP_SCROLL_DOWN, MAP_SCROLL_LEFT, MAP_SCROLL_RIGHT };
+void map_scroll(int direction);
+int map_scroll_key(uint16_t key);
 void map_status();
 void map_cursor_hide();
 void map_cursor_show();

@@ -19,13 +19,22 @@ uint8_t* clip_block;   // start-up owns it: startup_reset frees it
 constexpr int16_t ICON_X1 = 354, ICON_X2 = 369;
 constexpr int16_t BLOCK_COPY_ICON_Y = 180, BLOCK_COPY_MASKED_ICON_Y = 148;
 
-// The block frame on the outermost pixels of the rectangle; the cursor is hidden around both.
-static void block_frame_up() {
-    ants_save(sel_x, sel_y, sel_x + sel_dx, sel_y + sel_dy);
-    ants_draw(sel_x, sel_y, sel_x + sel_dx, sel_y + sel_dy);
+// The block frame on the outermost pixels of the rectangle, put up while the cursor is down.
+// Taking it down takes the cursor down first, as view_frame_hide does.
+static void block_frame_show() { ants_show(sel_x, sel_y, sel_x + sel_dx, sel_y + sel_dy); }
+
+static void block_frame_hide() {
+    cursor_hide();
+    ants_restore(sel_x, sel_y, sel_x + sel_dx, sel_y + sel_dy);
 }
 
-static void block_frame_down() { ants_restore(sel_x, sel_y, sel_x + sel_dx, sel_y + sel_dy); }
+// One copy of clip_block where the frame lies, with colour 0 transparent when masked; every stamp
+// is an undo step of its own.
+static void stamp(bool masked) {
+    if (masked) put_block_masked(sel_x, sel_y, clip_block);
+    else put_block(sel_x, sel_y, clip_block);
+    undo_checkpoint();
+}
 
 // One page coordinate of the selection's far corner for the cursor at page coordinate p, with the
 // anchor at page coordinate a; the result is the new sel_dx or sel_dy.
@@ -67,7 +76,7 @@ bool select_rect() {
     }
     for (;;) {
         // 2.
-        block_frame_up();
+        block_frame_show();
         cursor_show();
         for (;;) {
             // 3.
@@ -75,15 +84,13 @@ bool select_rect() {
             // 4. The anchor press stays latched until released, so confirming needs a new press.
             if (left_button && !left_held) {
                 left_held = 1;
-                cursor_hide();
-                block_frame_down();
+                block_frame_hide();
                 cursor_show();
                 return true;
             }
             // 5.
             if (right_button) {
-                cursor_hide();
-                block_frame_down();
+                block_frame_hide();
                 cursor_show();
                 return false;
             }
@@ -94,8 +101,7 @@ bool select_rect() {
             int32_t ndy = select_extent(mouse_y - page_y, sel_y - page_y);
             // 8.
             if (ndx == sel_dx && ndy == sel_dy) continue;
-            cursor_hide();
-            block_frame_down();
+            block_frame_hide();
             sel_dx = ndx;
             sel_dy = ndy;
             break;
@@ -106,7 +112,7 @@ bool select_rect() {
 void paste_loop(bool masked) {
     for (;;) {
         // 1.
-        block_frame_up();
+        block_frame_show();
         cursor_show();
         for (;;) {
             // 2.
@@ -114,33 +120,25 @@ void paste_loop(bool masked) {
             // 3. Each new press stamps once; holding the button does not repeat.
             if (left_button && !left_held) {
                 left_held = 1;
-                cursor_hide();
-                block_frame_down();
-                if (masked) put_block_masked(sel_x, sel_y, clip_block);
-                else put_block(sel_x, sel_y, clip_block);
-                undo_checkpoint();   // every stamp is a step of its own
+                block_frame_hide();
+                stamp(masked);
                 break;
             }
             // 4.
             if (right_button) {
-                cursor_hide();
-                block_frame_down();
+                block_frame_hide();
                 return;
             }
             // 5.
             if (middle_button) {
-                cursor_hide();
-                block_frame_down();
-                if (masked) put_block_masked(sel_x, sel_y, clip_block);
-                else put_block(sel_x, sel_y, clip_block);
-                undo_checkpoint();   // every stamp is a step of its own
+                block_frame_hide();
+                stamp(masked);
                 return;
             }
             // 6. Space redraws the frame in place; the position waits for the next poll.
             if (!left_button) left_held = 0;
             if (key_code == KEY_SPACE) {
-                cursor_hide();
-                block_frame_down();
+                block_frame_hide();
                 break;
             }
             // 7.
@@ -148,8 +146,7 @@ void paste_loop(bool masked) {
             int32_t ty = page_y + paste_position(mouse_y - page_y, sel_dy);
             // 8.
             if (tx == sel_x && ty == sel_y) continue;
-            cursor_hide();
-            block_frame_down();
+            block_frame_hide();
             sel_x = tx;
             sel_y = ty;
             break;

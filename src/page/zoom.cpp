@@ -175,33 +175,19 @@ static int16_t step_on(int16_t v) {
     return snap_step * (v2 / snap_step);
 }
 
-void view_up() {
-    if (view_y == 0) return;
+// An arrow key's move of view_x or view_y (`v`): back towards 0 or on towards the far edge, and
+// nothing at all when the view is at that edge already.
+static void view_step(int16_t& v, bool on) {
+    if (v == (on ? 256 - zoom_cells : 0)) return;
     view_frame_hide();
-    view_y = step_back(view_y);
+    v = on ? step_on(v) : step_back(v);
     view_moved();
 }
 
-void view_down() {
-    if (view_y == 256 - zoom_cells) return;
-    view_frame_hide();
-    view_y = step_on(view_y);
-    view_moved();
-}
-
-void view_left() {
-    if (view_x == 0) return;
-    view_frame_hide();
-    view_x = step_back(view_x);
-    view_moved();
-}
-
-void view_right() {
-    if (view_x == 256 - zoom_cells) return;
-    view_frame_hide();
-    view_x = step_on(view_x);
-    view_moved();
-}
+void view_up() { view_step(view_y, false); }
+void view_down() { view_step(view_y, true); }
+void view_left() { view_step(view_x, false); }
+void view_right() { view_step(view_x, true); }
 
 // The view frame lies one pixel outside the shown square of the page, in the gap between the
 // page and its outline when the square touches a page edge.
@@ -214,8 +200,7 @@ bool view_frame_up;
 
 void view_frame_show() {
     pairing_up(view_frame_up, "view frame");
-    ants_save(frame_x1(), frame_y1(), frame_x2(), frame_y2());
-    ants_draw(frame_x1(), frame_y1(), frame_x2(), frame_y2());
+    ants_show(frame_x1(), frame_y1(), frame_x2(), frame_y2());
 }
 
 void view_frame_hide() {

@@ -40,6 +40,11 @@ void ants_draw(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     ants_edges();
 }
 
+void ants_show(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    ants_save(x1, y1, x2, y2);
+    ants_draw(x1, y1, x2, y2);
+}
+
 void ants_restore(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     ants_active = 0;
     put_block(x1, y1, ants_top);

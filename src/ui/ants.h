@@ -10,5 +10,8 @@ extern uint8_t ants_top[4 + 640], ants_right[4 + 640], ants_bottom[4 + 640], ant
 void ants_save(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void ants_draw(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void ants_restore(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// A frame on the outermost pixels of the rectangle (x1, y1)-(x2, y2): what lies there is saved,
+// then the frame drawn. ants_restore with the same corners takes it down again.
+void ants_show(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void ants_tick();
 void ants_reset();

@@ -9,6 +9,13 @@ uint16_t key_code;
 int16_t snap_step;
 uint8_t magnifier_on;
 
+bool pointer_moved() { return pointer_x != mouse_x || pointer_y != mouse_y; }
+
+void mouse_to_pointer() {
+    mouse_x = pointer_x;
+    mouse_y = pointer_y;
+}
+
 void input_reset() {
     mouse_x = pointer_x = 350;
     mouse_y = pointer_y = 20;

@@ -18,4 +18,9 @@ extern uint8_t magnifier_on;
 void read_input();
 void poll_input();
 
+// Whether the pointer has left the place the cursor is drawn at; the cursor then moves there,
+// taken down before and put up after, as `mouse_to_pointer` says.
+bool pointer_moved();
+void mouse_to_pointer();
+
 void input_reset();
