@@ -20,6 +20,7 @@ const DialogLook dialog_looks[] = {
     {"LOAD", "PCX PNG", false, {"*.PCX", "*.PNG"}, nullptr},  // Ctrl+O
     {"SAVE", nullptr, false, {"*.PCX", "*.PNG"}, ".PCX"},     // its name line is in the caption's place
     {"LOAD", " TMX", true, {"*.TMX", nullptr}, nullptr},      // LOAD on the map screen
+    {"SAVE", nullptr, false, {"*.TMX", "*.BIN"}, ".TMX"},     // SAVE on the map screen
 };
 
 constexpr int16_t LIST_X = 390, LIST_Y = 370, ROW_STEP = 12;

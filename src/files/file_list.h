@@ -20,7 +20,7 @@ constexpr int NO_SELECTION = 256;
 constexpr int ENTRY_LIMIT = 32767;
 
 // The file dialogs, and for each what it lists besides the directories and what it shows.
-enum DialogKind { DIALOG_LOAD, DIALOG_OPEN, DIALOG_SAVE, DIALOG_MAP_LOAD };
+enum DialogKind { DIALOG_LOAD, DIALOG_OPEN, DIALOG_SAVE, DIALOG_MAP_LOAD, DIALOG_MAP_SAVE };
 struct DialogLook {
     const char* action;        // the button in LOAD's place
     const char* caption;       // the type caption at (500, 430), with icon 22 when `icon`; nullptr: none

@@ -70,9 +70,12 @@ static bool save_press() {
         replace_asked = true;
         return false;
     }
-    view_frame_hide();
+    // The view frame is up on the main screen only: over the map screen the cursor alone comes off.
+    bool frame = view_frame_up;
+    if (frame) view_frame_hide();
+    else cursor_hide();
     const char* failed = save_writer(save_name.c_str());
-    view_frame_show();
+    if (frame) view_frame_show();
     cursor_show();
     if (failed) {
         dialog_reason_show(failed);

@@ -1,6 +1,7 @@
 #include "map/map_editor.h"
 
 #include "files/browser.h"
+#include "files/save_dialog.h"
 #include "map/map_copy.h"
 #include "map/map_files.h"
 #include "map/map_view.h"
@@ -36,14 +37,16 @@ static const char* map_file_load(const char* name) {
     return refused ? refused : note;
 }
 
-// A file dialog in the file browser's place, over the main screen. It runs with the plain arrow:
-// the map cursor and the pattern it carries come down first and go up again afterwards, so the
-// map screen comes back as it was, and map_open is 0 meanwhile, as the cursor up is not the map's.
-static void map_file_dialog() {
+// A file dialog in the file browser's place, over the main screen: LOAD's, or SAVE's, which opens
+// with the picture's name and ".TMX". It runs with the plain arrow: the map cursor and the pattern
+// it carries come down first and go up again afterwards, so the map screen comes back as it was,
+// and map_open is 0 meanwhile, as the cursor up is not the map's.
+static void map_file_dialog(bool save) {
     map_cursor_hide();
     map_open = 0;
     cursor_show();
-    file_dialog(DIALOG_MAP_LOAD, map_file_load);
+    if (save) save_dialog(DIALOG_MAP_SAVE, file_name + ".TMX", nullptr, map_save);
+    else file_dialog(DIALOG_MAP_LOAD, map_file_load);
     cursor_hide();
     map_open = 1;
     map_cursor_show();
@@ -70,9 +73,10 @@ static bool map_left_press() {
         map_copy();
     } else if (in_region(280, 311, 298, 309)) {
         // 3.
-        map_file_dialog();
+        map_file_dialog(false);
     } else if (in_region(280, 311, 310, 321)) {
-        // 4. SAVE has no action yet.
+        // 4.
+        map_file_dialog(true);
     } else if (in_region(280, 311, 322, 333)) {
         // 5.
         return true;

@@ -38,7 +38,7 @@ const char* host_usage() {
            "  F10               magnifier on and off (everywhere)\n"
            "  Ctrl+Z, Ctrl+Y    undo, redo the last change of page, colours or map (also in the map\n"
            "                    editor)\n"
-           "in the file dialogs (Alt+L, Ctrl+O, Alt+S):\n"
+           "in the file dialogs (Alt+L, Ctrl+O, Alt+S; LOAD and SAVE in the map editor):\n"
            "  mouse wheel       scroll the list three rows a notch\n"
            "  PageUp, PageDown  scroll the list six rows\n"
            "  Home, End         the top, the end of the list\n"

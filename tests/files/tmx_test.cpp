@@ -38,12 +38,6 @@ TmxResult decode(const std::string& bytes, Cells& into) {
     return tmx_decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), into.data());
 }
 
-std::string run_python(const std::string& args) {
-    std::string out = make_temp_dir() + "/python.out";
-    int status = std::system(("/usr/bin/python3 " + args + " >" + out + " 2>&1").c_str());
-    return status == 0 ? "" : "exit " + std::to_string(status) + ": " + read_file(out);
-}
-
 TEST(TmxWrite, PythonReadsATiledMapOfThePageWithEveryCell) {
     // Values of every kind, the page's top-left tile (256) and values beyond the tiles among them.
     Cells m = random_map(1, 3, [](std::mt19937& rng) {
@@ -56,7 +50,7 @@ TEST(TmxWrite, PythonReadsATiledMapOfThePageWithEveryCell) {
     std::string dir = make_temp_dir();
     write_file(dir + "/MAP.TMX", tmx_encode(m.data(), "MAP-TILES.PNG"));
     write_file(dir + "/MAP.BIN", bin_encode(m.data()));
-    EXPECT_EQ(run_python(VELDINE_SOURCE_DIR "/tests/files/check_saved_map.py " + dir + "/MAP.TMX " + dir +
+    EXPECT_EQ(python_run(VELDINE_SOURCE_DIR "/tests/files/check_saved_map.py " + dir + "/MAP.TMX " + dir +
                          "/MAP.BIN MAP-TILES.PNG"), "");
 }
 
@@ -103,7 +97,7 @@ TEST(MapBin, RowByRowLittleEndian) {
 // beyond it; tile 0 (gid 1) loads as 256.
 TEST(TmxRead, MapsAsTiledWritesThem) {
     std::string dir = make_temp_dir();
-    ASSERT_EQ(run_python(VELDINE_SOURCE_DIR "/tests/files/make_tmx_fixtures.py " + dir), "");
+    ASSERT_EQ(python_run(VELDINE_SOURCE_DIR "/tests/files/make_tmx_fixtures.py " + dir), "");
     struct Case {
         const char* file;
         int w, h;

@@ -1,9 +1,12 @@
 #!/usr/bin/python3
-"""Writes tileset pictures with Pillow into OUTDIR/tiles, for the map loader's tests: the page
-pictures it must take into the page and those it must pass over.
+"""Writes tileset pictures with Pillow into OUTDIR/tiles, for the map tests: the page pictures
+the map loader must take into the page and those it must pass over, and a page for a map that
+Tiled draws.
 
-Pixel (x, y) of every picture is (7x + 13y) mod 256, so the UI colours 240..255 occur too; palette
-entry i is (i, 255 - i, 3i mod 256).
+Pixel (x, y) of the pictures is (7x + 13y) mod 256, so the UI colours 240..255 occur too, except in
+blocks.pcx, which is even in every 4 x 4 block so that Tiled can draw its tiles at a quarter of
+their size exactly: its pixel (x, y) is (7 (x / 4) + 29 (y / 4)) mod 240. Palette entry i is
+(i, 255 - i, 3i mod 256).
 
 usage: make_tile_fixtures.py OUTDIR
 """
@@ -22,6 +25,17 @@ def indexed(w, h):
     return im
 
 
+def block_pixel(x, y):
+    return (x // 4 * 7 + y // 4 * 29) % 240
+
+
+def blocks():
+    im = Image.new("P", (256, 256))
+    im.putdata([block_pixel(x, y) for y in range(256) for x in range(256)])
+    im.putpalette(PALETTE)
+    return im
+
+
 def main():
     out = os.path.join(sys.argv[1], "tiles")
     os.makedirs(out, exist_ok=True)
@@ -31,6 +45,7 @@ def main():
     indexed(256, 255).save(os.path.join(out, "short.png"))
     indexed(257, 256).save(os.path.join(out, "wide.png"))
     indexed(320, 200).save(os.path.join(out, "wide.pcx"))
+    blocks().save(os.path.join(out, "blocks.pcx"))
 
 
 if __name__ == "__main__":

@@ -2,17 +2,21 @@
 // browser's place, maps as Tiled writes them, the refused ones, and a map that leaves the editor
 // and comes back whole in a new run.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "files/browser_support.h"
 #include "files/pcx_fixtures.h"
+#include "files/save_dialog.h"
 #include "map/map_test_util.h"
 #include "map/map_view.h"
 #include "palette/palette.h"
+#include "platform/png.h"
 #include "support/text_check.h"
 #include "ui/colors.h"
 
@@ -23,6 +27,7 @@ namespace {
 
 // The map screen's buttons, and the dialog's row 0 and LOAD together.
 const std::string MAP_LOAD = "click left 290 302\nwait 3\n";
+const std::string MAP_SAVE = "click left 290 314\nwait 3\n";
 const std::string LOAD_ROW_0 = bt::row(0) + bt::LOAD;
 
 // The generated fixtures: the maps of tests/files/make_tmx_fixtures.py (gid (7x + 13y) mod 257 at
@@ -73,31 +78,46 @@ struct MapFileDialogs : ::testing::Test {
     }
 };
 
-TEST_F(MapFileDialogs, LoadListsMapsAndDirectoriesAndCancelPutsTheMapScreenBack) {
+TEST_F(MapFileDialogs, DialogsListMapsAndDirectoriesAndPutTheMapScreenBack) {
     std::string dir = dir_with({{"b.tmx", ""}, {"A.TMX", ""}, {"C.PNG", ""}, {"D.BIN", ""}});
     ASSERT_EQ(mkdir((dir + "/SUB").c_str(), 0700), 0);
-    RunResult r = run_editor_in(dir, placed() + MAP_LOAD);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(bt::dialog_open());
+    struct Listing {
+        const std::string& button;
+        std::vector<std::string> names;
+    } listings[] = {{MAP_LOAD, {"A.TMX", "b.tmx", "..", "SUB"}}, {MAP_SAVE, {"A.TMX", "D.BIN", "b.tmx", "..", "SUB"}}};
+    for (const Listing& l : listings) {
+        SCOPED_TRACE(l.button);
+        RunResult r = run_editor_in(dir, placed() + l.button);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(bt::dialog_open());
+        std::vector<std::string> listed;
+        for (int i = 0; i < entry_count; i++) listed.push_back(entry_table[i].name);
+        EXPECT_EQ(listed, l.names);
+    }
+    // LOAD shows the type caption, SAVE the name it would write: the picture's, as a map.
+    ASSERT_EQ(run_editor_in(dir, placed() + MAP_LOAD).status, 0);
     EXPECT_TRUE(icon_at(548, 430, 22));
     EXPECT_TRUE(bt::shows_text(500, 430, 16, " TMX"));
-    std::vector<std::string> listed;
-    for (int i = 0; i < entry_count; i++) listed.push_back(entry_table[i].name);
-    EXPECT_EQ(listed, (std::vector<std::string>{"A.TMX", "b.tmx", "..", "SUB"}));
+    ASSERT_EQ(run_editor_in(dir, placed() + MAP_SAVE).status, 0);
+    EXPECT_EQ(save_name, "TILES.TMX");
 
-    // The same moves with and without the dialog: CANCEL, and Esc, leave the same screen, with
-    // the held pattern under the arrow again.
+    // The same moves with and without a dialog: CANCEL, and Esc, leave the same screen, with the
+    // held pattern under the arrow again.
     const std::string moves = "mouse 510 395\nwait 3\nmouse 200 300\nwait 3\n";
-    ASSERT_EQ(run_editor_in(dir, placed() + "mouse 290 302\nwait 3\n" + moves).status, 0);
-    std::vector<uint8_t> want = screen_copy();
-    for (const std::string& close : {bt::CANCEL, std::string("key Esc\nwait 2\n")}) {
-        SCOPED_TRACE(close);
-        r = run_editor_in(dir, placed() + MAP_LOAD + close + moves);
-        ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(screen_copy() == want);
-        EXPECT_TRUE(map_open) << "the Esc closed the dialog only";
-        EXPECT_TRUE(map_is_just_the_placed_cell());
+    for (const std::string& button : {MAP_LOAD, MAP_SAVE}) {
+        std::string point = "mouse " + button.substr(std::string("click left ").size());
+        ASSERT_EQ(run_editor_in(dir, placed() + point + moves).status, 0);
+        std::vector<uint8_t> want = screen_copy();
+        for (const std::string& close : {bt::CANCEL, std::string("key Esc\nwait 2\n")}) {
+            SCOPED_TRACE(button + close);
+            RunResult r = run_editor_in(dir, placed() + button + close + moves);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(screen_copy() == want);
+            EXPECT_TRUE(map_open) << "the Esc closed the dialog only";
+            EXPECT_TRUE(map_is_just_the_placed_cell());
+        }
     }
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"A.TMX", "C.PNG", "D.BIN", "SUB", "TILES.PCX", "b.tmx"}));
 }
 
 // Tiled's default layer data is base64 of zlib. The map loads over what was there, its tiles go
@@ -134,6 +154,17 @@ TEST_F(MapFileDialogs, ATiledMapLoadsWithItsTilesAtTheSameScroll) {
         }
     EXPECT_EQ(held_pattern, 18);
     EXPECT_EQ(held_image[4], tile_pixel(32, 16)) << "the held pattern shows the new tile";
+
+    // The load is one step: Ctrl+Z gives back the map, the page and the colours together.
+    std::vector<uint8_t> colors_before;
+    ASSERT_EQ(run_editor_in(dir, placed()).status, 0);
+    colors_before.assign(palette, palette + 768);
+    r = run_editor_in(dir, placed() + MAP_LOAD + LOAD_ROW_0 + bt::AWAY + "key Ctrl+Z\nwait 3\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(map_is_just_the_placed_cell());
+    EXPECT_TRUE(page_is_the_test_page());
+    EXPECT_TRUE(std::vector<uint8_t>(palette, palette + 768) == colors_before);
+    EXPECT_TRUE(square_shows(8, 38, 32, 16));
 }
 
 // A map that loads but not whole says so and keeps the dialog open: a larger map gives its
@@ -189,6 +220,128 @@ TEST_F(MapFileDialogs, RefusedMapsSayWhyAndChangeNothing) {
         EXPECT_TRUE(square_shows(8, 38, 32, 16));
         EXPECT_TRUE(square_is_empty_cell(8 + 16, 38));
     }
+}
+
+// A list of a `state` dump as written, from "KEY": [ to its closing "]]".
+std::string state_list(const std::string& path, const std::string& key) {
+    std::string text = read_file(path);
+    size_t at = text.find("\"" + key + "\": [");
+    return at == std::string::npos ? "?" : text.substr(at, text.find("]]", at) - at);
+}
+
+// A map built in the editor: patterns placed at both ends of the map, a block copied from the page
+// down past its last row (pattern numbers of 256 and more), and one cell erased.
+std::string map_built() {
+    return MapFileDialogs::placed() + click(page_square(15, 15)) + click(window_cell(19, 13)) +
+           click("290 278") + click(page_square(2, 4)) + go("431 470", 1) + click("431 200") +
+           go(window_cell(3, 0), 1) + click(window_cell(3, 0)) + "key Esc\nwait 2\nkey Esc\nwait 2\n" +
+           go(window_cell(3, 5), 1) + "key Space\nwait 2\n" +
+           "mouse 60 355\ndown left\nwait 500\nup left\nwait 1\nmouse 30 355\ndown left\nwait 500\nup left\nwait 1\n" +
+           click(page_square(1, 0)) + click(window_cell(19, 13)) + go("200 300", 2);
+}
+
+// Saved, started again and loaded back, the map is the same cell for cell, with its page and its
+// colours; the files are read by Python's XML parser and by Pillow.
+TEST_F(MapFileDialogs, AMapSavedAndLoadedInANewRunComesBackWhole) {
+    std::string dir = dir_with({});
+    std::string made = dir + "/made.json", back = dir + "/back.json";
+    // SAVE with the name it offers, then again as the raw map: Backspace over "TILES.TMX".
+    RunResult r = run_editor_in(dir, map_built() + "state " + made + "\n" + MAP_SAVE + "key Enter\nwait 3\n" +
+                                         MAP_SAVE + keys("Backspace", 9, 2) + keys("M", 1, 2) + keys("A", 1, 2) +
+                                         keys("P", 1, 2) + keys(".", 1, 2) + keys("B", 1, 2) + keys("I", 1, 2) +
+                                         keys("N", 1, 2) + "key Enter\nwait 3\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(bt::dialog_open());
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"MAP.BIN", "TILES-TILES.PNG", "TILES.PCX", "TILES.TMX", "made.json"}));
+    std::string cells = state_map(made);
+    EXPECT_NE(cells.find("[511, 511, 1]"), std::string::npos) << cells.substr(0, 200);
+    EXPECT_NE(cells.find("[4, 13, 275]"), std::string::npos);
+    EXPECT_EQ(cells.find("[3, 5, "), std::string::npos);
+    EXPECT_EQ(saved_map_faults(dir, "TILES", "MAP.BIN", page_colour, palette), "");
+
+    // A new run starts with an empty map and page; LOAD brings both back.
+    r = run_editor_in(dir, std::string("wait 10\n") + open_map + MAP_LOAD + LOAD_ROW_0 + bt::AWAY + "state " + back + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(bt::dialog_open());
+    EXPECT_EQ(state_map(back), cells);
+    EXPECT_EQ(state_list(back, "palette"), state_list(made, "palette"));
+    EXPECT_TRUE(page_is_the_test_page());
+    EXPECT_TRUE(square_shows(8, 38, 32, 16));
+}
+
+// Where the map cannot be written the dialog stays open and says why, and no file is left: here the
+// map's name is a directory's, so the tiles written for it are taken away again.
+TEST_F(MapFileDialogs, ASaveThatFailsSaysWhyAndLeavesNoFile) {
+    std::string dir = dir_with({});
+    ASSERT_EQ(mkdir((dir + "/TILES.TMX").c_str(), 0700), 0);
+    RunResult r = run_editor_in(dir, placed() + MAP_SAVE + "key Enter\nwait 3\n" + bt::AWAY);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(bt::dialog_open());
+    EXPECT_TRUE(bt::reason_band_shows("ERROR"));
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"TILES.PCX", "TILES.TMX"}));
+    EXPECT_TRUE(page_is_the_test_page());
+}
+
+// Runs Tiled's program `tool` (tiled, tmxrasterizer) with `args` off any display; "" when it
+// succeeded, else what it printed.
+std::string tiled_run(const std::string& tool, const std::string& args) {
+    std::string runtime = make_temp_dir(), out = runtime + "/out";
+    std::string cmd = "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + runtime + " /usr/bin/" + tool + " " + args +
+                      " >" + out + " 2>&1";
+    int status = std::system(cmd.c_str());
+    return status == 0 ? "" : "exit " + std::to_string(status) + ": " + read_file(out);
+}
+
+uint8_t block_pixel(int x, int y) { return static_cast<uint8_t>((x / 4 * 7 + y / 4 * 29) % 240); }
+
+// Tiled itself opens the saved map with the page as its tileset: tmxrasterizer draws it at a
+// quarter of its size, and the page's tiles, even in every 4 x 4 block, show exactly where the map
+// names them. The copy Tiled writes of it loads back as the same map.
+TEST_F(MapFileDialogs, TiledDrawsTheSavedMapWithThePageAsItsTilesAndItsCopyComesBack) {
+    if (access("/usr/bin/tiled", X_OK) != 0 || access("/usr/bin/tmxrasterizer", X_OK) != 0)
+        GTEST_SKIP() << "Tiled (Debian package tiled) is missing";
+    std::string dir = make_temp_dir(), made = dir + "/made.json", back = dir + "/back.json";
+    write_file(dir + "/BLOCKS.PCX", read_file(tile_fixtures() + "/tiles/blocks.pcx"));
+    RunResult r = run_editor_in(dir, map_built() + "state " + made + "\n" + MAP_SAVE + "key Enter\nwait 3\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<uint16_t> cells(pattern_map, pattern_map + MAP_SIZE * MAP_SIZE);
+    std::vector<uint8_t> colors(palette, palette + 768);
+
+    ASSERT_EQ(tiled_run("tmxrasterizer", "--tilesize 4 --no-smoothing " + dir + "/BLOCKS.TMX " + dir + "/drawn.png"), "");
+    std::string png = read_file(dir + "/drawn.png");
+    PngImage drawn;
+    ASSERT_EQ(png_decode(reinterpret_cast<const uint8_t*>(png.data()), png.size(), 4 * MAP_SIZE, 4 * MAP_SIZE, &drawn),
+              nullptr);
+    ASSERT_EQ(drawn.width, 4 * MAP_SIZE);
+    ASSERT_EQ(drawn.height, 4 * MAP_SIZE);
+    ASSERT_FALSE(drawn.indexed);
+    int wrong = 0;
+    for (int y = 0; y < 4 * MAP_SIZE; y++)
+        for (int x = 0; x < 4 * MAP_SIZE; x++) {
+            uint16_t v = cells[(x / 4) * MAP_SIZE + y / 4];
+            const uint8_t* got = &drawn.pixels[(size_t(y) * drawn.width + x) * 4];
+            uint8_t want[4] = {0, 0, 0, 0};
+            if (v != 0) {
+                int tile = v % 256;
+                uint8_t e = block_pixel(tile % 16 * 16 + x % 4 * 4, tile / 16 * 16 + y % 4 * 4);
+                for (int k = 0; k < 3; k++) want[k] = static_cast<uint8_t>((colors[3 * e + k] << 2) | (colors[3 * e + k] >> 4));
+                want[3] = 255;
+            }
+            bool same = v == 0 ? got[3] == 0 : std::memcmp(got, want, 4) == 0;   // empty: transparent
+            if (!same && wrong++ < 3)
+                ADD_FAILURE() << "drawn pixel (" << x << ", " << y << ") of cell value " << v;
+        }
+
+    ASSERT_EQ(tiled_run("tiled", "--export-map tmx " + dir + "/BLOCKS.TMX " + dir + "/TILED.TMX"), "");
+    r = run_editor_in(dir, std::string("wait 10\n") + open_map + MAP_LOAD + bt::row(1) + bt::LOAD + bt::AWAY +
+                               "state " + back + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(entry_table[1].name, "TILED.TMX");
+    EXPECT_FALSE(bt::dialog_open());
+    EXPECT_EQ(state_map(back), state_map(made));
+    EXPECT_EQ(state_list(back, "palette"), state_list(made, "palette"));
+    for (int py = 0; py < 256; py++)
+        for (int px = 0; px < 256; px++) ASSERT_EQ(page_pixel(px, py), block_pixel(px, py)) << px << "," << py;
 }
 
 }  // namespace

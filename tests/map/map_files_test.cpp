@@ -17,6 +17,7 @@
 
 #include "files/load_check.h"
 #include "files/pcx_fixtures.h"
+#include "map/map_test_util.h"
 #include "map/map_view.h"
 #include "palette/palette.h"
 #include "platform/display.h"
@@ -38,12 +39,6 @@ void paint_page_palette_map() {
 }
 
 // What `cmd` printed, after "exit N: " when it failed.
-std::string run_python(const std::string& args) {
-    std::string out = make_temp_dir() + "/python.out";
-    int status = std::system(("/usr/bin/python3 " + args + " >" + out + " 2>&1").c_str());
-    return status == 0 ? "" : "exit " + std::to_string(status) + ": " + read_file(out);
-}
-
 TEST(MapSave, TiledMapWithThePageAsItsTilesAndTheRawMap) {
     if (!pillow_available()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
     paint_page_palette_map();
@@ -69,20 +64,9 @@ TEST(MapSave, TiledMapWithThePageAsItsTilesAndTheRawMap) {
         EXPECT_EQ(names_in(before_dir), want) << "a file is missing, or a temporary one is left";
     }
     EXPECT_EQ(read_file(dir + "/MAP.bin").size(), 512u * 512u * 2u);
-    EXPECT_EQ(run_python(VELDINE_SOURCE_DIR "/tests/files/check_saved_map.py " + dir + "/MAP.TMX " + dir +
-                         "/MAP.bin MAP-TILES.PNG"), "");
-
-    std::string dump = dir + "/dump";
-    ASSERT_EQ(run_python(VELDINE_SOURCE_DIR "/tests/files/pillow_dump.py " + dir + "/MAP-TILES.PNG " + dump), "");
-    std::string seen = read_file(dump);
-    const std::string head = "PNG P 256 256\n";
-    ASSERT_EQ(seen.size(), head.size() + 256 * 256 + 768);
-    EXPECT_EQ(seen.substr(0, head.size()), head);
-    for (int y = 0; y < 256; y++)
-        ASSERT_TRUE(std::memcmp(seen.data() + head.size() + 256 * y, surface + (20 + y) * SURFACE_W + 375, 256) == 0)
-            << "row " << y;
-    for (int i = 0; i < 768; i++)
-        ASSERT_EQ(static_cast<uint8_t>(seen[head.size() + 256 * 256 + i]), (palette[i] << 2) | (palette[i] >> 4)) << i;
+    EXPECT_EQ(map_test::saved_map_faults(dir, "MAP", "MAP.bin",
+                                         [](int x, int y) { return surface[(20 + y) * SURFACE_W + 375 + x]; }, palette),
+              "");
 }
 
 // Where the map file cannot be written the tiles it would have shown are taken back; where the

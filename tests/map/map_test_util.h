@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "files/pcx_fixtures.h"
 #include "support/e2e.h"
 #include "support/script.h"
 #include "ui/draw.h"
@@ -124,6 +125,29 @@ inline std::string state_map(const std::string& path) {
     if (at == std::string::npos) return "?";
     at += 16;
     return text.substr(at, text.find("]\n", at) - at);
+}
+
+// What is wrong with a map saved as dir/NAME.TMX, with the raw map dir/BIN saved beside it: the TMX
+// is read by Python's XML parser and checked against the TMX rules and the raw cells
+// (tests/files/check_saved_map.py), and NAME-TILES.PNG by Pillow, which must see an 8-bit indexed
+// 256x256 picture of page(px, py) with all 256 colours of `colors` (0..63 each), widened as the
+// display widens them. "" when all holds.
+template <class Page>
+std::string saved_map_faults(const std::string& dir, const std::string& name, const std::string& bin, Page page,
+                             const uint8_t* colors) {
+    std::string faults = python_run(VELDINE_SOURCE_DIR "/tests/files/check_saved_map.py " + dir + "/" + name +
+                                    ".TMX " + dir + "/" + bin + " " + name + "-TILES.PNG");
+    std::string seen = pillow_dump(dir + "/" + name + "-TILES.PNG");
+    const std::string head = "PNG P 256 256\n";
+    if (seen.size() != head.size() + 256 * 256 + 768 || seen.compare(0, head.size(), head) != 0)
+        return faults + "Pillow reads the tiles as " + seen.substr(0, seen.find('\n'));
+    for (int i = 0; i < 256 * 256; i++)
+        if (static_cast<uint8_t>(seen[head.size() + i]) != page(i % 256, i / 256))
+            return faults + "tile pixel " + std::to_string(i % 256) + "," + std::to_string(i / 256) + " differs";
+    for (int i = 0; i < 768; i++)
+        if (static_cast<uint8_t>(seen[head.size() + 256 * 256 + i]) != ((colors[i] << 2) | (colors[i] >> 4)))
+            return faults + "palette byte " + std::to_string(i) + " differs";
+    return faults;
 }
 
 // The screen's shown part as it stands.

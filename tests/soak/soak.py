@@ -7,10 +7,11 @@ usage: soak.py --binary PATH [--frames N] [--seed S] [--dump-every N] [--keep] [
 The script is a chain of episodes, each started from the idle main loop: random input in the
 main loop (mouse anywhere, also far outside the screen, every button, every key the editor knows
 and some it does not), and the modal commands entered, used and left: block copy, line tool, file
-browser (Alt+L and Ctrl+O), save dialog, map editor and map block copy. Esc and Alt+X end the
-program when the main loop reads them, so random input never sends them; Esc is sent only to leave
-the file dialogs or the map editor when the episode knows that one of them is open. Every episode ends with a way back that
-works from any mode (right presses, CANCEL, QUIT), so the next one starts idle again.
+browser (Alt+L and Ctrl+O), save dialog, map editor with its file dialogs and map block copy. Esc
+and Alt+X end the program when the main loop reads them, so random input never sends them; Esc is
+sent only to leave the file dialogs or the map editor when the episode knows that one of them is
+open. Every episode ends with a way back that works from any mode (right presses, CANCEL, QUIT),
+so the next one starts idle again.
 
 The editor runs in a small temporary tree of pictures, broken files and directories, below a
 chain of otherwise empty directories, so the browser may walk up a few levels and stay inside it.
@@ -72,7 +73,8 @@ TOOLBAR_MODAL_ROWS = {8, 10, 12, 13}   # block copy masked, block copy, line too
 MAP_WINDOW = (8, 38, 327, 261)
 MAP_COPY_BUTTON = (280, 274, 310, 284)
 MAP_QUIT = (290, 327)
-MAP_LOAD_SAVE = (280, 298, 310, 320)
+MAP_LOAD = (280, 298, 310, 308)
+MAP_SAVE = (280, 310, 310, 320)
 BROWSER_ROWS = (390, 370, 493, 440)
 BROWSER_UP = (560, 370, 575, 385)
 BROWSER_DOWN = (560, 390, 575, 405)
@@ -365,14 +367,26 @@ def map_target(s, allow_copy):
         return s.point_in(PAGE)
     if r < 0.7:
         return s.point_in(ZOOM_BUTTONS)
-    if r < 0.75:
-        return s.point_in(MAP_LOAD_SAVE)
     if r < 0.78 and allow_copy:
         return s.point_in(MAP_COPY_BUTTON)
     x, y = s.anywhere()
     if 280 <= x <= 311 and 274 <= y <= 333:
-        return s.point_in(MAP_WINDOW)   # keep off COPY and QUIT
+        return s.point_in(MAP_WINDOW)   # keep off COPY, LOAD, SAVE and QUIT
     return x, y
+
+
+def map_file_dialog(s):
+    """LOAD or SAVE of the map screen opens its file dialog: a few moves about the list, never its
+    LOAD or SAVE, then CANCEL or Esc, which close the dialog and leave the map editor open."""
+    s.click("left", *s.point_in(s.rng.choice([MAP_LOAD, MAP_SAVE])))
+    s.wait(2)
+    for _ in range(s.rng.randint(1, 8)):
+        s.click("left", *browser_target(s, False))
+    if s.rng.random() < 0.5:
+        s.click("left", *BROWSER_CANCEL)
+    else:
+        s.key("Esc")
+    s.wait(2)
 
 
 def map_editor_actions(s, count, allow_copy):
@@ -405,6 +419,8 @@ def map_editor_actions(s, count, allow_copy):
             s.wait(s.rng.choice([3, 10, 30, 520]))
             s.up("left")
             s.wait(1)
+        elif r < 0.7:
+            map_file_dialog(s)
         else:
             random_action(s, lambda s: map_target(s, allow_copy))
 

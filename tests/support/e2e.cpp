@@ -143,6 +143,12 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
+std::string python_run(const std::string& args) {
+    std::string out = make_temp_dir() + "/python.out";
+    int status = std::system(("/usr/bin/python3 " + args + " >" + out + " 2>&1").c_str());
+    return status == 0 ? "" : "exit " + std::to_string(status) + ": " + read_file(out);
+}
+
 std::vector<std::string> names_in(const std::string& dir) {
     std::vector<std::string> names;
     if (DIR* d = opendir(dir.c_str())) {

@@ -24,6 +24,10 @@ RunResult run_editor_in(const std::string& dir, const std::string& script,
 RunResult run_binary(const std::vector<std::string>& args, const std::string& input = "",
                      const std::string& dir = "");
 
+// Runs /usr/bin/python3 with `args` (a script and its arguments): "" when it ended with status 0,
+// else "exit N: " and what it printed.
+std::string python_run(const std::string& args);
+
 // A fresh empty directory under the system's temporary directory.
 std::string make_temp_dir();
 void write_file(const std::string& path, const std::string& bytes);
