@@ -1,10 +1,7 @@
+#include "app/program.h"
 #include "app/startup.h"
-#include "app/state_dump.h"
 #include "platform/display.h"
 #include "platform/headless_host.h"
-#include "platform/host.h"
-#include "platform/options.h"
-#include "platform/script.h"
 #include "platform/start_values.h"
 #include "support/e2e.h"
 #include "ui/icons.h"
@@ -28,31 +25,24 @@ RunResult run_editor_in(const std::string& dir, const std::string& script, const
     if (!getcwd(saved, sizeof saved)) saved[0] = '\0';
     if (!dir.empty() && chdir(dir.c_str()) != 0) return {-1, "", "cannot enter " + dir};
 
-    editor_reset();
     std::vector<std::string> words = {"veldine", "--headless"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
-    std::vector<char*> rest;
-    std::string error;
+    const ScriptText text = {script, "<test>"};
+    char *out = nullptr, *err = nullptr;
+    size_t out_len = 0, err_len = 0;
+    console_out = open_memstream(&out, &out_len);
+    FILE* err_stream = open_memstream(&err, &err_len);
     RunResult result{0, "", ""};
-    if (!host_options_parse((int)argv.size(), argv.data(), &rest, &error)) {
-        result = {2, "", error};
-    } else if (!script_load(script, "<test>", &error)) {
-        result = {2, "", error};
-    } else {
-        state_writer = state_dump_write;
-        headless_host_select();
-        char* buf = nullptr;
-        size_t len = 0;
-        console_out = open_memstream(&buf, &len);
-        rest.push_back(nullptr);
-        result.status = veldine_main((int)rest.size() - 1, rest.data());
-        std::fclose(console_out);
-        console_out = stdout;
-        result.out.assign(buf, len);
-        std::free(buf);
-    }
+    result.status = program_run((int)argv.size(), argv.data(), err_stream, &text);
+    std::fclose(console_out);
+    std::fclose(err_stream);
+    console_out = stdout;
+    result.out.assign(out, out_len);
+    result.err.assign(err, err_len);
+    std::free(out);
+    std::free(err);
     if (saved[0] && chdir(saved) != 0) result.err += "\ncannot return to " + std::string(saved);
     return result;
 }

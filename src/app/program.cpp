@@ -1,0 +1,72 @@
+#include "app/program.h"
+
+#include <vector>
+
+#include "app/startup.h"
+#include "app/state_dump.h"
+#include "platform/headless_host.h"
+#include "platform/options.h"
+#include "platform/script.h"
+#include "platform/start_values.h"
+#include "platform/window_module.h"
+
+// The whole of a file, or of standard input for "-".
+static bool read_whole(const std::string& path, std::string* text) {
+    FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+    bool ok = !std::ferror(f);
+    if (f != stdin) std::fclose(f);
+    return ok;
+}
+
+// The script the options ask for, loaded; false (with the message on `err`) when it cannot be.
+static bool script_setup(FILE* err, const ScriptText* given) {
+    ScriptText script;
+    if (given) {
+        script = *given;
+    } else {
+        std::string path = host_options.script;
+        if (host_options.headless && path.empty()) path = "-";
+        if (path.empty()) return true;
+        script.name = path == "-" ? "<stdin>" : path;
+        if (!read_whole(path, &script.text)) {
+            std::fprintf(err, "veldine: cannot read script '%s'\n", script.name.c_str());
+            return false;
+        }
+    }
+    std::string error;
+    if (!script_load(script.text, script.name, &error)) {
+        std::fprintf(err, "%s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
+    editor_reset();
+    std::vector<char*> rest;
+    std::string error;
+    if (!host_options_parse(argc, argv, &rest, &error)) {
+        std::fprintf(err, "veldine: %s\n%s", error.c_str(), host_usage());
+        return 2;
+    }
+    if (host_options.help) {
+        std::fputs(host_usage(), stdout);
+        return 0;
+    }
+    if (!script_setup(err, script)) return 2;
+    state_writer = state_dump_write;
+    if (host_options.headless) {
+        headless_host_select();
+    } else if (!window_host_start(&error)) {
+        std::fprintf(err, "veldine: %s\n", error.c_str());
+        return 1;
+    }
+    rest.push_back(nullptr);
+    int status = veldine_main((int)rest.size() - 1, rest.data());
+    if (!host_options.headless) window_host_stop();
+    return status;
+}
