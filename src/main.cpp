@@ -2,5 +2,11 @@
 #include <cstdio>
 
 #include "app/program.h"
+#include "platform/frame.h"
 
-int main(int argc, char** argv) { return program_run(argc, argv, stderr); }
+// SIGTERM, SIGHUP and SIGINT are caught before the window host starts, so SDL keeps its own
+// handlers out and the program leaves through its normal path.
+int main(int argc, char** argv) {
+    frame_signals_catch();
+    return program_run(argc, argv, stderr);
+}

@@ -66,7 +66,9 @@ int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
         return 1;
     }
     rest.push_back(nullptr);
+    console_err = err;
     int status = veldine_main((int)rest.size() - 1, rest.data());
+    console_err = stderr;
     if (!host_options.headless) window_host_stop();
     return status;
 }

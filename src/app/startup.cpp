@@ -9,6 +9,7 @@
 
 #include "app/layout.h"
 #include "app/main_loop.h"
+#include "app/session.h"
 #include "files/browser.h"
 #include "files/page_pixels.h"
 #include "files/picture_file.h"
@@ -19,6 +20,7 @@
 #include "platform/display.h"
 #include "platform/frame.h"
 #include "platform/host.h"
+#include "platform/options.h"
 #include "platform/script.h"
 #include "platform/services.h"
 #include "platform/start_values.h"
@@ -30,6 +32,7 @@ int skip_detection;
 int saved_mode;
 int16_t tick_count;
 FILE* console_out = stdout;
+FILE* console_err = stderr;
 
 static tick_vector previous_tick;
 static bool timer_hooked;
@@ -108,6 +111,13 @@ static void mouse_setup() {
     cursor_show();
 }
 
+// One line of the program's own on standard error.
+static void say(const std::string& line) {
+    if (line.empty()) return;
+    std::fprintf(console_err, "veldine: %s\n", line.c_str());
+    std::fflush(console_err);
+}
+
 int veldine_main(int argc, char** argv) {
     if (argc >= 2 && (std::strcmp(argv[1], "vesa") == 0 || std::strcmp(argv[1], "VESA") == 0))
         skip_detection = 1;
@@ -121,6 +131,10 @@ int veldine_main(int argc, char** argv) {
             return 2;
         }
         start_file = argv[i];
+    }
+    if (start_file && host_options.resume) {
+        std::fprintf(console_err, "veldine: --resume and a picture to start with do not go together\n");
+        return 2;
     }
     if (start_file && !start_picture_read(start_file)) return 2;
     if (!pointer_present()) {
@@ -140,6 +154,7 @@ int veldine_main(int argc, char** argv) {
         if (display_setup()) {
             graphics = true;
             if (start_file) start_picture_show();
+            say(session_start());
             mouse_setup();
             view_frame_show();
             timer_hook();
@@ -152,6 +167,7 @@ int veldine_main(int argc, char** argv) {
         graphics = mode_get() == MODE_SVGA;
     }
     if (graphics) {
+        say(session_keep());
         display_start(0, 0);
         mode_set(saved_mode);
         if (timer_hooked) timer_unhook();

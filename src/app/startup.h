@@ -6,8 +6,10 @@
 extern int skip_detection;
 extern int saved_mode;
 extern int16_t tick_count;
-// Console output of the program (start-up messages and the closing line); tests point it at memory.
+// Console output of the program (start-up messages and the closing line), and its lines on
+// standard error (where the session is kept); tests point them at memory.
 extern FILE* console_out;
+extern FILE* console_err;
 
 // Runs the editor with the program's own arguments (host options already taken out); returns the
 // exit status.

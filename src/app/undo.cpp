@@ -34,13 +34,17 @@ struct Run {
 };
 
 // A step holds the other side of every run: the values before it while it is done, the values
-// after it while it is undone. Undo and redo are then the same swap.
+// after it while it is undone. Undo and redo are then the same swap. A load also changes the
+// page's file; it is kept as it was on both sides, since a save between may have renamed the page:
+// a redone load names the file it came from, not the one saved later.
 struct Step {
     std::vector<Run> runs;
     std::vector<uint8_t> data;   // the runs' values one after another, map cells as two bytes
-    bool name_changed = false;
-    PageFileId name;             // the other side of the page's file: file_name and where it lies
-    size_t bytes() const { return sizeof(Step) + runs.size() * sizeof(Run) + data.size() + name.bytes(); }
+    bool file_changed = false;
+    PageFileId before, after;   // the page's file before and after a load
+    size_t bytes() const {
+        return sizeof(Step) + runs.size() * sizeof(Run) + data.size() + before.bytes() + after.bytes();
+    }
 };
 
 std::deque<Step> history;
@@ -50,7 +54,7 @@ size_t done;   // history[0 .. done) can be undone, history[done ..) redone
 uint8_t base_page[PAGE_BYTES];
 uint8_t base_palette[768];
 uint16_t base_map[MAP_CELLS];
-PageFileId base_name;
+PageFileId base_file;
 uint8_t page_now[PAGE_BYTES];
 
 // Differences closer than this are kept in one run: a run's bookkeeping costs about as much.
@@ -114,7 +118,7 @@ void state_take(uint8_t* page) {
     std::memcpy(base_page, page, PAGE_BYTES);
     std::memcpy(base_palette, palette, sizeof base_palette);
     std::memcpy(base_map, pattern_map, sizeof base_map);
-    base_name = page_file_id();
+    base_file = page_file_id();
 }
 
 void history_clear() {
@@ -143,8 +147,9 @@ void history_push(Step&& step) {
     counts_update();
 }
 
-// Swaps the step's values with the state's, keeping the base in step with the state.
-void step_swap(Step& step) {
+// Swaps the step's values with the state's, keeping the base in step with the state; the names
+// become those before the step (undo) or after it (redo).
+void step_swap(Step& step, bool redo) {
     bool palette_changed = false;
     uint8_t* data = step.data.data();
     for (const Run& r : step.runs) {
@@ -167,11 +172,9 @@ void step_swap(Step& step) {
         std::memcpy(base, place, n);
         data += n;
     }
-    if (step.name_changed) {
-        PageFileId now = page_file_id();
-        page_file_id_set(step.name);
-        step.name = now;
-        base_name = page_file_id();
+    if (step.file_changed) {
+        page_file_id_set(redo ? step.after : step.before);
+        base_file = page_file_id();
     }
     if (palette_changed) {
         // Straight into the colour table, as the picture loader does: a retrace wait here would
@@ -179,13 +182,6 @@ void step_swap(Step& step) {
         set_dac(0, 255, palette);
         rgb_panel_refresh();
     }
-}
-
-// The swap may trade file names of different lengths.
-void step_apply(Step& step) {
-    undo_bytes -= step.bytes();
-    step_swap(step);
-    undo_bytes += step.bytes();
 }
 
 }  // namespace
@@ -207,12 +203,15 @@ void undo_checkpoint() {
     for (int column = 0; map_open && column < MAP_SIZE; column++)
         diff_chunk(AREA_MAP, column * MAP_SIZE, pattern_map + column * MAP_SIZE, base_map + column * MAP_SIZE,
                    MAP_SIZE, step);
-    if (page_file_id() != base_name) {
-        step.name_changed = true;
-        step.name = base_name;
-        base_name = page_file_id();
+    // A save renames the page and changes nothing else: that is no step, the file just follows.
+    const PageFileId file = page_file_id();
+    if (file != base_file && !step.runs.empty()) {
+        step.file_changed = true;
+        step.before = base_file;
+        step.after = file;
     }
-    if (step.runs.empty() && !step.name_changed) return;
+    base_file = file;
+    if (step.runs.empty()) return;
     history_push(std::move(step));
 }
 
@@ -223,7 +222,7 @@ bool undo_ready(bool redo) {
 
 bool undo_apply(bool redo) {
     if (!undo_ready(redo)) return false;
-    step_apply(history[redo ? done++ : --done]);
+    step_swap(history[redo ? done++ : --done], redo);
     counts_update();
     return true;
 }
@@ -233,8 +232,8 @@ void undo_reset() {
     std::memset(base_page, 0, sizeof base_page);
     std::memset(base_palette, 0, sizeof base_palette);
     std::memset(base_map, 0, sizeof base_map);
-    base_name = PageFileId{};
+    base_file = PageFileId{};
 }
 static const StartValues start_values(undo_reset);
 
-void undo_file_saved() { base_name = page_file_id(); }
+void undo_file_saved() { base_file = page_file_id(); }

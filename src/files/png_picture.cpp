@@ -33,12 +33,16 @@ const char* page_load_png(const char* path, int* reduced) {
     return nullptr;
 }
 
+bool page_png_encode(const uint8_t* page, const uint8_t* palette, std::string* png) {
+    uint8_t colors[768];
+    png_palette_widen(palette, colors);
+    return png_encode_indexed(PAGE_SIZE, PAGE_SIZE, page, PAGE_SIZE, colors, png);
+}
+
 const char* page_save_png(const char* path) {
     static uint8_t page[PAGE_SIZE * PAGE_SIZE];
     page_get(page_x, page_y, page);
-    uint8_t colors[768];
-    png_palette_widen(palette, colors);
     std::string png;
-    if (!png_encode_indexed(PAGE_SIZE, PAGE_SIZE, page, PAGE_SIZE, colors, &png)) return WRITE_ERROR;
+    if (!page_png_encode(page, palette, &png)) return WRITE_ERROR;
     return safe_write(path, reinterpret_cast<const uint8_t*>(png.data()), png.size());
 }

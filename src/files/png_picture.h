@@ -14,8 +14,11 @@ inline constexpr char PNG_CANT_READ[] = "CAN'T READ";   // not a readable regula
 // the cursor and the view frame off the page first.
 const char* page_load_png(const char* path, int* reduced);
 
+// The PNG of a page (256 rows of 256 pixels) with `palette` (256 entries of 6-bit r, g, b), each
+// component c stored as (c << 2) | (c >> 4). False when libpng refuses.
+bool page_png_encode(const uint8_t* page, const uint8_t* palette, std::string* png);
+
 // Writes the page (the pixels on the screen as they are now: the caller takes the cursor and the
-// view frame off it first) as an 8-bit indexed 256x256 PNG with all 256 palette entries, each
-// component c stored as (c << 2) | (c >> 4), to `path`, safely (see safe_write.h). nullptr on
-// success, else the reason.
+// view frame off it first) and the palette as that PNG to `path`, safely (see safe_write.h).
+// nullptr on success, else the reason.
 const char* page_save_png(const char* path);

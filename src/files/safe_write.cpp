@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -48,7 +49,8 @@ const char* safe_write(const char* path, const uint8_t* bytes, size_t size) {
     std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
 
     // 2. A new file beside it, with the permissions a new file gets (or those of the one replaced).
-    static unsigned serial = 0;
+    // The session's worker thread writes while the editor may be saving too.
+    static std::atomic<unsigned> serial{0};
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {

@@ -8,6 +8,15 @@ extern uint64_t frame_count;   // frame boundaries passed
 
 void frame_boundary();
 
+// Run at every frame boundary that does not end the run, between one frame and the next; set by
+// the application (the session's autosave).
+extern void (*between_frames)();
+
+// From now on SIGTERM, SIGHUP and SIGINT ask for shut-down as a closed window does, so the
+// program leaves through its normal path. Installed before the window host starts, so SDL keeps
+// its own handlers out.
+void frame_signals_catch();
+
 // A host asks for shut-down (window closed, script exhausted); the next frame boundary then
 // throws ShutdownRequest, which unwinds to the program entry and its normal shut-down path.
 void host_request_shutdown();

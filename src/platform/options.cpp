@@ -9,6 +9,7 @@ HostOptions host_options;
 
 const char* host_usage() {
     return "usage: veldine [--headless] [--script FILE] [--scale N] [--fullscreen]\n"
+           "               [--resume] [--session-dir DIR] [--autosave N]\n"
            "               [--headless-fail=mouse|memory|vesa|rowwidth] [vesa] [PICTURE]\n"
            "  --headless        run without a window; input comes from the script (standard input\n"
            "                    when no --script is given)\n"
@@ -16,6 +17,11 @@ const char* host_usage() {
            "  --scale N         window scale 1..8 (default: the largest that fits, at most 3)\n"
            "  --fullscreen      fill the desktop\n"
            "  --headless-fail=  make one start-up check fail (headless only)\n"
+           "  --resume          start with the session the last run kept\n"
+           "  --session-dir DIR keep the session in DIR (default: $XDG_STATE_HOME/veldine, or\n"
+           "                    ~/.local/state/veldine; a headless run keeps one only with this)\n"
+           "  --autosave N      while there is unsaved work, keep the session every N seconds\n"
+           "                    (1..3600, default 30)\n"
            "  --help            show this text\n"
            "  vesa              (or VESA) skip the display adapter detection\n"
            "  PICTURE           start with this PCX or PNG picture loaded, the file dialogs in its\n"
@@ -53,6 +59,15 @@ const char* host_usage() {
            "  Esc               back to the editor\n";
 }
 
+// The whole number from lo to hi that follows option i.
+static bool number_after(int argc, char** argv, int i, long lo, long hi, int* out) {
+    char* end = nullptr;
+    long v = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+    if (i + 1 >= argc || *end != '\0' || v < lo || v > hi) return false;
+    *out = (int)v;
+    return true;
+}
+
 bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::string* error) {
     host_options = HostOptions{};
     rest->clear();
@@ -73,15 +88,21 @@ bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::st
         } else if (std::strcmp(a, "--script") == 0) {
             if (i + 1 >= argc) { *error = "--script needs a file name"; return false; }
             host_options.script = argv[++i];
+        } else if (std::strcmp(a, "--resume") == 0) {
+            host_options.resume = true;
+        } else if (std::strcmp(a, "--session-dir") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') { *error = "--session-dir needs a directory"; return false; }
+            host_options.session_dir = argv[++i];
+        } else if (std::strcmp(a, "--autosave") == 0) {
+            if (!number_after(argc, argv, i++, 1, 3600, &host_options.autosave)) {
+                *error = "--autosave needs a whole number of seconds from 1 to 3600";
+                return false;
+            }
         } else if (std::strcmp(a, "--scale") == 0) {
-            char* end = nullptr;
-            long v = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
-            if (i + 1 >= argc || *end != '\0' || v < 1 || v > 8) {
+            if (!number_after(argc, argv, i++, 1, 8, &host_options.scale)) {
                 *error = "--scale needs a whole number from 1 to 8";
                 return false;
             }
-            host_options.scale = (int)v;
-            i++;
         } else if (std::strncmp(a, "--headless-fail=", 16) == 0) {
             const char* what = a + 16;
             if (std::strcmp(what, "mouse") == 0) host_fail.mouse = true;

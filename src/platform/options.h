@@ -10,6 +10,9 @@ struct HostOptions {
     std::string script;    // --script FILE; empty: none (headless then reads standard input)
     int scale = 0;         // --scale N; 0: the largest integer scale that fits, at most 3
     bool fullscreen = false;
+    bool resume = false;       // --resume: start with the last session
+    std::string session_dir;   // --session-dir DIR; empty: the user's state directory (window only)
+    int autosave = 30;         // --autosave SECONDS: the least time between two session writes
 };
 extern HostOptions host_options;
 

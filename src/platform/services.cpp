@@ -183,6 +183,7 @@ void services_deliver_ticks() {
 }
 
 uint32_t free_memory() { return host->free_memory(); }
+uint64_t clock_now_us() { return host->clock_us(); }
 void delay_ms(int ms) { host->delay(ms); }
 int change_dir(const char* path) { return chdir(path) == 0 ? 0 : -1; }
 

@@ -28,6 +28,8 @@ void set_vector(int number, tick_vector handler);
 
 // System.
 uint32_t free_memory();
+// Microseconds on the host's monotonic clock (the simulated one in a headless run).
+uint64_t clock_now_us();
 void delay_ms(int ms);
 int change_dir(const char* path);
 

@@ -1,5 +1,6 @@
 // Undo and redo. Every user action is one step: the runs of page pixels, palette bytes and map
-// cells that it changed (and the file name, when a load changed it), nothing else. The history
+// cells that it changed (and the names that go with the page, when a load changed them), nothing
+// else: a save, which only renames the page, is no step. The history
 // keeps a copy of the state as of the last step's end, so a step can be told from the state as it
 // stands now by comparing the two.
 //
@@ -28,7 +29,7 @@ void undo_checkpoint();
 bool undo_ready(bool redo);
 // Takes back the last step (redo: makes the next undone one again): the page pixels (into the
 // surface, which the caller has cleared of the cursor and the frames), the palette (uploaded), the
-// map cells and the file name, and the RGB panel and top line that show them. The caller repaints
+// map cells and the names, and the RGB panel and top line that show them. The caller repaints
 // its windows. False, with nothing changed, when there is no such step.
 bool undo_apply(bool redo);
 
@@ -38,7 +39,8 @@ bool undo_apply(bool redo);
 void undo_page_read(uint8_t* page);
 
 // A save gave the page its file (name and place): that is no step, and the history takes it as
-// it stands, so that Ctrl+Z takes back drawing rather than the name.
+// it stands, so that Ctrl+Z takes back drawing rather than the name. (The next step's end would
+// take it so too: a change of the file alone is never a step.)
 void undo_file_saved();
 
 void undo_reset();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/browser.h"
+#include "files/picture_file.h"
 #include "map/map_view.h"
 #include "palette/palette.h"
 #include "platform/display.h"
@@ -91,7 +92,12 @@ TEST_F(UndoHistory, LongRandomSessionWalksBackAndForthThroughEveryKeptState) {
             else if (kind < 75) palette[roll(720)] = uint8_t(roll(64));
             else if (kind < 90) for (int k = roll(30); k >= 0; k--) pattern_map[roll(MAP_SIZE * MAP_SIZE)] = uint16_t(roll(8192));
             else if (kind < 93) page_rect(0, 0, 256, 256, uint8_t(roll(240)));
-            else file_name = "PIC" + std::to_string(roll(1000));
+            else {
+                // A load: a new picture, which always changes a pixel, and its name.
+                file_name = "PIC" + std::to_string(roll(1000));
+                int x = roll(256), y = roll(256);
+                page_rect(x, y, 1 + roll(40), 1 + roll(40), uint8_t((surface[(page_y + y) * SURFACE_W + page_x + x] + 1) % 240));
+            }
             uint64_t before = model.line[model.pos];
             size_t steps = undo_count + redo_count;
             undo_checkpoint();
@@ -121,6 +127,34 @@ TEST_F(UndoHistory, LongRandomSessionWalksBackAndForthThroughEveryKeptState) {
         model.pos++;
         ASSERT_EQ(state_hash(), model.line[model.pos]);
     }
+}
+
+// A load's names go with its step, as they were before and after it; a save, which only renames
+// the page, is no step, and undoing past it gives the names the page had then, so Ctrl+S never
+// writes an older page over the file saved.
+TEST_F(UndoHistory, NamesGoWithTheLoadThatChangedThem) {
+    page_rect(0, 0, 256, 256, 5);
+    file_name = "A";
+    page_file = "/pictures/A.PCX";
+    page_file_whole = true;
+    undo_checkpoint();   // the load of A
+    page_rect(10, 10, 5, 5, 9);
+    undo_checkpoint();   // a stroke
+    file_name = "B";
+    page_file = "/pictures/B.PNG";
+    undo_checkpoint();   // Save as B
+    ASSERT_EQ(undo_count, 2u);
+
+    ASSERT_TRUE(undo_apply(false));   // the stroke: the names stay B
+    EXPECT_EQ(page_file, "/pictures/B.PNG");
+    ASSERT_TRUE(undo_apply(false));   // the load: the names before it
+    EXPECT_EQ(file_name, "NONAME");
+    EXPECT_EQ(page_file, "");
+    EXPECT_FALSE(page_file_whole);
+    ASSERT_TRUE(undo_apply(true));    // the load again: A, as the page then was
+    EXPECT_EQ(file_name, "A");
+    EXPECT_EQ(page_file, "/pictures/A.PCX");
+    EXPECT_TRUE(page_file_whole);
 }
 
 TEST_F(UndoHistory, BigStepsAreHeldWithinTheMemoryBound) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editor_data.h"
 #include "files/browser.h"
 #include "map/map_test_util.h"
 #include "map/map_view.h"
@@ -23,34 +24,6 @@ namespace {
 const std::string UNDO = "key Ctrl+Z\nwait 3\n";
 const std::string REDO = "key Ctrl+Y\nwait 3\n";
 const std::string PARK = "mouse 200 420\nwait 3\n";
-
-// What a step may change: the page as it is under the cursor and the frames, the palette, the map
-// and the file name.
-struct Data {
-    std::vector<uint8_t> page, colours;
-    std::vector<uint16_t> map;
-    std::string name;
-    bool operator==(const Data&) const = default;
-};
-
-Data data_now() {
-    Data d;
-    d.page.resize(256 * 256);
-    undo_page_read(d.page.data());
-    d.colours.assign(palette, palette + 768);
-    d.map.assign(pattern_map, pattern_map + MAP_SIZE * MAP_SIZE);
-    d.name = file_name;
-    return d;
-}
-
-std::string differences(const Data& a, const Data& b) {
-    std::string s;
-    if (a.page != b.page) s += " page";
-    if (a.colours != b.colours) s += " palette";
-    if (a.map != b.map) s += " map";
-    if (a.name != b.name) s += " name (" + a.name + " vs " + b.name + ")";
-    return s.empty() ? " nothing" : s;
-}
 
 struct Undo : ::testing::Test {
     static std::string dir;

@@ -121,6 +121,14 @@ std::string make_temp_dir() {
     return made ? std::string(made) : std::string();
 }
 
+// No test writes into the user's own state directory: a window run without --session-dir (the
+// SDL and Xvfb tests, which start the program with this process's environment) keeps its session
+// under a temporary directory instead.
+static const bool state_home_is_temporary = [] {
+    std::string dir = make_temp_dir();
+    return !dir.empty() && setenv("XDG_STATE_HOME", dir.c_str(), 1) == 0;
+}();
+
 void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;

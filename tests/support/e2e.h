@@ -8,7 +8,7 @@
 struct RunResult {
     int status;        // exit status the program would end with
     std::string out;   // what it printed on the console (the closing line, start-up messages)
-    std::string err;   // what went to standard error (script errors)
+    std::string err;   // what went to standard error (script errors, where the session was kept)
 };
 
 // Resets every state variable, then runs the editor with the given script text. `args` are the

@@ -1,0 +1,238 @@
+// The session end to end through the headless host: kept at shut-down and between frames, read
+// back by independent readers, resumed whole, and refused with one line when it is damaged.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/editor_data.h"
+#include "app/session.h"
+#include "map/map_test_util.h"
+#include "page/zoom_window_check.h"
+
+using namespace map_test;
+
+namespace {
+
+// A directory name no session file could hold on one line unescaped.
+const std::string ODD_DIR = "odd\\dir\nname";
+
+// The test picture in a subdirectory with an odd name; the work below enters it from the browser.
+std::string work_dir() {
+    std::string dir = make_temp_dir();
+    mkdir((dir + "/" + ODD_DIR).c_str(), 0700);
+    write_file(dir + "/" + ODD_DIR + "/TILES.PCX", page_pcx());
+    return dir;
+}
+
+// A session's worth of work: the browser enters the directory (row 1, after "..") and loads the
+// picture, one RGB step, a pen stroke, and two map cells.
+const std::string WORK = "wait 10\nkey Alt+L\nwait 5\nclick left 400 386\nwait 2\nclick left 510 374\nwait 5\n"
+                         "click left 400 374\nwait 2\nclick left 510 374\nwait 5\n" +
+                         click(356, 340, 1) + "mouse 30 40\ndown left\nwait 2\nmouse 110 80\nwait 2\nup left\nwait 2\n" +
+                         open_map + click(page_square(2, 1)) + click(window_cell(0, 0)) + click(window_cell(3, 2)) +
+                         "key Esc\nwait 3\nmouse 200 420\nwait 3\n";
+
+std::vector<std::string> session_args(const std::string& dir) { return {"--session-dir", dir}; }
+
+bool pillow_available() { return std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") == 0; }
+
+// What read_session.py prints for a session holding `d`.
+std::string expected_reading(const Data& d) {
+    std::string s = "png P 256 256\npalette";
+    for (uint8_t c : d.colours) s += " " + std::to_string((c << 2) | (c >> 4));
+    s += "\npixels ";
+    static const char hex[] = "0123456789abcdef";
+    for (uint8_t p : d.page) s += {hex[p >> 4], hex[p & 15]};
+    s += "\ntmx 512 512 page.png\ncells";
+    const char* sep = " ";
+    for (int y = 0; y < MAP_SIZE; y++)
+        for (int x = 0; x < MAP_SIZE; x++)
+            if (uint16_t v = d.map[x * MAP_SIZE + y]) {
+                s += sep + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(v % 256 + 1);
+                sep = " ";
+            }
+    return s + "\n";
+}
+
+// The "cwd" of a state dump, its escapes undone.
+std::string state_cwd(const std::string& path) {
+    std::string text = read_file(path);
+    size_t at = text.find("\"cwd\": \"");
+    if (at == std::string::npos) return "?";
+    at += 8;
+    std::string cwd;
+    for (size_t i = at; i < text.size() && text[i] != '"'; i++) {
+        if (text[i] == '\\' && text[i + 1] == 'u') {
+            cwd += char(std::stoi(text.substr(i + 2, 4), nullptr, 16));
+            i += 5;
+            continue;
+        }
+        if (text[i] == '\\') i++;
+        cwd += text[i];
+    }
+    return cwd;
+}
+
+TEST(Session, KeptAtTheEndReadsBackAndResumesWhole) {
+    const std::string dir = work_dir(), kept = make_temp_dir() + "/state/veldine";
+    RunResult r = run_editor_in(dir, WORK, session_args(kept));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "vga card no : 0");
+    EXPECT_EQ(r.err, "veldine: session kept in " + kept + "\n");
+    const Data work = data_now();
+    ASSERT_EQ(work.name, "TILES");
+    ASSERT_NE(work.map[0], 0);
+    EXPECT_EQ(session_writes, 1);
+
+    if (pillow_available()) {
+        std::string out = kept + "/../reading.txt";
+        std::string cmd = "/usr/bin/python3 " VELDINE_SOURCE_DIR "/tests/app/read_session.py '" + kept + "' >" + out;
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        EXPECT_TRUE(read_file(out) == expected_reading(work)) << "Pillow and xml read something else";
+    }
+
+    // Resumed from elsewhere: the same data, the browser in the picture's directory, the zoom
+    // window and the top line showing what came back.
+    const std::string state = make_temp_dir() + "/state.json";
+    r = run_editor_in(make_temp_dir(), "wait 5\nstate " + state + "\nmouse 200 420\nwait 3\n",
+                      {"--resume", "--session-dir", kept});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "veldine: session kept in " + kept + "\n");
+    Data resumed = data_now();
+    EXPECT_TRUE(resumed == work) << "differs in" << differences(resumed, work);
+    EXPECT_EQ(state_cwd(state), dir + "/" + ODD_DIR);
+    EXPECT_TRUE(zoom_area_matches());
+    EXPECT_TRUE(text_at(516, 0, "TILES"));
+    EXPECT_EQ(session_writes, 0);   // nothing changed since it came back
+}
+
+// A run that did not resume copies the session it replaces into previous/, which resumes too; a
+// run that changes nothing writes nothing.
+TEST(Session, AFreshRunKeepsTheEarlierSessionInPrevious) {
+    const std::string dir = work_dir(), kept = make_temp_dir();
+    ASSERT_EQ(run_editor_in(dir, WORK, session_args(kept)).status, 0);
+    const Data first = data_now();
+
+    RunResult r = run_editor("wait 10\n", session_args(kept));
+    EXPECT_EQ(r.err, "veldine: nothing changed, so no session was written to " + kept + "\n");
+    EXPECT_EQ(session_writes, 0);
+
+    ASSERT_EQ(run_editor("wait 10\n" + click(600, 455, 1), session_args(kept)).status, 0);   // greyscale
+    const Data second = data_now();
+    ASSERT_FALSE(second == first);
+
+    for (const auto& [from, want] : {std::pair{kept, second}, std::pair{kept + "/previous", first}}) {
+        SCOPED_TRACE(from);
+        r = run_editor("wait 5\n", {"--resume", "--session-dir", from});
+        EXPECT_EQ(r.err, "veldine: session kept in " + from + "\n");
+        Data resumed = data_now();
+        EXPECT_TRUE(resumed == want) << "differs in" << differences(resumed, want);
+    }
+}
+
+// A missing or damaged session: one line, then the editor starts as usual and keeps nothing
+// until something changes.
+TEST(Session, DamagedOrMissingSessionIsOneLineAndAnUsualStart) {
+    const std::string good = make_temp_dir();
+    ASSERT_EQ(run_editor_in(work_dir(), WORK, session_args(good)).status, 0);
+    ASSERT_EQ(run_editor("wait 10\n").status, 0);
+    const Data fresh = data_now();
+
+    struct Case { const char* name; const char* file; std::string bytes; const char* line; };
+    const std::string png = read_file(good + "/page.png"), tmx = read_file(good + "/map.tmx");
+    const Case cases[] = {
+        {"no session", nullptr, "", "no session to resume in DIR"},
+        {"names not a session", "session.txt", "hello\n", "the session in DIR is damaged (session.txt)"},
+        {"names with a bad escape", "session.txt", "veldine session\nfile_name A\\x4\ndirectory /\n",
+         "the session in DIR is damaged (session.txt)"},
+        {"names cut short", "session.txt", "veldine session\nfile_name A\n", "the session in DIR is damaged (session.txt)"},
+        {"map not TMX", "map.tmx", "<map", "the session in DIR is damaged (map.tmx: NOT TMX)"},
+        {"map cut in half", "map.tmx", tmx.substr(0, tmx.size() / 2), "the session in DIR is damaged (map.tmx: NOT TMX)"},
+        {"page cut in half", "page.png", png.substr(0, png.size() / 2), "the session in DIR is damaged (page.png: NOT PNG)"},
+        {"page not PNG", "page.png", "GIF89a", "the session in DIR is damaged (page.png: NOT PNG)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = make_temp_dir();
+        if (c.file) {
+            for (const char* f : {"page.png", "map.tmx", "session.txt"}) write_file(dir + "/" + f, read_file(good + "/" + f));
+            write_file(dir + "/" + c.file, c.bytes);
+        }
+        RunResult r = run_editor("wait 10\n", {"--resume", "--session-dir", dir});
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "vga card no : 0");
+        std::string line = c.line;
+        line.replace(line.find("DIR"), 3, dir);
+        EXPECT_EQ(r.err, "veldine: " + line + "; starting without it\n"
+                         "veldine: nothing changed, so no session was written to " + dir + "\n");
+        Data now = data_now();
+        EXPECT_TRUE(now == fresh) << "differs in" << differences(now, fresh);
+    }
+}
+
+// Between frames the session is kept only while something is not yet kept, at most once per
+// --autosave interval; a plain headless run keeps none at all.
+TEST(Session, AutosaveOnlyWithUnkeptWorkAndAtMostOncePerInterval) {
+    std::string edits;
+    for (int i = 0; i < 20; i++) edits += click(356, 340, 1) + "wait 20\n";   // 20 RGB steps, 5 s
+    struct Case { const char* name; std::string script; int least, most; };
+    const Case cases[] = {
+        {"nothing changed in 5 s", "wait 300\n", 0, 0},
+        {"one change, then 5 s", "wait 10\n" + click(356, 340, 1) + "wait 300\n", 1, 1},
+        {"a change every third of a second for 5 s", "wait 10\n" + edits, 2, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = session_args(make_temp_dir());
+        args.insert(args.end(), {"--autosave", "1"});
+        ASSERT_EQ(run_editor(c.script, args).status, 0);
+        // The last of them is the one at the end, unless the autosave had kept everything already.
+        EXPECT_GE(session_writes, c.least);
+        EXPECT_LE(session_writes, c.most);
+    }
+    const char* state_home = std::getenv("XDG_STATE_HOME");
+    ASSERT_TRUE(state_home);
+    RunResult r = run_editor("wait 10\n" + click(356, 340, 1));
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(session_dir.empty());
+    struct stat st;
+    EXPECT_NE(stat((std::string(state_home) + "/veldine").c_str(), &st), 0) << "a headless run kept a session";
+}
+
+// A session that cannot be written says why on its line; the editor still ends as usual.
+TEST(Session, ASessionThatCannotBeWrittenSaysWhy) {
+    const std::string file = make_temp_dir() + "/a-file";
+    write_file(file, "in the way");
+    RunResult r = run_editor("wait 10\n" + click(356, 340, 1), session_args(file + "/session"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "vga card no : 0");
+    EXPECT_EQ(r.err, "veldine: the session could not be kept in " + file + "/session (ERROR)\n");
+}
+
+// The session's options refuse what they cannot use, before anything starts.
+TEST(Session, OptionsRefuseWhatTheyCannotUse) {
+    const std::string picture = make_temp_dir() + "/P.PCX";
+    write_file(picture, page_pcx());
+    struct Case { std::vector<std::string> args; const char* error; };
+    const Case cases[] = {
+        {{"--autosave", "0"}, "--autosave needs a whole number of seconds from 1 to 3600"},
+        {{"--autosave", "3601"}, "--autosave needs a whole number of seconds from 1 to 3600"},
+        {{"--autosave", "5s"}, "--autosave needs a whole number of seconds from 1 to 3600"},
+        {{"--session-dir"}, "--session-dir needs a directory"},
+        {{"--session-dir", ""}, "--session-dir needs a directory"},
+        {{"--resume", picture}, "--resume and a picture to start with do not go together"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        RunResult r = run_editor("wait 2\n", c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), std::string("veldine: ") + c.error);
+    }
+}
+
+}  // namespace
