@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/startup.h"
 #include "files/browser.h"
@@ -13,42 +16,35 @@
 #include "palette/palette.h"
 #include "palette/selection.h"
 #include "platform/frame.h"
-#include "platform/host.h"
 #include "platform/text.h"
 #include "ui/ants.h"
 #include "ui/input.h"
 
-// Host names are bytes; a byte that is not part of well-formed UTF-8 is written as the code
-// point of the same number (\u00XX), so the dump stays valid JSON and still names the file.
-static std::string json_string(const std::string& s) {
-    std::string out = "\"";
+using Json = nlohmann::ordered_json;
+
+// Host names are bytes; a byte that is not part of well-formed UTF-8 stands for the code point of
+// the same number (U+00XX), so the dump stays valid JSON and still names the file.
+static std::string host_name_utf8(const std::string& s) {
+    std::string out;
     for (size_t i = 0; i < s.size();) {
-        unsigned char c = s[i];
         uint32_t cp;
         size_t n = utf8_decode(s, i, &cp);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += (char)c;
-        } else if (n == 0 || c < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", c);
-            out += esc;
-        } else {
+        if (n > 0) {
             out.append(s, i, n);
             i += n;
-            continue;
+        } else {
+            const uint8_t b = static_cast<uint8_t>(s[i++]);
+            out += static_cast<char>(0xC0 | b >> 6);
+            out += static_cast<char>(0x80 | (b & 0x3F));
         }
-        i++;
     }
-    return out + "\"";
+    return out;
 }
 
 bool state_dump_write(const char* path) {
-    FILE* f = std::fopen(path, "w");
-    if (!f) return false;
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
-    std::fprintf(f, "{\n");
+    Json state;
     const struct { const char* key; long value; } numbers[] = {
         {"draw_color", draw_color}, {"column_base", column_base}, {"snap_step", snap_step},
         {"fill_mode", fill_mode},   {"magnifier_on", magnifier_on}, {"zoom_level", zoom_level},
@@ -60,21 +56,24 @@ bool state_dump_write(const char* path) {
         {"ediy", ediy},             {"held_pattern", held_pattern}, {"tick_count", tick_count},
         {"ants_phase", ants_phase}, {"frame", (long)frame_count},
     };
-    for (const auto& n : numbers) std::fprintf(f, "  \"%s\": %ld,\n", n.key, n.value);
-    std::fprintf(f, "  \"file_name\": %s,\n", json_string(file_name).c_str());
-    std::fprintf(f, "  \"cwd\": %s,\n", json_string(cwd).c_str());
-    std::fprintf(f, "  \"palette\": [");
-    for (int e = 0; e < 256; e++)
-        std::fprintf(f, "%s[%d, %d, %d]", e ? ", " : "", palette[e * 3], palette[e * 3 + 1], palette[e * 3 + 2]);
-    std::fprintf(f, "],\n  \"pattern_map\": [");
-    bool first = true;
+    for (const auto& n : numbers) state[n.key] = n.value;
+    state["file_name"] = host_name_utf8(file_name);
+    state["cwd"] = host_name_utf8(cwd);
+    Json& colours = state["palette"] = Json::array();
+    for (int e = 0; e < 256; e++) colours.push_back({palette[e * 3], palette[e * 3 + 1], palette[e * 3 + 2]});
+    Json& cells = state["pattern_map"] = Json::array();
     for (int x = 0; x < MAP_SIZE; x++)
-        for (int y = 0; y < MAP_SIZE; y++) {
-            uint16_t v = pattern_map[x * MAP_SIZE + y];
-            if (!v) continue;
-            std::fprintf(f, "%s[%d, %d, %d]", first ? "" : ", ", x, y, v);
-            first = false;
-        }
-    std::fprintf(f, "]\n}\n");
-    return std::fclose(f) == 0;
+        for (int y = 0; y < MAP_SIZE; y++)
+            if (uint16_t v = pattern_map[x * MAP_SIZE + y]) cells.push_back({x, y, v});
+
+    // One key a line, each value as nlohmann-json writes it: the palette and a full map stay one
+    // line each instead of one number a line.
+    std::string text = "{\n";
+    for (auto it = state.begin(); it != state.end(); ++it)
+        text += "  " + Json(it.key()).dump() + ": " + it.value().dump() + (std::next(it) == state.end() ? "\n" : ",\n");
+    text += "}\n";
+    FILE* f = std::fopen(path, "w");
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return (std::fclose(f) == 0) && ok;
 }

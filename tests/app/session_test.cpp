@@ -58,23 +58,10 @@ std::string expected_reading(const Data& d) {
     return s + "\n";
 }
 
-// The "cwd" of a state dump, its escapes undone.
+// The "cwd" of a state dump, as JSON reads it (the directory's name is plain ASCII).
 std::string state_cwd(const std::string& path) {
-    std::string text = read_file(path);
-    size_t at = text.find("\"cwd\": \"");
-    if (at == std::string::npos) return "?";
-    at += 8;
-    std::string cwd;
-    for (size_t i = at; i < text.size() && text[i] != '"'; i++) {
-        if (text[i] == '\\' && text[i + 1] == 'u') {
-            cwd += char(std::stoi(text.substr(i + 2, 4), nullptr, 16));
-            i += 5;
-            continue;
-        }
-        if (text[i] == '\\') i++;
-        cwd += text[i];
-    }
-    return cwd;
+    const nlohmann::json state = nlohmann::json::parse(read_file(path), nullptr, false);
+    return state.is_object() && state.contains("cwd") ? state["cwd"].get<std::string>() : "?";
 }
 
 TEST(Session, KeptAtTheEndReadsBackAndResumesWhole) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/display.h"
 #include "files/pcx_fixtures.h"
 #include "support/e2e.h"
@@ -118,13 +120,14 @@ inline long state_number(const std::string& path, const std::string& key) {
     return std::stol(text.substr(at + key.size() + 4));
 }
 
-// The "pattern_map" list of a `state` dump, as written: "[x, y, v], ...".
+// The "pattern_map" list of a `state` dump as "[x, y, v], ..."; "?" when the dump cannot be read.
 inline std::string state_map(const std::string& path) {
-    std::string text = read_file(path);
-    size_t at = text.find("\"pattern_map\": [");
-    if (at == std::string::npos) return "?";
-    at += 16;
-    return text.substr(at, text.find("]\n", at) - at);
+    const nlohmann::json state = nlohmann::json::parse(read_file(path), nullptr, false);
+    if (!state.is_object() || !state.contains("pattern_map")) return "?";
+    std::string cells;
+    for (const nlohmann::json& c : state["pattern_map"])
+        cells += std::string(cells.empty() ? "" : ", ") + "[" + c[0].dump() + ", " + c[1].dump() + ", " + c[2].dump() + "]";
+    return cells;
 }
 
 // What is wrong with a map saved as dir/NAME.TMX, with the raw map dir/BIN saved beside it: the TMX
