@@ -1,7 +1,7 @@
 // The line between the platform layer and the host that shows the surface and supplies input:
 // the host's operations, and the input it feeds in. Two hosts implement it: the SDL window host
-// and the headless host. Above the platform layer only start-up (for the failure options), the
-// program entry and the tests include this file.
+// and the headless host. Above the platform layer only start-up includes this file (for the
+// failure options), and the tests.
 #pragma once
 #include <cstdint>
 
