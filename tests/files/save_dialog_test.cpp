@@ -214,7 +214,9 @@ TEST(SaveDialog, ReplacesAFileOnlyOnTheSecondSave) {
             EXPECT_EQ(file_name, "NONAME");
             // Asked again each time, until Esc closes the dialog.
             EXPECT_EQ(dialog_open(), c.input.find("Esc") == std::string::npos);
-            if (dialog_open()) EXPECT_TRUE(reason_band_shows("REPLACE?"));
+            if (dialog_open()) {
+                EXPECT_TRUE(reason_band_shows("REPLACE?"));
+            }
             EXPECT_EQ(save_name, "OLD.PCX");
         }
     }
