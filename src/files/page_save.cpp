@@ -4,8 +4,8 @@
 
 #include "files/page_pixels.h"
 #include "files/pcx.h"
-#include "files/safe_write.h"
 #include "palette/palette.h"
+#include "platform/safe_write.h"
 
 const char* page_save_pcx(const char* path) {
     static uint8_t page[PAGE_SIZE * PAGE_SIZE];

@@ -8,10 +8,10 @@
 #include "files/color_reduce.h"
 #include "files/file_read.h"
 #include "files/page_pixels.h"
-#include "files/safe_write.h"
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "platform/png.h"
+#include "platform/safe_write.h"
 #include "ui/geometry.h"
 
 // The largest file read whole: far more than any picture within the decoder's limits needs

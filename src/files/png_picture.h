@@ -19,6 +19,6 @@ const char* page_load_png(const char* path, int* reduced);
 bool page_png_encode(const uint8_t* page, const uint8_t* palette, std::string* png);
 
 // Writes the page (the pixels on the screen as they are now: the caller takes the cursor and the
-// view frame off it first) and the palette as that PNG to `path`, safely (see safe_write.h).
-// nullptr on success, else the reason.
+// view frame off it first) and the palette as that PNG to `path`, safely (see
+// platform/safe_write.h). nullptr on success, else the reason.
 const char* page_save_png(const char* path);

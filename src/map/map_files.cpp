@@ -15,12 +15,12 @@
 #include "files/page_pixels.h"
 #include "files/pcx.h"
 #include "files/png_picture.h"
-#include "files/safe_write.h"
 #include "files/tmx.h"
 #include "map/map_view.h"
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "platform/png.h"
+#include "platform/safe_write.h"
 #include "ui/geometry.h"
 
 namespace {

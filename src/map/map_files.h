@@ -5,7 +5,7 @@
 // Writes the map to `path`. A name ending in ".BIN" (any case) gets the raw map (map_bin.h);
 // any other gets the TMX, and beside it NAME-TILES.PNG, NAME being the file's name without its
 // extension: the page as it is on the screen (the caller takes the cursor off it) as an 8-bit
-// indexed 256 x 256 PNG with the whole palette. Each file is written safely (files/safe_write.h),
+// indexed 256 x 256 PNG with the whole palette. Each file is written safely (platform/safe_write.h),
 // the tiles first. nullptr when all was written, else the reason ("DENIED", "FULL", "ERROR"), and
 // no file has changed: tiles written for a map file that then failed are taken back.
 const char* map_save(const char* path);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "files/safe_write.h"
+#include "platform/safe_write.h"
 #include "support/e2e.h"
 #include "support/unprivileged.h"
 
