@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "palette/palette.h"
 #include "palette/selection.h"
 #include "platform/frame.h"
+#include "platform/safe_write.h"
 #include "platform/text.h"
 #include "ui/ants.h"
 #include "ui/input.h"
@@ -72,8 +72,6 @@ bool state_dump_write(const char* path) {
     for (auto it = state.begin(); it != state.end(); ++it)
         text += "  " + Json(it.key()).dump() + ": " + it.value().dump() + (std::next(it) == state.end() ? "\n" : ",\n");
     text += "}\n";
-    FILE* f = std::fopen(path, "w");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return (std::fclose(f) == 0) && ok;
+    // Through output_write: a file is replaced safely, like every file the editor writes.
+    return output_write(path, reinterpret_cast<const uint8_t*>(text.data()), text.size()) == nullptr;
 }

@@ -81,3 +81,13 @@ const char* safe_write(const char* path, const uint8_t* bytes, size_t size) {
     }
     return nullptr;
 }
+
+const char* output_write(const char* path, const uint8_t* bytes, size_t size) {
+    struct stat st;
+    if (stat(path, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return safe_write(path, bytes, size);
+    int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return reason_of(errno);
+    int err = write_all(fd, bytes, size);
+    if (close(fd) != 0 && !err) err = errno;
+    return err ? reason_of(err) : nullptr;
+}

@@ -13,3 +13,8 @@ inline constexpr char WRITE_ERROR[] = "ERROR";     // anything else: a name that
 // that is replaced keeps its permission bits; a symbolic link to a file is followed. nullptr on
 // success; otherwise the reason, nothing has changed and no temporary file is left.
 const char* safe_write(const char* path, const uint8_t* bytes, size_t size);
+
+// Writes an output of the input scripts: a path naming a FIFO or a device (such as /dev/null)
+// gets the bytes as a stream, as it cannot be replaced (a FIFO waits for its reader); any other
+// path is written by safe_write. nullptr on success, otherwise the reason.
+const char* output_write(const char* path, const uint8_t* bytes, size_t size);

@@ -14,8 +14,9 @@ void script_reset();
 
 // The script's outputs. `state` commands call state_writer, which the application installs;
 // `shot` commands call shot_write (platform/png_shot.cpp), which writes the shown 640x480 screen
-// as an indexed PNG with the colour table as its palette. A file that cannot be written sets
-// output_failed, and the program then exits with 1.
+// as an indexed PNG with the colour table as its palette. Both write through output_write
+// (platform/safe_write.h): a file is a new one renamed over the old, a FIFO or a device gets a
+// stream. A file that cannot be written sets output_failed, and the program then exits with 1.
 extern bool (*state_writer)(const char* path);
 bool shot_write(const char* path);
 extern bool output_failed;

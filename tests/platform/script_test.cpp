@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "platform/keys.h"
 #include "platform/script.h"
 #include "platform/services.h"
@@ -121,4 +123,23 @@ TEST(ScriptRun, RelativeOutputPathsStayInTheStartDirectory) {
     EXPECT_NE(state.find("/SUB\""), std::string::npos) << state.substr(0, 600);
     EXPECT_EQ(access((dir + "/SUB/out.png").c_str(), F_OK), -1);
     EXPECT_EQ(access((dir + "/SUB/out.json").c_str(), F_OK), -1);
+}
+
+// The script's outputs are written as every file the editor writes: a file that is there is
+// replaced whole by a new one (a second name of the old file keeps its bytes) and nothing is left
+// beside it. A device takes the bytes as they come (and so does a FIFO, which the hostile-entry
+// tests read).
+TEST(ScriptRun, OutputsReplaceTheirFilesSafely) {
+    std::string dir = make_temp_dir();
+    for (std::string name : {"a.png", "a.json"}) {
+        write_file(dir + "/" + name, "old");
+        ASSERT_EQ(link((dir + "/" + name).c_str(), (dir + "/" + name + ".link").c_str()), 0);
+    }
+    RunResult r = run_binary({"--headless"}, "wait 3\nshot a.png\nstate a.json\nshot /dev/null\n", dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(dir + "/a.png").substr(1, 3), "PNG");
+    EXPECT_EQ(read_file(dir + "/a.json").substr(0, 2), "{\n");
+    EXPECT_EQ(read_file(dir + "/a.png.link"), "old");
+    EXPECT_EQ(read_file(dir + "/a.json.link"), "old");
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"a.json", "a.json.link", "a.png", "a.png.link"}));
 }
