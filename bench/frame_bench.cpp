@@ -20,6 +20,7 @@
 #include "platform/headless_host.h"
 #include "platform/host.h"
 #include "platform/keys.h"
+#include "platform/options.h"
 #include "platform/script.h"
 #include "platform/services.h"
 #include "platform/start_values.h"
@@ -64,6 +65,8 @@ void run_main_loop(benchmark::State& state, bool zoom_change) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // As `veldine --headless`: no window, and so no session kept in the user's state directory.
+    host_options.headless = true;
     headless_host_select();
     bench_host = *host;
     headless_present = bench_host.present;
