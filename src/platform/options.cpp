@@ -54,9 +54,9 @@ const char* host_usage() {
            "  Enter             saving: SAVE (a second SAVE replaces a file that exists)\n"
            "  Esc               close the dialog\n"
            "keys in the map editor:\n"
-           "  arrow keys        scroll the map by one cell\n"
+           "  arrow keys        scroll the map by one cell (also under COPY's frame)\n"
            "  Space             empty the map cell under the cursor\n"
-           "  Esc               back to the editor\n";
+           "  Esc               back to the editor; during COPY, end the copy\n";
 }
 
 // The whole number from lo to hi that follows option i.
