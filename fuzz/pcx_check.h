@@ -62,8 +62,11 @@ inline const char* pcx_expected_refusal(const uint8_t* data, size_t size) {
     static const uint8_t magic[3] = {0x0A, 5, 1};
     for (size_t i = 0; i < 3 && i < size; i++)
         if (data[i] != magic[i]) return PCX_NOT_PCX;
+    if (size >= 66) {
+        if (data[3] == 8 && data[65] == 3) return PCX_24_BIT;
+        if (data[3] != 8 || data[65] != 1) return PCX_NOT_8_BIT;
+    }
     if (size < static_cast<size_t>(PCX_HEADER_BYTES + PCX_PALETTE_BYTES)) return PCX_TOO_SHORT;
-    if (data[3] != 8 || data[65] != 1) return PCX_NOT_8_BIT;
     return nullptr;
 }
 

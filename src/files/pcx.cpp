@@ -12,9 +12,11 @@ const char* pcx_header_check(const uint8_t* start, uint64_t file_size) {
     static const uint8_t magic[3] = {0x0A, 5, 1};
     for (uint64_t i = 0; i < 3 && i < file_size; i++)
         if (start[i] != magic[i]) return PCX_NOT_PCX;
+    // Bits per pixel and planes, where the file holds them: before the length, as a true-colour
+    // picture has no palette block and may be shorter than one.
+    if (file_size > 65 && (start[3] != 8 || start[65] != 1))
+        return start[3] == 8 && start[65] == 3 ? PCX_24_BIT : PCX_NOT_8_BIT;
     if (file_size < static_cast<uint64_t>(PCX_HEADER_BYTES + PCX_PALETTE_BYTES)) return PCX_TOO_SHORT;
-    // Bits per pixel, planes.
-    if (start[3] != 8 || start[65] != 1) return PCX_NOT_8_BIT;
     return nullptr;
 }
 

@@ -15,7 +15,8 @@ constexpr size_t PCX_DATA_LIMIT = 256u * 2u * 32767u;
 
 // Why a file is refused; short enough for a line of a dialog.
 inline constexpr char PCX_NOT_PCX[] = "NOT PCX";
-inline constexpr char PCX_NOT_8_BIT[] = "24-BIT";        // more than one plane, or not 8 bits
+inline constexpr char PCX_24_BIT[] = "24-BIT";          // three planes of 8 bits
+inline constexpr char PCX_NOT_8_BIT[] = "NOT 8-BIT";     // any other depth but one plane of 8 bits
 inline constexpr char PCX_TOO_SHORT[] = "TOO SHORT";     // less than a header and a palette block
 inline constexpr char PCX_CANT_READ[] = "CAN'T READ";    // for the loader: not a readable regular file
 

@@ -177,15 +177,22 @@ def main():
 
     # Files that change nothing.
     small = pillow_pcx(picture(8, 8))
-    for name, reason, offset, value in (("VER3", "NOT PCX", 1, 3), ("BITS4", "24-BIT", 3, 4),
-                                        ("NOTPCX", "NOT PCX", 0, 0x0B), ("RAW", "NOT PCX", 2, 0),
-                                        ("PLANES2", "24-BIT", 65, 2)):
+    # The depth is judged before the length, so a small 24-bit picture is named for what it is.
+    for name, reason, changes in (("VER3", "NOT PCX", {1: 3}), ("BITS4", "NOT 8-BIT", {3: 4}),
+                                  ("NOTPCX", "NOT PCX", {0: 0x0B}), ("RAW", "NOT PCX", {2: 0}),
+                                  ("PLANES2", "NOT 8-BIT", {65: 2}), ("PLANES3", "24-BIT", {65: 3}),
+                                  ("EGA16", "NOT 8-BIT", {3: 1, 65: 4})):
         bad = bytearray(p320)
-        bad[offset] = value
+        for offset, value in changes.items():
+            bad[offset] = value
         refused(name, reason, bad)
-    # Pillow's own 24-bit picture (three planes of 8 bits) and 1-bit one (version 2).
+    # Pillow's own 24-bit pictures (three planes of 8 bits), one too small to hold a palette
+    # block, and its 1-bit one (version 2).
     rgb = picture(40, 30).convert("RGB")
     refused("RGB24", "24-BIT", pillow_pcx(rgb))
+    small_rgb = pillow_pcx(picture(8, 8).convert("RGB"))
+    assert len(small_rgb) < 896
+    refused("RGB24SMALL", "24-BIT", small_rgb)
     refused("ONEBIT", "NOT PCX", pillow_pcx(picture(40, 30).convert("1")))
     refused("EMPTY", "TOO SHORT", b"")
     refused("HEADONLY", "TOO SHORT", p320[:128])
