@@ -65,9 +65,11 @@ def start_xvfb():
     return server, ":" + number.decode().strip()
 
 
-def window_environment(display):
+def window_environment(display, rundir):
     env = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY")}
     env["DISPLAY"] = display
+    # A window run keeps its session: here, never in the user's state directory.
+    env["XDG_STATE_HOME"] = os.path.join(rundir, "state")
     return env
 
 
@@ -104,7 +106,7 @@ def figures(veldine, helper, rundir):
         return got
     server, display = start_xvfb()
     try:
-        env = window_environment(display)
+        env = window_environment(display, rundir)
         got["window_ms"], got["window_mb"] = spawn_stats(
             helper, [veldine, "--scale", "2", "--script", two], env, rundir, START_RUNS // 3)
         got["idle"] = {scale: idle_cpu(veldine, scale, env, rundir, server.pid) for scale in (1, 2)}

@@ -39,11 +39,11 @@ const char* const SESSION_FILES[3] = {PAGE_FILE, MAP_FILE, NAMES_FILE};
 constexpr char NAMES_HEADER[] = "veldine session";
 constexpr size_t NAMES_LIMIT = 1 << 16;
 
-// Everything a session holds.
+// Everything a session holds. Sized by the first state_take, so a run that keeps no session
+// never holds these copies.
 struct State {
-    std::vector<uint8_t> page = std::vector<uint8_t>(PAGE_SIZE * PAGE_SIZE);
-    std::vector<uint8_t> colours = std::vector<uint8_t>(768);
-    std::vector<uint16_t> map = std::vector<uint16_t>(MAP_SIZE * MAP_SIZE);
+    std::vector<uint8_t> page, colours;
+    std::vector<uint16_t> map;
     std::string name, directory;
     bool operator==(const State&) const = default;
 };
@@ -59,6 +59,9 @@ std::atomic<bool> working;
 const char* worker_failure;   // set by the worker, read once it has been joined
 
 void state_take(State& s) {
+    s.page.resize(PAGE_SIZE * PAGE_SIZE);
+    s.colours.resize(768);
+    s.map.resize(MAP_SIZE * MAP_SIZE);
     undo_page_read(s.page.data());
     std::memcpy(s.colours.data(), palette, s.colours.size());
     std::memcpy(s.map.data(), pattern_map, s.map.size() * sizeof(uint16_t));
@@ -248,7 +251,7 @@ std::string session_start() {
         else resumed = session_read(session_dir, &message);
         if (!resumed) message += "; starting without it";
     }
-    state_take(kept);
+    if (!session_dir.empty()) state_take(kept);
     on_disk = earlier_copied = resumed;
     next_check_us = clock_now_us() + (uint64_t)host_options.autosave * 1000000;
     started = true;

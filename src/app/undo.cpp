@@ -231,7 +231,7 @@ void undo_reset() {
     history_clear();
     std::memset(base_page, 0, sizeof base_page);
     std::memset(base_palette, 0, sizeof base_palette);
-    std::memset(base_map, 0, sizeof base_map);
+    zero_fill(base_map, sizeof base_map);
     base_file = PageFileId{};
 }
 static const StartValues start_values(undo_reset);

@@ -188,7 +188,7 @@ void map_poll() {
 }
 
 void map_view_reset() {
-    std::memset(pattern_map, 0, sizeof pattern_map);
+    zero_fill(pattern_map, sizeof pattern_map);
     std::memset(pattern_table, 0, sizeof pattern_table);
     pattern_table_ready = 0;
     edix = ediy = 0;

@@ -216,7 +216,7 @@ void mode_set(int mode) {
 }
 
 void display_reset() {
-    std::memset(surface, 0, sizeof surface);
+    zero_fill(surface, sizeof surface);
     std::memset(color_table, 0, sizeof color_table);
     adapter_number = 0;
     current_color = 0;

@@ -5,6 +5,7 @@
 // editor_reset runs every registered procedure again, so tests can run one editor after another
 // in one process.
 #pragma once
+#include <cstddef>
 
 struct StartValues {
     explicit StartValues(void (*reset)());
@@ -14,3 +15,7 @@ struct StartValues {
 
 // Puts every state variable of every module back to its start value.
 void editor_reset();
+
+// Sets `size` bytes to zero for a reset, writing only the 4 KiB pieces that are not zero already:
+// at load the large zeroed tables stay untouched, so they cost no memory until they are used.
+void zero_fill(void* data, size_t size);
