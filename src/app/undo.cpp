@@ -114,10 +114,19 @@ void undo_page_read(uint8_t* page) {
 
 namespace {
 
+// Copies the 4 KiB pieces of the map that differ: most steps leave the map as it was, and at
+// start both are zero, so the half megabyte copy is neither made nor given memory.
+void map_take() {
+    constexpr size_t PIECE = 4096 / sizeof(uint16_t);
+    for (size_t at = 0; at < MAP_CELLS; at += PIECE)
+        if (std::memcmp(base_map + at, pattern_map + at, PIECE * sizeof(uint16_t)) != 0)
+            std::memcpy(base_map + at, pattern_map + at, PIECE * sizeof(uint16_t));
+}
+
 void state_take(uint8_t* page) {
     std::memcpy(base_page, page, PAGE_BYTES);
     std::memcpy(base_palette, palette, sizeof base_palette);
-    std::memcpy(base_map, pattern_map, sizeof base_map);
+    map_take();
     base_file = page_file_id();
 }
 
