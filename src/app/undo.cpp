@@ -8,6 +8,7 @@
 
 #include "files/browser.h"
 #include "map/map_view.h"
+#include "page/line_tool.h"
 #include "palette/palette.h"
 #include "palette/rgb_editor.h"
 #include "platform/display.h"
@@ -110,6 +111,7 @@ void undo_page_read(uint8_t* page) {
         block_lift(page, ants_x1, ants_y2, ants_bottom);
         block_lift(page, ants_x1, ants_y1, ants_left);
     }
+    band_lift(page);
 }
 
 namespace {

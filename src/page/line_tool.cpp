@@ -47,13 +47,15 @@ static void walk_visit(int16_t x, int16_t y, int32_t k, walk_kind kind, bool mir
     if (kind != WALK_PLAIN && mirror) band_mirror(x, y, colour);
 }
 
-// The 16.16 fixed-point line walk from (x1, y1) to (x2, y2), both ends included.
-static void line_walk(int16_t x1, int16_t y1, int16_t x2, int16_t y2, walk_kind kind) {
+// The 16.16 fixed-point line walk from (x1, y1) to (x2, y2), both ends included: visit(x, y, k,
+// mirror) for the k-th pixel, `mirror` false for a walk of one pixel.
+template <class Visit>
+static void line_walk(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Visit visit) {
     // 1.
     int32_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
     // 2.
     if (dx == 0 && dy == 0) {
-        walk_visit(x1, y1, 0, kind, false);
+        visit(x1, y1, 0, false);
         return;
     }
     // 3.
@@ -70,10 +72,15 @@ static void line_walk(int16_t x1, int16_t y1, int16_t x2, int16_t y2, walk_kind 
     int32_t x = x1 * 65536 + 32768, y = y1 * 65536 + 32768;
     // 6.
     for (int32_t k = 0; k <= n; k++) {
-        walk_visit(int16_t(x >> 16), int16_t(y >> 16), k, kind, true);
+        visit(int16_t(x >> 16), int16_t(y >> 16), k, true);
         x += x_step;
         y += y_step;
     }
+}
+
+static void line_walk(int16_t x1, int16_t y1, int16_t x2, int16_t y2, walk_kind kind) {
+    line_walk(x1, y1, x2, y2,
+              [kind](int16_t x, int16_t y, int32_t k, bool mirror) { walk_visit(x, y, k, kind, mirror); });
 }
 
 void draw_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { line_walk(x1, y1, x2, y2, WALK_PLAIN); }
@@ -87,6 +94,13 @@ void band_draw(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 void band_erase() {
     if (!band_valid) return;
     line_walk(band_x1, band_y1, band_x2, band_y2, WALK_RESTORE);
+}
+
+void band_lift(uint8_t* page) {
+    if (!line_active || !band_valid) return;
+    line_walk(band_x1, band_y1, band_x2, band_y2, [page](int16_t x, int16_t y, int32_t k, bool) {
+        if (k < BAND_CAPACITY && on_page(x, y)) page[(y - page_y) * PAGE_SIZE + (x - page_x)] = band_saved[k];
+    });
 }
 
 static bool line_off_page() {

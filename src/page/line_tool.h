@@ -12,6 +12,10 @@ extern int16_t line_start_x, line_start_y, line_end_x, line_end_y, line_last_x, 
 void draw_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void band_draw(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void band_erase();
+// While the tool runs, its band (the segment that follows the cursor, or the anchor's pixel) is
+// drawn into the page: this puts the pixels under it back into `page`, a copy of the page's
+// 256 x 256 pixels row by row, as the tool's end would leave them. Committed segments stay.
+void band_lift(uint8_t* page);
 void line_tool();
 void line_click();
 void line_motion();

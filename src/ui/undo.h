@@ -33,9 +33,9 @@ bool undo_ready(bool redo);
 // its windows. False, with nothing changed, when there is no such step.
 bool undo_apply(bool redo);
 
-// The page's 256 x 256 pixels, row by row, as they are under the cursor, the held pattern and the
-// marching ants, which are drawn into it: their saved pixels are put back in the copy, in the order
-// they would be taken down.
+// The page's 256 x 256 pixels, row by row, as they are under the cursor, the held pattern, the
+// marching ants and the line tool's band, which are drawn into it: their saved pixels are put back
+// in the copy, in the order they would be taken down.
 void undo_page_read(uint8_t* page);
 
 // A save gave the page its file (name and place): that is no step, and the history takes it as

@@ -121,6 +121,37 @@ TEST(Session, AFreshRunKeepsTheEarlierSessionInPrevious) {
     }
 }
 
+// A shut-down in the middle of a tool (a closed window, a signal) keeps the work as the tool's own
+// end would leave it: what the tool draws over the page for the moment (the line tool's band, the
+// frames, the pattern the map cursor carries) is not kept.
+TEST(Session, KeptInTheMiddleOfAToolAsTheToolsEndLeavesIt) {
+    const std::string dir = page_dir();
+    const std::string loaded = std::string(load_page);
+    struct Case { const char* name; std::string inside, end; };
+    const Case cases[] = {
+        {"line tool: a segment made, the next one following the cursor", loaded + "key Del\nwait 3\n" +
+             click_page(10, 10) + "mouse 455 60\nwait 3\n" + click(455, 60, 1) + "mouse 560 200\nwait 3\n",
+         "click right 560 200\nwait 3\n"},
+        {"block copy: the frame where the next stamp would go", loaded + click_toolbar(10) + click_page(5, 5) +
+             "mouse 420 45\nwait 3\n" + click(420, 45, 1) + "mouse 500 150\nwait 3\n",
+         "click right 500 150\nwait 3\n"},
+        {"map editor: a pattern carried over the page", loaded + open_map + click(page_square(2, 1)) + "wait 2\n" +
+             point_to(page_square(5, 5)) + "wait 2\n",
+         "key Esc\nwait 3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run_editor_in(dir, c.inside + c.end).status, 0);
+        const Data ended = data_now();
+        const std::string kept = make_temp_dir();
+        ASSERT_EQ(run_editor_in(dir, c.inside, session_args(kept)).status, 0);
+        RunResult r = run_editor("wait 5\n", {"--resume", "--session-dir", kept});
+        ASSERT_EQ(r.err, "veldine: session kept in " + kept + "\n");
+        const Data resumed = data_now();
+        EXPECT_TRUE(resumed == ended) << "differs in" << differences(resumed, ended);
+    }
+}
+
 // A missing or damaged session: one line, then the editor starts as usual and keeps nothing
 // until something changes.
 TEST(Session, DamagedOrMissingSessionIsOneLineAndAnUsualStart) {
