@@ -119,11 +119,12 @@ static void map_erase() {
     map_cursor_show();
 }
 
-// The map window shows the step's cells, and the patterns of a page step.
+// The map window shows the step's cells, and the patterns of a page step, as does the cursor.
 void map_undo_key(bool redo) {
     if (!undo_ready(redo)) return;
     map_cursor_hide();
     undo_apply(redo);
+    held_image_take();
     map_redraw();
     map_cursor_show();
 }

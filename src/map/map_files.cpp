@@ -127,8 +127,7 @@ const char* map_load(const char* path, const char** note) {
         std::memcpy(palette, tiles->colors, sizeof tiles->colors);
         set_dac(0, 255, palette);
         page_put(page_x, page_y, tiles->pixels);
-        if (held_pattern != 0)
-            get_block(pattern_page_x(held_pattern), pattern_page_y(held_pattern), map_cell, map_cell, held_image);
+        held_image_take();
     }
     *note = map.note ? map.note : with_tiles ? nullptr : "CELLS ONLY";
     return nullptr;

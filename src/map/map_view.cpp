@@ -166,6 +166,11 @@ void map_cursor_hide() {
     if (held_pattern != 0) put_block(mouse_x - 4, mouse_y - 4, held_under);
 }
 
+void held_image_take() {
+    if (held_pattern != 0)
+        get_block(pattern_page_x(held_pattern), pattern_page_y(held_pattern), map_cell, map_cell, held_image);
+}
+
 void map_cursor_show() {
     if (held_pattern != 0) {
         get_block(mouse_x - 4, mouse_y - 4, map_cell, map_cell, held_under);

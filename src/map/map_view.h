@@ -44,5 +44,8 @@ int map_scroll_key(uint16_t key);
 void map_status();
 void map_cursor_hide();
 void map_cursor_show();
+// The held pattern's picture taken again from the page, after the page changed under it (a load,
+// an undo); with the cursor hidden.
+void held_image_take();
 void map_poll();
 void map_view_reset();

@@ -163,6 +163,25 @@ TEST_F(Undo, ErasureRepeatsAreOneStrokeAndAPauseEndsIt) {
     }
 }
 
+// An undo or redo in the map editor that changes the page changes the pattern the cursor carries:
+// the cursor and a cell placed with it show the page as it now is, as the map window does.
+TEST_F(Undo, TheCarriedPatternShowsThePageAfterUndoAndRedo) {
+    const std::string holding = std::string(load_page) + open_map + PICK_PATTERN;
+    const std::string place = click(window_cell(5, 5)) + "wait 2\n";
+    for (const std::string& keys : {UNDO, UNDO + REDO}) {
+        SCOPED_TRACE(keys);
+        run_data(holding + keys + place);
+        ASSERT_EQ(held_pattern, 18);
+        const int px = page_x + 32, py = page_y + 16;   // page square (2, 1): pattern 18
+        const int cx = map_win_x + 5 * map_cell, cy = map_win_y + 5 * map_cell;
+        for (int r = 0; r < map_cell; r++)
+            for (int c = 0; c < map_cell; c++) {
+                ASSERT_EQ(held_image[4 + r * map_cell + c], pixel(px + c, py + r)) << c << "," << r;
+                ASSERT_EQ(pixel(cx + c, cy + r), pixel(px + c, py + r)) << c << "," << r;
+            }
+    }
+}
+
 // After undos a new step drops what could have been made again; the step before stays.
 TEST_F(Undo, NewStepDropsTheRedoSteps) {
     const std::string loaded = std::string(load_page);
