@@ -32,6 +32,7 @@ static const char* map_file_load(const char* name) {
     if (!refused) {
         map_redraw();
         rgb_panel_refresh();
+        file_name_show();
     }
     cursor_show();
     return refused ? refused : note;

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "files/browser.h"
 #include "files/file_read.h"
 #include "files/map_bin.h"
 #include "files/page_pixels.h"
 #include "files/pcx.h"
+#include "files/picture_file.h"
 #include "files/png_picture.h"
 #include "files/tmx.h"
 #include "map/map_view.h"
@@ -32,6 +34,7 @@ constexpr int USER_COLORS = 240;
 struct Tiles {
     uint8_t pixels[PAGE_SIZE * PAGE_SIZE];
     uint8_t colors[USER_COLORS * 3];   // 0..63
+    int format;                        // FORMAT_PNG or FORMAT_PCX, by the file's bytes
 };
 
 // `image` as written in the map, named relative to the directory of the map `map_path`.
@@ -64,6 +67,7 @@ bool tiles_read(const std::string& path, Tiles* tiles) {
         std::memset(tiles->colors, 0, sizeof tiles->colors);
         size_t n = std::min(image.palette.size(), sizeof tiles->colors);
         for (size_t i = 0; i < n; i++) tiles->colors[i] = image.palette[i] >> 2;
+        tiles->format = FORMAT_PNG;
         return true;
     }
     // A PCX picture of the page's size: Xmin = Ymin = 0, Xmax = Ymax = 255.
@@ -73,6 +77,7 @@ bool tiles_read(const std::string& path, Tiles* tiles) {
     if (pcx_decode(file.data(), file.size(), picture.get())) return false;
     std::memcpy(tiles->pixels, picture->page, sizeof tiles->pixels);
     std::memcpy(tiles->colors, picture->palette, sizeof tiles->colors);
+    tiles->format = FORMAT_PCX;
     return true;
 }
 
@@ -120,7 +125,8 @@ const char* map_load(const char* path, const char** note) {
     TmxResult map = tmx_decode(file.data(), file.size(), cells.get());
     if (map.reason) return map.reason;
     auto tiles = std::make_unique<Tiles>();
-    bool with_tiles = !map.image.empty() && tiles_read(beside_map(path, map.image), tiles.get());
+    const std::string tiles_path = map.image.empty() ? "" : beside_map(path, map.image);
+    bool with_tiles = !tiles_path.empty() && tiles_read(tiles_path, tiles.get());
 
     std::memcpy(pattern_map, cells.get(), sizeof pattern_map);
     if (with_tiles) {
@@ -128,6 +134,13 @@ const char* map_load(const char* path, const char** note) {
         set_dac(0, 255, palette);
         page_put(page_x, page_y, tiles->pixels);
         held_image_take();
+        // The page now holds the tiles' file, as after a picture load: Ctrl+S writes there, not
+        // over the picture before. Without asking only where that gives the file back: its
+        // format goes by its name, and pixels of the UI colours show other colours than its own.
+        const bool ui_colours = std::any_of(std::begin(tiles->pixels), std::end(tiles->pixels),
+                                            [](uint8_t p) { return p >= USER_COLORS; });
+        file_name_take(tiles_path);
+        page_file_take(tiles_path, picture_format(tiles_path) == tiles->format && !ui_colours);
     }
     *note = map.note ? map.note : with_tiles ? nullptr : "CELLS ONLY";
     return nullptr;

@@ -13,7 +13,8 @@ const char* map_save(const char* path);
 // Loads the TMX map `path` (a regular file of at most TMX_MAX_BYTES) into pattern_map. When the
 // first tileset's image (named relative to the map's directory) is a 256 x 256 picture of one
 // index a pixel, an indexed PNG or an 8-bit PCX, it goes into the page and its colours into the
-// user colours 0..239, as a PCX picture does, and the held pattern takes the new tile's picture.
+// user colours 0..239, as a PCX picture does, the held pattern takes the new tile's picture and
+// the picture's file becomes the page's (file_name, the file Ctrl+S writes to), as after a load.
 // nullptr when the cells loaded, and *note is then nullptr, or "CUT TO 512" (a larger map gave
 // its top-left cells), or "CELLS ONLY" (the page was left as it was: no image named, or one
 // that is missing or not such a picture). Otherwise the reason, and nothing has changed. The

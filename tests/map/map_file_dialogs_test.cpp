@@ -12,6 +12,7 @@
 
 #include "files/browser_support.h"
 #include "files/pcx_fixtures.h"
+#include "files/picture_file.h"
 #include "files/save_dialog.h"
 #include "map/map_test_util.h"
 #include "map/map_view.h"
@@ -165,6 +166,39 @@ TEST_F(MapFileDialogs, ATiledMapLoadsWithItsTilesAtTheSameScroll) {
     EXPECT_TRUE(page_is_the_test_page());
     EXPECT_TRUE(std::vector<uint8_t>(palette, palette + 768) == colors_before);
     EXPECT_TRUE(square_shows(8, 38, 32, 16));
+}
+
+// A map whose tiles came into the page gives the page their file, as a picture load does: Ctrl+S
+// then writes the tiles, never over the picture loaded before, and asks first where the page
+// shows pixels of the UI colours as they are not in the file. Undo gives the picture's file back.
+TEST_F(MapFileDialogs, ALoadedMapsTilesBecomeThePagesFile) {
+    const std::string ctrl_s = "key Esc\nwait 3\nkey Ctrl+S\nwait 3\n";
+    struct Case {
+        const char* tiles;
+        std::string fixture;
+        bool asks;
+    } cases[] = {{"tiles.png", "page.png", true}, {"tiles.pcx", "blocks.pcx", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tiles);
+        std::string map = read_file(tmx_fixtures() + "/zlib.tmx");
+        if (std::string(c.tiles) != "tiles.png") map.replace(map.find("tiles.png"), 9, c.tiles);
+        const std::string tiles = read_file(tile_fixtures() + "/tiles/" + c.fixture);
+        std::string dir = dir_with({{"zlib.tmx", map}, {c.tiles, tiles}});
+        const std::string picture = read_file(dir + "/TILES.PCX");
+        RunResult r = run_editor_in(dir, placed() + MAP_LOAD + LOAD_ROW_0 + bt::AWAY + ctrl_s);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(read_file(dir + "/TILES.PCX") == picture) << "Ctrl+S wrote the tiles over the picture";
+        EXPECT_EQ(file_name, std::string(c.tiles).substr(0, 5));
+        EXPECT_TRUE(text_at(516, 0, c.asks ? file_name : "SAVED"));
+        EXPECT_EQ(bt::dialog_open(), c.asks);
+        if (c.asks) EXPECT_EQ(save_name, c.tiles);
+        else EXPECT_FALSE(read_file(dir + "/" + c.tiles) == tiles) << "the tiles were not written";
+
+        r = run_editor_in(dir, placed() + MAP_LOAD + LOAD_ROW_0 + bt::AWAY + "key Ctrl+Z\nwait 3\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(file_name, "TILES");
+        EXPECT_TRUE(page_file.ends_with("/TILES.PCX")) << page_file;
+    }
 }
 
 // A map that loads but not whole says so and keeps the dialog open: a larger map gives its
