@@ -22,7 +22,6 @@ std::string save_name;
 static bool replace_asked;
 static bool saved;
 
-inline constexpr char BAD_NAME[] = "BAD NAME";
 inline constexpr char REPLACE[] = "REPLACE?";
 
 // The name line: the end of a long name, white on black so that it reads as the place keys go.

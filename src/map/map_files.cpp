@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/browser.h"
+#include "files/dialog_reason.h"
 #include "files/file_read.h"
 #include "files/map_bin.h"
 #include "files/page_pixels.h"
@@ -22,6 +23,7 @@
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "platform/png.h"
+#include "platform/text.h"
 #include "platform/safe_write.h"
 #include "ui/geometry.h"
 
@@ -87,6 +89,18 @@ bool ends_with(const std::string& name, const char* ext) {
     return name.size() >= n && strncasecmp(name.c_str() + name.size() - n, ext, n) == 0;
 }
 
+// Whether XML can hold `name`: well-formed UTF-8 without control characters (nor the two
+// non-characters XML leaves out).
+bool xml_can_hold(const std::string& name) {
+    for (size_t i = 0; i < name.size();) {
+        uint32_t cp;
+        int n = utf8_decode(name, i, &cp);
+        if (n == 0 || cp < 0x20 || cp == 0xFFFE || cp == 0xFFFF) return false;
+        i += n;
+    }
+    return true;
+}
+
 const char* bytes_write(const std::string& path, const std::string& bytes) {
     return safe_write(path.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
@@ -102,6 +116,8 @@ const char* map_save(const char* path) {
     size_t dot = name.rfind('.');
     std::string stem = name.substr(start, dot == std::string::npos || dot < start ? std::string::npos : dot - start);
     std::string image = stem + "-TILES.PNG";
+    // The map names its tiles in its XML, which a name of other bytes would leave unreadable.
+    if (!xml_can_hold(image)) return BAD_NAME;
     std::string tiles = name.substr(0, start) + image;
     // The tiles they replace are kept aside: should the map file fail, they go back, so a failed
     // save changes nothing and an old map never shows new tiles.

@@ -6,8 +6,10 @@
 // any other gets the TMX, and beside it NAME-TILES.PNG, NAME being the file's name without its
 // extension: the page as it is on the screen (the caller takes the cursor off it) as an 8-bit
 // indexed 256 x 256 PNG with the whole palette. Each file is written safely (platform/safe_write.h),
-// the tiles first. nullptr when all was written, else the reason ("DENIED", "FULL", "ERROR"), and
-// no file has changed: tiles written for a map file that then failed are taken back.
+// the tiles first. nullptr when all was written, else the reason ("DENIED", "FULL", "ERROR", or
+// "BAD NAME" for a TMX whose name is not well-formed UTF-8 free of control characters, which the
+// map's XML could not hold), and no file has changed: tiles written for a map file that then
+// failed are taken back.
 const char* map_save(const char* path);
 
 // Loads the TMX map `path` (a regular file of at most TMX_MAX_BYTES) into pattern_map. When the

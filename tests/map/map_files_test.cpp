@@ -69,6 +69,34 @@ TEST(MapSave, TiledMapWithThePageAsItsTilesAndTheRawMap) {
               "");
 }
 
+// The map names its tiles inside its XML, which holds only well-formed UTF-8 without control
+// characters: a name XML cannot hold is refused before anything is written (Python's parser and
+// Tiled would refuse the map), and the raw map, which names nothing, takes it.
+TEST(MapSave, ATiledMapsNameMustBeOneXmlCanHold) {
+    paint_page_palette_map();
+    struct Case {
+        std::string name;
+        const char* reason;
+    } cases[] = {
+        {"\xE9t\xE9.TMX", "BAD NAME"},   // Latin-1
+        {"one\x01two.TMX", "BAD NAME"},
+        {"\xC3\xA9t\xC3\xA9.TMX", nullptr},
+        {"\xE9t\xE9.BIN", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = make_temp_dir();
+        const char* got = map_save((dir + "/" + c.name).c_str());
+        EXPECT_STREQ(got, c.reason);
+        EXPECT_EQ(names_in(dir).size(), c.reason ? 0u : c.name.ends_with(".BIN") ? 1u : 2u);
+        if (!c.reason && !c.name.ends_with(".BIN")) {
+            std::string check = "import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])";
+            std::string cmd = "/usr/bin/python3 -c '" + check + "' '" + dir + "/" + c.name + "'";
+            EXPECT_EQ(std::system(cmd.c_str()), 0) << "Python's XML parser refuses the map";
+        }
+    }
+}
+
 // Where the map file cannot be written the tiles it would have shown are taken back; where the
 // tiles cannot be written the map file is not tried. Run in `dir` (see below); "" when all holds.
 std::string failed_save_faults(const std::string& dir) {
