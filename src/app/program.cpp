@@ -50,8 +50,12 @@ int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
     std::vector<char*> rest;
     std::string error;
     if (!host_options_parse(argc, argv, &rest, &error)) {
-        std::fprintf(err, "veldine: %s\n%s", error.c_str(), host_usage());
+        std::fprintf(err, "veldine: %s\n", error.c_str());
         return 2;
+    }
+    if (host_options.version) {
+        std::printf("veldine %s\n", host_version());
+        return 0;
     }
     if (host_options.help) {
         std::fputs(host_usage(), stdout);

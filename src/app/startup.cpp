@@ -13,6 +13,8 @@
 #include "files/browser.h"
 #include "files/page_pixels.h"
 #include "files/picture_file.h"
+#include "map/map_editor.h"
+#include "map/map_files.h"
 #include "page/block_copy.h"
 #include "page/zoom.h"
 #include "palette/palette.h"
@@ -43,6 +45,33 @@ static bool timer_hooked;
 static uint8_t start_page[PAGE_SIZE * PAGE_SIZE];
 static uint8_t start_colors[240 * 3];
 static int start_reduced;
+static bool start_map;             // the file is a map: the map editor opens with it
+static const char* start_note;     // what the map load said beside loading (CELLS ONLY, ...)
+
+// The file dialogs start in the directory of the file the command line named.
+static void start_dir_take(const std::string& path) {
+    std::string dir = path.substr(0, path.rfind('/') + 1);
+    if (!dir.empty()) change_dir(dir.c_str());
+}
+
+static bool is_map_name(const char* path) {
+    size_t n = std::strlen(path);
+    return n > 4 && strcasecmp(path + n - 4, ".tmx") == 0;
+}
+
+// A map as its LOAD takes it: the cells, and its tiles into the page where it names a picture
+// of the page's kind; the screen drawn at start-up covers them, as it does a picture.
+static bool start_map_read(const char* path) {
+    if (const char* refused = map_load(path, &start_note)) {
+        std::fprintf(stderr, "veldine: cannot load '%s': %s\n", path, refused);
+        return false;
+    }
+    page_get(page_x, page_y, start_page);
+    std::memcpy(start_colors, palette, sizeof start_colors);
+    start_map = true;
+    start_dir_take(path);
+    return true;
+}
 
 static bool start_picture_read(const char* path) {
     bool whole = true;
@@ -54,9 +83,7 @@ static bool start_picture_read(const char* path) {
     std::memcpy(start_colors, palette, sizeof start_colors);
     file_name_take(path);
     page_file_take(path, whole);
-    // The browser starts in the picture's directory.
-    std::string dir = page_file.substr(0, page_file.rfind('/') + 1);
-    if (!dir.empty()) change_dir(dir.c_str());
+    start_dir_take(page_file);
     return true;
 }
 
@@ -136,7 +163,8 @@ int veldine_main(int argc, char** argv) {
         std::fprintf(console_err, "veldine: --resume and a picture to start with do not go together\n");
         return 2;
     }
-    if (start_file && !start_picture_read(start_file)) return 2;
+    if (start_file && !(is_map_name(start_file) ? start_map_read(start_file) : start_picture_read(start_file)))
+        return 2;
     if (!pointer_present()) {
         std::fprintf(console_out, "mouse drv not found\n");
         return 0;
@@ -160,6 +188,10 @@ int veldine_main(int argc, char** argv) {
             timer_hook();
             entry_count = (int16_t)file_list();
             undo_start();
+            if (start_map) {
+                if (start_note) file_name_note(start_note);
+                map_editor();
+            }
             main_loop();
         }
     } catch (const ShutdownRequest&) {
@@ -189,6 +221,8 @@ void startup_reset() {
     clip_block = nullptr;
     tick_count = 0;
     start_reduced = 0;
+    start_map = false;
+    start_note = nullptr;
     previous_tick = nullptr;
     timer_hooked = false;
 }

@@ -1,121 +1,238 @@
 #include "platform/options.h"
 
+#include <getopt.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "platform/host.h"
 
+#ifndef VELDINE_VERSION
+#define VELDINE_VERSION "unknown"
+#endif
+
 HostOptions host_options;
 
-const char* host_usage() {
-    return "usage: veldine [--headless] [--script FILE] [--scale N] [--fullscreen]\n"
-           "               [--resume] [--session-dir DIR] [--autosave N]\n"
-           "               [--headless-fail=mouse|memory|vesa|rowwidth] [vesa] [PICTURE]\n"
-           "  --headless        run without a window; input comes from the script (standard input\n"
-           "                    when no --script is given)\n"
-           "  --script FILE     drive the editor from an input script (also in a window)\n"
-           "  --scale N         window scale 1..8 (default: the largest that fits, at most 3)\n"
-           "  --fullscreen      fill the desktop\n"
-           "  --headless-fail=  make one start-up check fail (headless only)\n"
-           "  --resume          start with the session the last run kept\n"
-           "  --session-dir DIR keep the session in DIR (default: $XDG_STATE_HOME/veldine, or\n"
-           "                    ~/.local/state/veldine; a headless run keeps one only with this)\n"
-           "  --autosave N      while there is unsaved work, keep the session every N seconds\n"
-           "                    (1..3600, default 30)\n"
-           "  --help            show this text\n"
-           "  vesa              (or VESA) skip the display adapter detection\n"
-           "  PICTURE           start with this PCX or PNG picture loaded, the file dialogs in its\n"
-           "                    directory; one that cannot be loaded ends veldine with status 2\n"
-           "\n"
-           "keys in the editor:\n"
-           "  Esc, Alt+X        quit (Esc also closes the file browser and the map editor)\n"
-           "  Tab, Shift+Tab    next, previous zoom level\n"
-           "  arrow keys        move the view by the grid step\n"
-           "  F1, F2, F3, F4    scroll the shown square up, down, left, right (wrapping round)\n"
-           "  Alt+F1, Alt+F2    mirror the shown square left-right, up-down\n"
-           "  Del               line tool\n"
-           "  Enter             at zoom level 0, mark the first 8x8 cell that mixes colour banks\n"
-           "  Alt+L             file browser (PCX pictures)\n"
-           "  Ctrl+O            file browser for PCX and PNG pictures\n"
-           "  Alt+S             save as: the save dialog\n"
-           "  Ctrl+S            save over the page's file (save as when it has none)\n"
-           "  F8                pattern map editor\n"
-           "  ` or ~            grid step 1, 8, 16 in turn (everywhere)\n"
-           "  F10               magnifier on and off (everywhere)\n"
-           "  Ctrl+Z, Ctrl+Y    undo, redo the last change of page, colours or map (also in the map\n"
-           "                    editor)\n"
-           "in the file dialogs (Alt+L, Ctrl+O, Alt+S; LOAD and SAVE in the map editor):\n"
-           "  mouse wheel       scroll the list three rows a notch\n"
-           "  PageUp, PageDown  scroll the list six rows\n"
-           "  Home, End         the top, the end of the list\n"
-           "  letters, digits   loading: select the next entry that begins with the one typed;\n"
-           "                    saving: type the name (any printable key but ` and ~)\n"
-           "  Backspace         saving: take the last character off the name\n"
-           "  Enter             saving: SAVE (a second SAVE replaces a file that exists)\n"
-           "  Esc               close the dialog\n"
-           "keys in the map editor:\n"
-           "  arrow keys        scroll the map by one cell (also under COPY's frame)\n"
-           "  Space             empty the map cell under the cursor\n"
-           "  Esc               back to the editor; during COPY, end the copy\n";
+namespace {
+
+// What an option does with its value (nullptr for one that takes none); false with the message
+// in *error when the value will not do.
+using Take = std::function<bool(const char* value, std::string* error)>;
+
+struct Option {
+    const char* name;    // the long name, after "--"
+    char letter;         // the short name after "-", or 0
+    const char* value;   // the value's name in the usage; nullptr: the option takes none
+    Take take;
+    const char* help;    // the usage's text; a '\n' starts another line of it
+};
+
+Take flag(bool* b) {
+    return [b](const char*, std::string*) { return *b = true; };
 }
 
-// The whole number from lo to hi that follows option i.
-static bool number_after(int argc, char** argv, int i, long lo, long hi, int* out) {
-    char* end = nullptr;
-    long v = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
-    if (i + 1 >= argc || *end != '\0' || v < lo || v > hi) return false;
-    *out = (int)v;
+// A value that may not be empty; `need` is the message when it is missing or empty.
+Take text(std::string* s, const char* need) {
+    return [s, need](const char* v, std::string* error) {
+        if (!v || !*v) return *error = need, false;
+        *s = v;
+        return true;
+    };
+}
+
+// A whole number from lo to hi.
+Take number(int* n, long lo, long hi, const char* need) {
+    return [n, lo, hi, need](const char* v, std::string* error) {
+        char* end = nullptr;
+        long x = v ? std::strtol(v, &end, 10) : 0;
+        if (!v || !*v || *end != '\0' || x < lo || x > hi) return *error = need, false;
+        *n = (int)x;
+        return true;
+    };
+}
+
+bool fail_given;
+
+bool headless_fail(const char* what, std::string* error) {
+    if (!what) return *error = "--headless-fail needs a start-up check", false;
+    if (std::strcmp(what, "mouse") == 0) host_fail.mouse = true;
+    else if (std::strcmp(what, "memory") == 0) host_fail.memory = true;
+    else if (std::strcmp(what, "vesa") == 0) host_fail.vesa = true;
+    else if (std::strcmp(what, "rowwidth") == 0) host_fail.rowwidth = true;
+    else return *error = std::string("unknown start-up check '") + what + "'", false;
+    fail_given = true;
     return true;
 }
 
+HostOptions& o = host_options;
+
+// Every option, in the usage's order. One entry an option: the parser and the usage read them.
+const Option options[] = {
+    {"headless", 0, nullptr, flag(&o.headless),
+     "run without a window; input comes from the script (standard input\nwhen no --script is given)"},
+    {"script", 0, "FILE", text(&o.script, "--script needs a file name"),
+     "drive the editor from an input script (also in a window)"},
+    {"scale", 0, "N", number(&o.scale, 1, 8, "--scale needs a whole number from 1 to 8"),
+     "window scale 1..8 (default: the largest that fits, at most 3)"},
+    {"fullscreen", 0, nullptr, flag(&o.fullscreen), "fill the desktop"},
+    {"headless-fail", 0, "CHECK", headless_fail,
+     "make one start-up check fail (headless only): mouse, memory, vesa\nor rowwidth"},
+    {"resume", 0, nullptr, flag(&o.resume), "start with the session the last run kept"},
+    {"session-dir", 0, "DIR", text(&o.session_dir, "--session-dir needs a directory"),
+     "keep the session in DIR (default: $XDG_STATE_HOME/veldine, or\n~/.local/state/veldine; a "
+     "headless run keeps one only with this)"},
+    {"autosave", 0, "N", number(&o.autosave, 1, 3600, "--autosave needs a whole number of seconds from 1 to 3600"),
+     "while there is unsaved work, keep the session every N seconds\n(1..3600, default 30)"},
+    {"help", 'h', nullptr, flag(&o.help), "show this text"},
+    {"version", 'V', nullptr, flag(&o.version), "show the version"},
+};
+constexpr int OPTION_COUNT = sizeof options / sizeof options[0];
+// getopt_long's code for options[i] without a letter.
+constexpr int LONG_CODE = 1000;
+
+const char* const usage_head =
+    "usage: veldine [OPTION]... [vesa] [PICTURE | MAP.TMX]\n"
+    "options take their value as --opt VALUE or --opt=VALUE; -- ends the options\n";
+
+const char* const usage_tail =
+    "  vesa              (or VESA) skip the display adapter detection\n"
+    "  PICTURE           start with this PCX or PNG picture loaded, the file dialogs in its\n"
+    "                    directory; one that cannot be loaded ends veldine with status 2\n"
+    "  MAP.TMX           start in the pattern map editor with this map loaded, as its LOAD\n"
+    "                    does; one that cannot be loaded ends veldine with status 2\n"
+    "\n"
+    "keys in the editor:\n"
+    "  Esc, Alt+X        quit (Esc also closes the file browser and the map editor)\n"
+    "  Tab, Shift+Tab    next, previous zoom level\n"
+    "  arrow keys        move the view by the grid step\n"
+    "  F1, F2, F3, F4    scroll the shown square up, down, left, right (wrapping round)\n"
+    "  Alt+F1, Alt+F2    mirror the shown square left-right, up-down\n"
+    "  Del               line tool\n"
+    "  Enter             at zoom level 0, mark the first 8x8 cell that mixes colour banks\n"
+    "  Alt+L             file browser (PCX pictures)\n"
+    "  Ctrl+O            file browser for PCX and PNG pictures\n"
+    "  Alt+S             save as: the save dialog\n"
+    "  Ctrl+S            save over the page's file (save as when it has none)\n"
+    "  F8                pattern map editor\n"
+    "  ` or ~            grid step 1, 8, 16 in turn (everywhere)\n"
+    "  F10               magnifier on and off (everywhere)\n"
+    "  Ctrl+Z, Ctrl+Y    undo, redo the last change of page, colours or map (also in the map\n"
+    "                    editor)\n"
+    "in the file dialogs (Alt+L, Ctrl+O, Alt+S; LOAD and SAVE in the map editor):\n"
+    "  mouse wheel       scroll the list three rows a notch\n"
+    "  PageUp, PageDown  scroll the list six rows\n"
+    "  Home, End         the top, the end of the list\n"
+    "  letters, digits   loading: select the next entry that begins with the one typed;\n"
+    "                    saving: type the name (any printable key but ` and ~)\n"
+    "  Backspace         saving: take the last character off the name\n"
+    "  Enter             saving: SAVE (a second SAVE replaces a file that exists)\n"
+    "  Esc               close the dialog\n"
+    "keys in the map editor:\n"
+    "  arrow keys        scroll the map by one cell (also under COPY's frame)\n"
+    "  Space             empty the map cell under the cursor\n"
+    "  Esc               back to the editor; during COPY, end the copy\n";
+
+// "  -h, --help" or "  --scale N", then the help from column 20 (on a line of its own after a
+// longer name), each further line of it indented as far.
+std::string usage_build() {
+    std::string s = usage_head;
+    for (const Option& opt : options) {
+        std::string left = opt.letter ? std::string("  -") + opt.letter + ", --" : std::string("  --");
+        left += opt.name;
+        if (opt.value) left += std::string(" ") + opt.value;
+        s += left;
+        s += left.size() < 19 ? std::string(20 - left.size(), ' ') : "\n" + std::string(20, ' ');
+        for (const char* h = opt.help; *h; h++) s += *h == '\n' ? "\n" + std::string(20, ' ') : std::string(1, *h);
+        s += '\n';
+    }
+    return s + usage_tail;
+}
+
+// The option argv[optind - 1] named, as given ("--name" or "-x"), for a message.
+std::string option_given(char** argv, int at, int letter) {
+    if (letter > 0 && letter < LONG_CODE && std::strncmp(argv[at], "--", 2) != 0) return std::string("-") + (char)letter;
+    std::string a = argv[at];
+    return a.substr(0, a.find('='));
+}
+
+// The long options that begin with the one given, as getopt_long matches abbreviations.
+std::string matches_of(const std::string& given) {
+    std::string names;
+    for (const Option& opt : options)
+        if (std::strncmp(opt.name, given.c_str() + 2, given.size() - 2) == 0)
+            names += std::string(names.empty() ? "" : ", ") + "--" + opt.name;
+    return names;
+}
+
+}  // namespace
+
+const char* host_usage() {
+    static const std::string usage = usage_build();
+    return usage.c_str();
+}
+
+const char* host_version() { return VELDINE_VERSION; }
+
 bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::string* error) {
     host_options = HostOptions{};
+    fail_given = false;
     rest->clear();
     if (argc > 0) rest->push_back(argv[0]);
-    bool fail_given = false;
-    for (int i = 1; i < argc; i++) {
-        const char* a = argv[i];
-        if (std::strncmp(a, "--", 2) != 0) {
-            rest->push_back(argv[i]);
+
+    // getopt_long takes the table; ':' first: a missing value comes back as ':', not a message
+    // of its own; '-': the other arguments come back in their places, whatever POSIXLY_CORRECT says.
+    std::string letters = "-:";
+    std::vector<option> longs;
+    for (int i = 0; i < OPTION_COUNT; i++) {
+        const Option& opt = options[i];
+        int code = opt.letter ? opt.letter : LONG_CODE + i;
+        longs.push_back({opt.name, opt.value ? required_argument : no_argument, nullptr, code});
+        if (opt.letter) letters += std::string(1, opt.letter) + (opt.value ? ":" : "");
+    }
+    longs.push_back({nullptr, 0, nullptr, 0});
+    auto index_of = [](int code) {
+        for (int i = 0; i < OPTION_COUNT; i++)
+            if (code == (options[i].letter ? options[i].letter : LONG_CODE + i)) return i;
+        return -1;
+    };
+
+    // getopt_long reorders what it is given, so it works on a copy; optind 0 starts it afresh.
+    std::vector<char*> args(argv, argv + argc);
+    args.push_back(nullptr);
+    optind = 0;
+    opterr = 0;
+    for (;;) {
+        int code = getopt_long(argc, args.data(), letters.c_str(), longs.data(), nullptr);
+        if (code == -1) break;
+        if (code == 1) {
+            rest->push_back(optarg);
             continue;
         }
-        if (std::strcmp(a, "--headless") == 0) {
-            host_options.headless = true;
-        } else if (std::strcmp(a, "--help") == 0) {
-            host_options.help = true;
-        } else if (std::strcmp(a, "--fullscreen") == 0) {
-            host_options.fullscreen = true;
-        } else if (std::strcmp(a, "--script") == 0) {
-            if (i + 1 >= argc) { *error = "--script needs a file name"; return false; }
-            host_options.script = argv[++i];
-        } else if (std::strcmp(a, "--resume") == 0) {
-            host_options.resume = true;
-        } else if (std::strcmp(a, "--session-dir") == 0) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') { *error = "--session-dir needs a directory"; return false; }
-            host_options.session_dir = argv[++i];
-        } else if (std::strcmp(a, "--autosave") == 0) {
-            if (!number_after(argc, argv, i++, 1, 3600, &host_options.autosave)) {
-                *error = "--autosave needs a whole number of seconds from 1 to 3600";
-                return false;
+        if (code == '?' || code == ':') {
+            int i = index_of(optopt);
+            std::string given = option_given(args.data(), optind - 1, optopt);
+            if (code == ':' && i >= 0) {
+                // A value missing: the option's own message where it has one.
+                std::string why;
+                if (!options[i].take(nullptr, &why)) *error = why;
+                else *error = given + " needs a value";
+            } else if (i >= 0) {
+                *error = given + " takes no value";
+            } else if (given.size() > 2 && given[1] == '-' && matches_of(given).find(',') != std::string::npos) {
+                *error = "option '" + given + "' is ambiguous (" + matches_of(given) + ")";
+            } else {
+                *error = "unknown option '" + given + "'";
             }
-        } else if (std::strcmp(a, "--scale") == 0) {
-            if (!number_after(argc, argv, i++, 1, 8, &host_options.scale)) {
-                *error = "--scale needs a whole number from 1 to 8";
-                return false;
-            }
-        } else if (std::strncmp(a, "--headless-fail=", 16) == 0) {
-            const char* what = a + 16;
-            if (std::strcmp(what, "mouse") == 0) host_fail.mouse = true;
-            else if (std::strcmp(what, "memory") == 0) host_fail.memory = true;
-            else if (std::strcmp(what, "vesa") == 0) host_fail.vesa = true;
-            else if (std::strcmp(what, "rowwidth") == 0) host_fail.rowwidth = true;
-            else { *error = std::string("unknown start-up check '") + what + "'"; return false; }
-            fail_given = true;
-        } else {
-            *error = std::string("unknown option '") + a + "'";
+            return false;
+        }
+        int i = index_of(code);
+        if (i < 0 || !options[i].take(optarg, error)) {
+            if (i < 0) *error = "unknown option";
             return false;
         }
     }
+    for (int i = optind; i < argc; i++) rest->push_back(args[i]);
     if (fail_given && !host_options.headless) {
         *error = "--headless-fail works only with --headless";
         return false;

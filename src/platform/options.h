@@ -1,5 +1,5 @@
-// Host command-line options: they begin with "--" and are taken out before the program's own
-// argument check.
+// Host command-line options, read by getopt_long: "--name VALUE" or "--name=VALUE", some also
+// "-x"; "--" ends them. They are taken out before the program's own argument check.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,6 +7,7 @@
 struct HostOptions {
     bool headless = false;
     bool help = false;
+    bool version = false;   // -V, --version
     std::string script;    // --script FILE; empty: none (headless then reads standard input)
     int scale = 0;         // --scale N; 0: the largest integer scale that fits, at most 3
     bool fullscreen = false;
@@ -17,7 +18,10 @@ struct HostOptions {
 extern HostOptions host_options;
 
 // Parses argv; fills host_options (and host_fail) and leaves the program's own arguments, the
-// program name first, in *rest. On an unknown or malformed option returns false with a one-line
-// message in *error.
+// program name first, in *rest, in their order. On an unknown or malformed option returns false
+// with a one-line message in *error.
 bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::string* error);
+// The --help text: the options, the arguments and every key.
 const char* host_usage();
+// The program's version, as the build gives it.
+const char* host_version();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "files/browser.h"
 #include "files/load_check.h"
 #include "files/pcx_fixtures.h"
 #include "map/map_test_util.h"
@@ -271,6 +272,30 @@ TEST_F(MapLoad, AMapFileThatCannotBeReadChangesNothing) {
         EXPECT_TRUE(snapshot() == before);
         EXPECT_EQ(map_at(5, 5), 77);
     }
+}
+
+// A map named on the command line starts the map editor with it, loaded as LOAD loads it; Esc
+// then leaves for the editor as after F8. One that cannot be loaded ends the run with status 2.
+TEST_F(MapLoad, AMapOnTheCommandLineOpensTheMapEditorWithIt) {
+    write_file(dir + "/maps/START.tmx", small_map("../tiles/page.pcx"));
+    RunResult r = run_editor("wait 5\n", {dir + "/maps/START.tmx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(map_open, 1);
+    EXPECT_TRUE(small_map_loaded());
+    EXPECT_EQ(page_pixel(200, 100), tile_pixel(200, 100));
+    EXPECT_EQ(page_pixel(7, 250), tile_pixel(7, 250));
+    EXPECT_EQ(file_name, "page") << "the tiles' picture is the page's file";
+
+    r = run_editor("wait 5\nkey Esc\nwait 5\n", {dir + "/maps/START.tmx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(map_open, 0);
+    EXPECT_TRUE(small_map_loaded());
+
+    write_file(dir + "/maps/BAD.TMX", "<map>");
+    r = run_binary({"--headless", dir + "/maps/BAD.TMX"}, "wait 5\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("veldine: cannot load '" + dir + "/maps/BAD.TMX': ", 0), 0u) << r.err;
 }
 
 }  // namespace

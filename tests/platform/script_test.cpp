@@ -64,7 +64,7 @@ TEST(ScriptParser, MalformedScriptStopsTheProgramWithStatusTwo) {
     r = run_binary({"--bogus"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "veldine: unknown option '--bogus'");
+    EXPECT_EQ(r.err, "veldine: unknown option '--bogus'\n");
 }
 
 // --help prints the options and every key the editor answers to, and starts nothing.
