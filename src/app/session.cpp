@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "doc/document.h"
 #include "files/browser.h"
 #include "files/file_read.h"
 #include "files/png_picture.h"
@@ -39,12 +40,11 @@ const char* const SESSION_FILES[3] = {PAGE_FILE, MAP_FILE, NAMES_FILE};
 constexpr char NAMES_HEADER[] = "veldine session";
 constexpr size_t NAMES_LIMIT = 1 << 16;
 
-// Everything a session holds. Sized by the first state_take, so a run that keeps no session
-// never holds these copies.
+// Everything a session holds. In static storage, so a run that keeps no session never gives
+// these copies memory.
 struct State {
-    std::vector<uint8_t> page, colours;
-    std::vector<uint16_t> map;
-    std::string name, directory;
+    Document doc;
+    std::string directory;
     bool operator==(const State&) const = default;
 };
 
@@ -59,13 +59,8 @@ std::atomic<bool> working;
 const char* worker_failure;   // set by the worker, read once it has been joined
 
 void state_take(State& s) {
-    s.page.resize(PAGE_SIZE * PAGE_SIZE);
-    s.colours.resize(768);
-    s.map.resize(MAP_SIZE * MAP_SIZE);
-    undo_page_read(s.page.data());
-    std::memcpy(s.colours.data(), palette, s.colours.size());
-    std::memcpy(s.map.data(), pattern_map, s.map.size() * sizeof(uint16_t));
-    s.name = file_name;
+    undo_page_read(s.doc.page.data());
+    document_take(&s.doc);
     char cwd[4096];
     s.directory = getcwd(cwd, sizeof cwd) ? cwd : "";
 }
@@ -106,22 +101,40 @@ bool unescaped(const std::string& s, std::string* out) {
     return true;
 }
 
+// The page's file and the browser's directory, one "key value" line each after the header.
 std::string names_text(const State& s) {
-    return std::string(NAMES_HEADER) + "\nfile_name " + escaped(s.name) + "\ndirectory " + escaped(s.directory) + "\n";
+    const PageFile& f = s.doc.file;
+    return std::string(NAMES_HEADER) + "\nfile_name " + escaped(f.name) + "\nfile_extension " + escaped(f.extension) +
+           "\nfile_path " + escaped(f.path) + "\nfile_format " + (f.format == FORMAT_PNG ? "PNG" : "PCX") +
+           "\nfile_exact " + (f.exact ? "1" : "0") + "\ndirectory " + escaped(s.directory) + "\n";
 }
 
-// The names of a session file, or false when it is not one.
-bool names_parse(const std::string& text, std::string* name, std::string* directory) {
-    const std::string first = std::string(NAMES_HEADER) + "\nfile_name ";
-    if (text.compare(0, first.size(), first) != 0 || text.empty() || text.back() != '\n') return false;
-    size_t name_end = text.find('\n', first.size());
-    const std::string second = "\ndirectory ";
-    if (text.compare(name_end, second.size(), second) != 0) return false;
-    size_t dir_start = name_end + second.size();
-    size_t dir_end = text.find('\n', dir_start);
-    if (dir_end != text.size() - 1) return false;
-    return unescaped(text.substr(first.size(), name_end - first.size()), name) &&
-           unescaped(text.substr(dir_start, dir_end - dir_start), directory) && !directory->empty();
+// The names of a session file, or false when it is not one. file_name and directory are needed;
+// a session written before the rest of the file's record was kept has the page's file without
+// a path, so that Ctrl+S asks where to write.
+bool names_parse(const std::string& text, PageFile* file, std::string* directory) {
+    const std::string header = std::string(NAMES_HEADER) + "\n";
+    if (text.compare(0, header.size(), header) != 0 || text.back() != '\n') return false;
+    *file = PageFile{"", "", "", FORMAT_PCX, false};
+    bool named = false;
+    directory->clear();
+    for (size_t at = header.size(); at < text.size();) {
+        size_t end = text.find('\n', at), space = text.find(' ', at);
+        if (space == std::string::npos || space > end) return false;
+        const std::string key = text.substr(at, space - at);
+        std::string value;
+        if (!unescaped(text.substr(space + 1, end - space - 1), &value)) return false;
+        at = end + 1;
+        if (key == "file_name") file->name = value, named = true;
+        else if (key == "file_extension") file->extension = value;
+        else if (key == "file_path") file->path = value;
+        else if (key == "file_format" && (value == "PCX" || value == "PNG"))
+            file->format = value == "PNG" ? FORMAT_PNG : FORMAT_PCX;
+        else if (key == "file_exact" && (value == "0" || value == "1")) file->exact = value == "1";
+        else if (key == "directory") *directory = value;
+        else return false;
+    }
+    return named && !directory->empty();
 }
 
 // Makes the directory and those above it; nullptr, or why it cannot be there.
@@ -155,8 +168,8 @@ const char* files_write(const std::string& dir, const State& s, bool copy_earlie
     if (copy_earlier)
         if (const char* why = earlier_copy(dir)) return why;
     std::string png;
-    if (!page_png_encode(s.page.data(), s.colours.data(), &png)) return WRITE_ERROR;
-    const std::string bodies[3] = {png, tmx_encode(s.map.data(), PAGE_FILE), names_text(s)};
+    if (!page_png_encode(s.doc.page.data(), s.doc.colours.data(), &png)) return WRITE_ERROR;
+    const std::string bodies[3] = {png, tmx_encode(s.doc.map.data(), PAGE_FILE), names_text(s)};
     for (int i = 0; i < 3; i++) {
         const std::string& b = bodies[i];
         if (const char* why = safe_write(path_in(dir, SESSION_FILES[i]).c_str(), (const uint8_t*)b.data(), b.size()))
@@ -168,7 +181,7 @@ const char* files_write(const std::string& dir, const State& s, bool copy_earlie
 // A finished write makes its copy the kept state.
 void written(const char* failure) {
     if (failure) return;
-    std::swap(kept, pending);
+    kept = pending;
     on_disk = true;
     earlier_copied = true;
     session_writes++;
@@ -200,13 +213,14 @@ std::string session_dir_pick() {
 // leave a line in *message: its directory is gone.
 bool session_read(const std::string& dir, std::string* message) {
     std::vector<uint8_t> names, tmx;
-    std::string name, directory;
+    PageFile file;
+    std::string directory;
     const std::string damaged = "the session in " + dir + " is damaged (";
     if (file_read(path_in(dir, NAMES_FILE).c_str(), NAMES_LIMIT, &names)) {
         *message = "no session to resume in " + dir;
         return false;
     }
-    if (!names_parse(std::string(names.begin(), names.end()), &name, &directory)) {
+    if (names.empty() || !names_parse(std::string(names.begin(), names.end()), &file, &directory)) {
         *message = damaged + NAMES_FILE + ")";
         return false;
     }
@@ -227,7 +241,7 @@ bool session_read(const std::string& dir, std::string* message) {
         return false;
     }
     std::memcpy(pattern_map, cells.data(), sizeof pattern_map);
-    file_name = name;
+    page_file_set(file);
     file_name_show();
     zoom_redraw();
     rgb_panel_refresh();

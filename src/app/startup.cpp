@@ -81,8 +81,7 @@ static bool start_picture_read(const char* path) {
     }
     page_get(page_x, page_y, start_page);
     std::memcpy(start_colors, palette, sizeof start_colors);
-    file_name_take(path);
-    page_file_take(path, whole);
+    page_file_take(path, picture_format(path), whole);
     start_dir_take(page_file);
     return true;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "doc/document.h"
+#include "doc/palette_store.h"
 #include "files/browser.h"
 #include "map/map_view.h"
 #include "page/line_tool.h"
@@ -42,7 +44,7 @@ struct Step {
     std::vector<Run> runs;
     std::vector<uint8_t> data;   // the runs' values one after another, map cells as two bytes
     bool file_changed = false;
-    PageFileId before, after;   // the page's file before and after a load
+    PageFile before, after;   // the page's file before and after a load
     size_t bytes() const {
         return sizeof(Step) + runs.size() * sizeof(Run) + data.size() + before.bytes() + after.bytes();
     }
@@ -51,11 +53,8 @@ struct Step {
 std::deque<Step> history;
 size_t done;   // history[0 .. done) can be undone, history[done ..) redone
 
-// The state as of the last step's end.
-uint8_t base_page[PAGE_BYTES];
-uint8_t base_palette[768];
-uint16_t base_map[MAP_CELLS];
-PageFileId base_file;
+// The document as of the last step's end.
+Document base_doc;
 uint8_t page_now[PAGE_BYTES];
 
 // Differences closer than this are kept in one run: a run's bookkeeping costs about as much.
@@ -121,15 +120,15 @@ namespace {
 void map_take() {
     constexpr size_t PIECE = 4096 / sizeof(uint16_t);
     for (size_t at = 0; at < MAP_CELLS; at += PIECE)
-        if (std::memcmp(base_map + at, pattern_map + at, PIECE * sizeof(uint16_t)) != 0)
-            std::memcpy(base_map + at, pattern_map + at, PIECE * sizeof(uint16_t));
+        if (std::memcmp(&base_doc.map[at], pattern_map + at, PIECE * sizeof(uint16_t)) != 0)
+            std::memcpy(&base_doc.map[at], pattern_map + at, PIECE * sizeof(uint16_t));
 }
 
 void state_take(uint8_t* page) {
-    std::memcpy(base_page, page, PAGE_BYTES);
-    std::memcpy(base_palette, palette, sizeof base_palette);
+    std::memcpy(base_doc.page.data(), page, PAGE_BYTES);
+    std::memcpy(base_doc.colours.data(), palette, sizeof base_doc.colours);
     map_take();
-    base_file = page_file_id();
+    base_doc.file = page_file_get();
 }
 
 void history_clear() {
@@ -169,14 +168,14 @@ void step_swap(Step& step, bool redo) {
         size_t n = r.count;
         if (r.area == AREA_PAGE) {
             place = surface + (page_y + r.at / PAGE_SIZE) * SURFACE_W + page_x + r.at % PAGE_SIZE;
-            base = base_page + r.at;
+            base = &base_doc.page[r.at];
         } else if (r.area == AREA_PALETTE) {
             place = palette + r.at;
-            base = base_palette + r.at;
+            base = &base_doc.colours[r.at];
             palette_changed = true;
         } else {
             place = reinterpret_cast<uint8_t*>(pattern_map + r.at);
-            base = reinterpret_cast<uint8_t*>(base_map + r.at);
+            base = reinterpret_cast<uint8_t*>(&base_doc.map[r.at]);
             n *= sizeof(uint16_t);
         }
         std::swap_ranges(place, place + n, data);
@@ -184,8 +183,9 @@ void step_swap(Step& step, bool redo) {
         data += n;
     }
     if (step.file_changed) {
-        page_file_id_set(redo ? step.after : step.before);
-        base_file = page_file_id();
+        page_file_set(redo ? step.after : step.before);
+        file_name_show();
+        base_doc.file = page_file_get();
     }
     if (palette_changed) {
         // Straight into the colour table, as the picture loader does: a retrace wait here would
@@ -207,21 +207,22 @@ void undo_checkpoint() {
     Step step;
     undo_page_read(page_now);
     for (int row = 0; row < PAGE_SIZE; row++)
-        diff_chunk(AREA_PAGE, row * PAGE_SIZE, page_now + row * PAGE_SIZE, base_page + row * PAGE_SIZE, PAGE_SIZE, step);
-    diff_chunk(AREA_PALETTE, 0, palette, base_palette, sizeof base_palette, step);
+        diff_chunk(AREA_PAGE, row * PAGE_SIZE, page_now + row * PAGE_SIZE, &base_doc.page[row * PAGE_SIZE],
+                   PAGE_SIZE, step);
+    diff_chunk(AREA_PALETTE, 0, palette, base_doc.colours.data(), sizeof base_doc.colours, step);
     // Only the map editor changes the map, and it ends its steps before it closes: outside it the
     // half megabyte need not be compared.
     for (int column = 0; map_open && column < MAP_SIZE; column++)
-        diff_chunk(AREA_MAP, column * MAP_SIZE, pattern_map + column * MAP_SIZE, base_map + column * MAP_SIZE,
+        diff_chunk(AREA_MAP, column * MAP_SIZE, pattern_map + column * MAP_SIZE, &base_doc.map[column * MAP_SIZE],
                    MAP_SIZE, step);
     // A save renames the page and changes nothing else: that is no step, the file just follows.
-    const PageFileId file = page_file_id();
-    if (file != base_file && !step.runs.empty()) {
+    const PageFile file = page_file_get();
+    if (file != base_doc.file && !step.runs.empty()) {
         step.file_changed = true;
-        step.before = base_file;
+        step.before = base_doc.file;
         step.after = file;
     }
-    base_file = file;
+    base_doc.file = file;
     if (step.runs.empty()) return;
     history_push(std::move(step));
 }
@@ -240,11 +241,11 @@ bool undo_apply(bool redo) {
 
 void undo_reset() {
     history_clear();
-    std::memset(base_page, 0, sizeof base_page);
-    std::memset(base_palette, 0, sizeof base_palette);
-    zero_fill(base_map, sizeof base_map);
-    base_file = PageFileId{};
+    std::memset(base_doc.page.data(), 0, sizeof base_doc.page);
+    std::memset(base_doc.colours.data(), 0, sizeof base_doc.colours);
+    zero_fill(base_doc.map.data(), sizeof base_doc.map);
+    base_doc.file = PageFile{};
 }
 static const StartValues start_values(undo_reset);
 
-void undo_file_saved() { base_file = page_file_id(); }
+void undo_file_saved() { base_doc.file = page_file_get(); }

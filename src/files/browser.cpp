@@ -16,8 +16,6 @@
 #include "ui/input.h"
 
 uint8_t saved_under[4 + 204 * 100];
-std::string file_name;
-std::string file_extension;
 
 // The note on the top line, and the polls it has still to stay.
 static int note_polls;
@@ -155,8 +153,7 @@ static const char* picture_file_load(const char* name) {
         return refused;
     }
     // 4.1 and 4.4: the name, its extension cut, and the file Ctrl+S writes to.
-    file_name_take(name);
-    page_file_take(name, whole);
+    page_file_take(name, picture_format(name), whole);
     // 4.5
     file_name_show();
     if (reduced > 0) file_name_note(std::to_string(reduced) + " REDUCED");
@@ -183,29 +180,9 @@ void file_name_note_tick() {
     if (note_polls > 0 && --note_polls == 0) file_name_show();
 }
 
-void file_name_take(const std::string& path) {
-    size_t slash = path.rfind('/');
-    file_name = slash == std::string::npos ? path : path.substr(slash + 1);
-    size_t dot = file_name.rfind('.');
-    file_extension = dot == std::string::npos ? "" : file_name.substr(dot);
-    if (dot != std::string::npos) file_name.resize(dot);
-}
-
-PageFileId page_file_id() { return {file_name, file_extension, page_file, page_file_whole}; }
-
-void page_file_id_set(const PageFileId& id) {
-    file_name = id.name;
-    file_extension = id.extension;
-    page_file = id.path;
-    page_file_whole = id.whole;
-    file_name_show();
-}
-
 void browser_reset() {
     file_loader = picture_file_load;   // a run may end inside a dialog of another kind
     std::memset(saved_under, 0, sizeof saved_under);
-    file_name = "NONAME";
-    file_extension = ".PCX";
     note_polls = 0;
 }
 static const StartValues start_values(browser_reset);

@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "doc/page_file.h"
 #include "files/file_list.h"
 #include "files/name_display.h"
 
 extern uint8_t saved_under[4 + 204 * 100];
-extern std::string file_name;   // "NONAME" at start; the last loaded picture's name, extension cut
-extern std::string file_extension;   // what was cut from it, dot included: ".PCX" at start
 
 // Text columns on the top line from the file name's place (516) to the screen's right edge.
 constexpr int FILE_NAME_COLUMNS = (640 - 516) / 8;
@@ -38,19 +37,3 @@ void browser_redraw();
 // which the name comes back; file_name_note_tick, called on every poll, counts the while.
 void file_name_note(const std::string& text);
 void file_name_note_tick();
-
-// The page's file as one value: its name as file_name and file_extension hold it, and the path
-// Ctrl+S writes to (picture_file.h). Undo trades it whole, so that an undone load gives back the
-// file that came before it too.
-struct PageFileId {
-    std::string name, extension, path;
-    bool whole = false;
-    bool operator==(const PageFileId&) const = default;
-    size_t bytes() const { return name.size() + extension.size() + path.size(); }
-};
-PageFileId page_file_id();
-// Sets it, and shows the name on the top line.
-void page_file_id_set(const PageFileId& id);
-// After a load or save of `path`: file_name becomes its last part cut at its last dot, and
-// file_extension what was cut (dot included, "" for a name without one).
-void file_name_take(const std::string& path);

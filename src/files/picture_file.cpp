@@ -9,11 +9,7 @@
 #include "files/page_save.h"
 #include "files/pcx_load.h"
 #include "files/png_picture.h"
-#include "platform/start_values.h"
 #include "ui/geometry.h"
-
-std::string page_file;
-bool page_file_whole;
 
 int picture_format(const std::string& name) {
     return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".PNG") == 0 ? FORMAT_PNG : FORMAT_PCX;
@@ -53,20 +49,3 @@ const char* picture_load(const char* path, int* reduced, bool* whole) {
 const char* picture_save(const char* path) {
     return picture_format(path) == FORMAT_PNG ? page_save_png(path) : page_save_pcx(path);
 }
-
-void page_file_take(const std::string& path, bool whole) {
-    // Absolute, as the browser may move on; without a current directory there is no path to keep.
-    page_file = path;
-    if (path[0] != '/') {
-        char dir[4096];
-        if (!getcwd(dir, sizeof dir)) page_file.clear();
-        else page_file = std::string(dir) + (dir[1] ? "/" : "") + path;
-    }
-    page_file_whole = whole;
-}
-
-void picture_file_reset() {
-    page_file.clear();
-    page_file_whole = false;
-}
-static const StartValues start_values(picture_file_reset);

@@ -3,7 +3,8 @@
 #pragma once
 #include <string>
 
-enum PictureFormat { FORMAT_PCX, FORMAT_PNG };
+#include "doc/page_file.h"
+
 // PNG for a name ending in ".PNG" in any case, PCX for any other.
 int picture_format(const std::string& name);
 
@@ -17,11 +18,3 @@ const char* picture_load(const char* path, int* reduced, bool* whole);
 // Writes the page and all 256 palette entries to `path`, safely, in the format its name asks for
 // (the caller takes the cursor and the view frame off the page). nullptr, or the reason.
 const char* picture_save(const char* path);
-
-// The file the page was last loaded from or saved to, as an absolute path ("" for none), and
-// whether Ctrl+S may write over it without asking: not when the page holds less than the file.
-extern std::string page_file;
-extern bool page_file_whole;
-// After a load or save of `path` (relative to the current directory): page_file becomes the path.
-void page_file_take(const std::string& path, bool whole);
-void picture_file_reset();

@@ -157,8 +157,7 @@ bool save_dialog(int kind, const std::string& name, const char* reason, const ch
 
 // The page's file is now the one written, and the name it took is no step to undo.
 static void page_saved() {
-    file_name_take(save_name);
-    page_file_take(save_name, true);
+    page_file_take(save_name, picture_format(save_name), true);
     file_name_show();
     undo_file_saved();
 }
@@ -169,7 +168,7 @@ void save_as() {
 
 void save() {
     const char* failed = nullptr;
-    if (!page_file.empty() && page_file_whole) {
+    if (!page_file.empty() && page_file_exact) {
         view_frame_hide();
         failed = picture_save(page_file.c_str());
         view_frame_show();

@@ -31,7 +31,6 @@ namespace {
 
 // A tileset picture is read whole up to this size, as a PNG picture of the page is.
 constexpr size_t TILES_LIMIT = size_t{64} << 20;
-constexpr int USER_COLORS = 240;
 
 struct Tiles {
     uint8_t pixels[PAGE_SIZE * PAGE_SIZE];
@@ -155,8 +154,7 @@ const char* map_load(const char* path, const char** note) {
         // format goes by its name, and pixels of the UI colours show other colours than its own.
         const bool ui_colours = std::any_of(std::begin(tiles->pixels), std::end(tiles->pixels),
                                             [](uint8_t p) { return p >= USER_COLORS; });
-        file_name_take(tiles_path);
-        page_file_take(tiles_path, picture_format(tiles_path) == tiles->format && !ui_colours);
+        page_file_take(tiles_path, tiles->format, picture_format(tiles_path) == tiles->format && !ui_colours);
     }
     *note = map.note ? map.note : with_tiles ? nullptr : "CELLS ONLY";
     return nullptr;

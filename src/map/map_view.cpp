@@ -12,7 +12,6 @@
 #include "ui/geometry.h"
 #include "ui/input.h"
 
-uint16_t pattern_map[MAP_SIZE * MAP_SIZE];
 uint16_t pattern_table[32][32];
 uint8_t pattern_table_ready;
 int16_t edix, ediy;
@@ -26,8 +25,6 @@ constexpr int16_t map_cols = map_win_w / map_cell;            // 20
 constexpr int16_t map_rows = map_win_h / map_cell;            // 14
 constexpr int16_t edix_max = MAP_SIZE - map_cols;             // 492
 constexpr int16_t ediy_max = MAP_SIZE - map_rows;             // 498
-
-uint16_t& map_at(int x, int y) { return pattern_map[x * MAP_SIZE + y]; }
 
 int16_t pattern_page_x(uint16_t value) {
     int n = value & pattern_mask;
@@ -193,7 +190,6 @@ void map_poll() {
 }
 
 void map_view_reset() {
-    zero_fill(pattern_map, sizeof pattern_map);
     std::memset(pattern_table, 0, sizeof pattern_table);
     pattern_table_ready = 0;
     edix = ediy = 0;

@@ -1,13 +1,14 @@
-// Pattern map model, map window, the map screen and its cursor carrying the held pattern.
+// The pattern map (doc/pattern_map.h) on the screen: the map window, the map screen and its
+// cursor carrying the held pattern.
 #pragma once
 #include <cstdint>
+
+#include "doc/pattern_map.h"
 
 constexpr int16_t map_cell = 16;
 constexpr int16_t map_win_x = 8, map_win_y = 38;
 constexpr int16_t map_win_w = 320, map_win_h = 224;
-constexpr int MAP_SIZE = 512;
 
-extern uint16_t pattern_map[MAP_SIZE * MAP_SIZE];   // cell (X, Y) at X*512 + Y
 extern uint16_t pattern_table[32][32];
 extern uint8_t pattern_table_ready;
 extern int16_t edix, ediy;
@@ -17,11 +18,6 @@ extern int16_t map_cursor_col, map_cursor_row;
 // 1 while the map editor runs: the cursor on the screen is then the map cursor.
 extern uint8_t map_open;
 
-// Bits 0..12 of a cell value are the pattern number; bits 13..15 are reserved and carried along.
-constexpr uint16_t pattern_mask = 0x1FFF;
-
-// Map cell (x, y), 0..511 each; the map is held column by column.
-uint16_t& map_at(int x, int y);
 // Screen position of the top-left pixel of the page square that a cell value names; numbers of
 // 256 and above wrap around to the page's cells again.
 int16_t pattern_page_x(uint16_t value);

@@ -4,7 +4,6 @@
 #include "platform/start_values.h"
 #include "ui/colors.h"
 
-uint8_t palette[768];
 int16_t edit_r, edit_g, edit_b;
 
 void palette_clear() {
@@ -59,7 +58,6 @@ void edit_to_palette(int index) {
 }
 
 void palette_reset() {
-    for (auto& b : palette) b = 0;
     edit_r = edit_g = edit_b = 0;
 }
 static const StartValues start_values(palette_reset);

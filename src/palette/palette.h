@@ -1,8 +1,10 @@
-// Palette store: the program's copy of the colour table and the editor's 5-bit component values.
+// Palette store: the start-up contents of `palette` (doc/palette_store.h), its upload, and the
+// editor's 5-bit component values.
 #pragma once
 #include <cstdint>
 
-extern uint8_t palette[768];   // 256 entries of r, g, b, each 0..63; 240..255 are the UI colours
+#include "doc/palette_store.h"
+
 extern int16_t edit_r, edit_g, edit_b;
 
 void palette_clear();

@@ -3,8 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "doc/document.h"
+
 constexpr int16_t page_x = 375, page_y = 20;
-constexpr int PAGE_SIZE = 256;
 
 // Whether screen point (x, y) lies on the page, both edges included.
 inline bool on_page(int32_t x, int32_t y) {

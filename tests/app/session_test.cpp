@@ -71,7 +71,7 @@ TEST(Session, KeptAtTheEndReadsBackAndResumesWhole) {
     EXPECT_EQ(r.out, "vga card no : 0");
     EXPECT_EQ(r.err, "veldine: session kept in " + kept + "\n");
     const Data work = data_now();
-    ASSERT_EQ(work.name, "TILES");
+    ASSERT_EQ(work.file.name, "TILES");
     ASSERT_NE(work.map[0], 0);
     EXPECT_EQ(session_writes, 1);
 

@@ -136,7 +136,7 @@ TEST_F(UndoHistory, NamesGoWithTheLoadThatChangedThem) {
     page_rect(0, 0, 256, 256, 5);
     file_name = "A";
     page_file = "/pictures/A.PCX";
-    page_file_whole = true;
+    page_file_exact = true;
     undo_checkpoint();   // the load of A
     page_rect(10, 10, 5, 5, 9);
     undo_checkpoint();   // a stroke
@@ -150,11 +150,11 @@ TEST_F(UndoHistory, NamesGoWithTheLoadThatChangedThem) {
     ASSERT_TRUE(undo_apply(false));   // the load: the names before it
     EXPECT_EQ(file_name, "NONAME");
     EXPECT_EQ(page_file, "");
-    EXPECT_FALSE(page_file_whole);
+    EXPECT_FALSE(page_file_exact);
     ASSERT_TRUE(undo_apply(true));    // the load again: A, as the page then was
     EXPECT_EQ(file_name, "A");
     EXPECT_EQ(page_file, "/pictures/A.PCX");
-    EXPECT_TRUE(page_file_whole);
+    EXPECT_TRUE(page_file_exact);
 }
 
 TEST_F(UndoHistory, BigStepsAreHeldWithinTheMemoryBound) {
