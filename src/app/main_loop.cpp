@@ -29,9 +29,9 @@ enum Command {
     NOTHING, ZOOM_LEVEL_UP, ZOOM_LEVEL_DOWN, CELL_GROW, CELL_SHRINK, VIEW_UP, VIEW_DOWN, VIEW_LEFT,
     VIEW_RIGHT, VIEW_JUMP, PEN_CLICK, SCROLL_UP, SCROLL_DOWN, SCROLL_LEFT, SCROLL_RIGHT, MIRROR_X,
     MIRROR_Y, ROTATE_LEFT, ROTATE_RIGHT, BLOCK_COPY, BLOCK_COPY_MASKED, FILL_TOGGLE, LINE_TOOL,
-    FILE_BROWSER, FILE_OPEN, SAVE_AS, SAVE, MAP_EDITOR, BANK_CHECK, PALETTE_COLUMN_PICK, COLUMN_SCROLL_UP, COLUMN_SCROLL_DOWN,
+    FILE_BROWSER, FILE_OPEN, SAVE_AS, SAVE, MAP_EDITOR, BANK_CHECK, PALETTE_COLUMN_PICK, COLUMN_SCROLL_UP_PRESS, COLUMN_SCROLL_DOWN_PRESS,
     GRID_PICK, RGB_STEP, RGB_SLIDER_RED, RGB_SLIDER_GREEN, RGB_SLIDER_BLUE, GREYSCALE_BANK,
-    SWAP_COLORS, SNAP_SELECT, TOOLBAR_CLICK, ZOOM_BUTTONS,
+    SWAP_COLORS, SNAP_SELECT, TOOLBAR_CLICK, ZOOM_BUTTONS_PRESS,
 };
 
 void run(Command c) {
@@ -66,8 +66,8 @@ void run(Command c) {
     case MAP_EDITOR: map_editor(); break;
     case BANK_CHECK: bank_check(); break;
     case PALETTE_COLUMN_PICK: palette_column_pick(); break;
-    case COLUMN_SCROLL_UP: palette_column_scroll(-16); break;
-    case COLUMN_SCROLL_DOWN: palette_column_scroll(16); break;
+    case COLUMN_SCROLL_UP_PRESS: palette_column_scroll(-16); break;
+    case COLUMN_SCROLL_DOWN_PRESS: palette_column_scroll(16); break;
     case GRID_PICK: grid_pick(); break;
     case RGB_STEP: rgb_step(); break;
     case RGB_SLIDER_RED: rgb_slider(CHANNEL_RED); break;
@@ -77,7 +77,7 @@ void run(Command c) {
     case SWAP_COLORS: swap_colors(); break;
     case SNAP_SELECT: snap_select(); break;
     case TOOLBAR_CLICK: toolbar_click(); break;
-    case ZOOM_BUTTONS: zoom_buttons(); break;
+    case ZOOM_BUTTONS_PRESS: zoom_buttons(); break;
     }
 }
 
@@ -111,26 +111,26 @@ void fill_toggle() {
     const CursorHidden hidden;
     if (fill_mode == 0) {
         fill_mode = 1;
-        draw_icon(354, 196, 25);
+        draw_icon(toolbar_button(TOOL_FILL), 25);
     } else {
         fill_mode = 0;
-        draw_icon(354, 196, 11);
+        draw_icon(toolbar_button(TOOL_FILL), 11);
     }
 }
 
 void toolbar_click() {
-    int row = (mouse_y - 20) / 16;
-    if (row >= 0 && row < 16) run(toolbar_table[row]);
+    int row = (mouse_y - TOOLBAR.y) / 16;
+    if (row >= 0 && row < TOOLBAR_ROWS) run(toolbar_table[row]);
 }
 
 void zoom_buttons() {
-    int k = (mouse_x - 10) / 16;
+    int k = (mouse_x - ZOOM_BUTTONS.x) / 16;
     if (k >= 0 && k < 4) run(zoom_button_table[k]);
 }
 
 void snap_select() {
     static const int16_t steps[3] = {1, 8, 16};
-    int k = (mouse_x - 100) / 32;
+    int k = (mouse_x - SNAP_SELECTOR.x) / 32;
     if (k < 0 || k > 2) return;
     snap_step = steps[k];
     const CursorHidden hidden;
@@ -140,32 +140,31 @@ void snap_select() {
 void left_click() {
     left_held = 1;
     const int x = mouse_x, y = mouse_y;
-    const int s = zoom_cells * cell_px;
     // The screen regions in the order they are tested; the first that holds the cursor runs.
     struct Region {
-        int x1, x2, y1, y2;
+        ScreenRect rect;
         Command command;
         bool repeat;   // clear the latch afterwards, so the command runs again while held
     };
     const Region regions[] = {
-        {zoom_x, zoom_x + s - 2, zoom_y, zoom_y + s - 2, PEN_CLICK, false},
-        {335, 348, 20, 275, PALETTE_COLUMN_PICK, false},
-        {100, 187, 350, 361, SNAP_SELECT, false},
-        {page_x, page_x + 255, page_y, page_y + 255, VIEW_JUMP, false},
-        {355, 402, 332, 347, RGB_STEP, false},
-        {356, 368, 297, 328, RGB_SLIDER_RED, true},
-        {372, 384, 297, 328, RGB_SLIDER_GREEN, true},
-        {388, 400, 297, 328, RGB_SLIDER_BLUE, true},
-        {354, 369, 20, 275, TOOLBAR_CLICK, false},
-        {335, 350, 290, 305, COLUMN_SCROLL_UP, false},
-        {335, 350, 312, 327, COLUMN_SCROLL_DOWN, false},
-        {408, 631, 282, 337, GRID_PICK, false},
-        {10, 73, 350, 365, ZOOM_BUTTONS, false},
-        {580, 595, 350, 365, SWAP_COLORS, false},
-        {596, 611, 448, 463, GREYSCALE_BANK, false},
+        {zoom_pen_rect(), PEN_CLICK, false},
+        {PALETTE_COLUMN, PALETTE_COLUMN_PICK, false},
+        {SNAP_SELECTOR, SNAP_SELECT, false},
+        {PAGE_RECT, VIEW_JUMP, false},
+        {RGB_STEPS, RGB_STEP, false},
+        {rgb_bar(CHANNEL_RED), RGB_SLIDER_RED, true},
+        {rgb_bar(CHANNEL_GREEN), RGB_SLIDER_GREEN, true},
+        {rgb_bar(CHANNEL_BLUE), RGB_SLIDER_BLUE, true},
+        {TOOLBAR, TOOLBAR_CLICK, false},
+        {COLUMN_SCROLL_UP, COLUMN_SCROLL_UP_PRESS, false},
+        {COLUMN_SCROLL_DOWN, COLUMN_SCROLL_DOWN_PRESS, false},
+        {COLOR_GRID, GRID_PICK, false},
+        {ZOOM_BUTTONS, ZOOM_BUTTONS_PRESS, false},
+        {SWAP_BUTTON, SWAP_COLORS, false},
+        {GREYSCALE_BUTTON, GREYSCALE_BANK, false},
     };
     for (const Region& r : regions) {
-        if (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2) {
+        if (inside(r.rect, x, y)) {
             run(r.command);
             if (r.repeat) left_held = 0;
             return;

@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "platform/start_values.h"
 #include "ui/draw.h"
+#include "ui/geometry.h"
 #include "ui/input.h"
 
 int16_t cursor_page_x, cursor_page_y;
@@ -13,17 +14,17 @@ int16_t cursor_page_x, cursor_page_y;
 void status_update() {
     char text[32];
     std::snprintf(text, sizeof text, "%03d", (int)mouse_x);
-    print_at(text, 32, 0);
+    print_at(text, STATUS_X, TOP_LINE_Y);
     std::snprintf(text, sizeof text, "%03d", (int)mouse_y);
-    print_at(text, 80, 0);
+    print_at(text, STATUS_Y_X, TOP_LINE_Y);
     std::snprintf(text, sizeof text, "%03d", (int)cursor_page_x);
-    print_at(text, 136, 0);
+    print_at(text, STATUS_XX, TOP_LINE_Y);
     std::snprintf(text, sizeof text, "%03d", (int)cursor_page_y);
-    print_at(text, 192, 0);
+    print_at(text, STATUS_YY, TOP_LINE_Y);
     std::snprintf(text, sizeof text, "%03d:%02Xh", (int)draw_color, (unsigned)(draw_color & 0xFF));
-    print_at(text, 248, 0);
+    print_at(text, STATUS_COLOR_X, TOP_LINE_Y);
     std::snprintf(text, sizeof text, "MEM:%05dK", (int)(free_memory() / 1024));
-    print_at(text, 320, 0);
+    print_at(text, STATUS_MEMORY_X, TOP_LINE_Y);
 }
 
 void status_reset() { cursor_page_x = cursor_page_y = 0; }

@@ -21,9 +21,6 @@ uint8_t saved_under[4 + 204 * 100];
 static int note_polls;
 constexpr int NOTE_POLLS = 120;
 
-// The screen area the dialog covers, corners inclusive.
-constexpr int16_t DIALOG_X1 = 380, DIALOG_Y1 = 360, DIALOG_X2 = 583, DIALOG_Y2 = 459;
-
 void file_browser() {
     // 1.
     browser_open();
@@ -57,20 +54,20 @@ void file_open() { file_dialog(DIALOG_OPEN, picture_file_load); }
 
 void browser_draw() {
     set_color(UI_BACKGROUND);
-    fill_rect(DIALOG_X1, DIALOG_Y1, DIALOG_X2, DIALOG_Y2);
+    fill_rect(DIALOG);
     set_color(UI_FRAME);
-    fill_rect(380, 360, 583, 362);
-    fill_rect(380, 360, 382, 459);
+    fill_rect(DIALOG_TOP_EDGE);
+    fill_rect(DIALOG_LEFT_EDGE);
     set_color(UI_SHADOW);
-    fill_rect(382, 457, 583, 459);
-    fill_rect(581, 360, 583, 459);
+    fill_rect(DIALOG_BOTTOM_EDGE);
+    fill_rect(DIALOG_RIGHT_EDGE);
     const DialogLook& look = dialog_looks[dialog_kind];
-    print_at(look.action, 500, 370);
-    print_at("CANCEL", 500, 390);
-    draw_icon(560, 370, 19);
-    draw_icon(560, 390, 20);
-    if (look.icon) draw_icon(548, 430, 22);
-    if (look.caption) print_at(look.caption, 500, 430);
+    print_at(look.action, DIALOG_ACTION.x, DIALOG_ACTION.y);
+    print_at("CANCEL", DIALOG_CANCEL.x, DIALOG_CANCEL.y);
+    draw_icon(DIALOG_UP, 19);
+    draw_icon(DIALOG_DOWN, 20);
+    if (look.icon) draw_icon(DIALOG_CAPTION_ICON_X, DIALOG_CAPTION_Y, 22);
+    if (look.caption) print_at(look.caption, DIALOG_CAPTION_X, DIALOG_CAPTION_Y);
 }
 
 // Step 3 of browser_open: a fresh listing shown from the top, nothing selected.
@@ -92,7 +89,7 @@ void browser_open() {
     // 1. Wheel turns from before the dialog opened are not for its list.
     mouse_wheel_take();
     cursor_hide();
-    get_block(DIALOG_X1, DIALOG_Y1, DIALOG_X2 - DIALOG_X1 + 1, DIALOG_Y2 - DIALOG_Y1 + 1, saved_under);
+    get_block(DIALOG.x, DIALOG.y, DIALOG.w, DIALOG.h, saved_under);
     // 2.
     browser_draw();
     // 3.
@@ -103,7 +100,7 @@ void browser_open() {
 
 void browser_close() {
     cursor_hide();
-    put_block(DIALOG_X1, DIALOG_Y1, saved_under);
+    put_block(DIALOG.x, DIALOG.y, saved_under);
     cursor_show();
 }
 
@@ -167,12 +164,12 @@ static const char* picture_file_load(const char* name) {
 
 // The whole room of the top line is blanked, as names may be longer than 8.3.
 void file_name_show() {
-    print_at(std::string(FILE_NAME_COLUMNS, ' ').c_str(), 516, 0);
-    print_at(name_display(file_name, FILE_NAME_COLUMNS).c_str(), 516, 0);
+    print_at(std::string(FILE_NAME_COLUMNS, ' ').c_str(), FILE_NAME_X, TOP_LINE_Y);
+    print_at(name_display(file_name, FILE_NAME_COLUMNS).c_str(), FILE_NAME_X, TOP_LINE_Y);
 }
 
 void file_name_note(const std::string& text) {
-    print_at(name_display(text, FILE_NAME_COLUMNS).c_str(), 516, 0);
+    print_at(name_display(text, FILE_NAME_COLUMNS).c_str(), FILE_NAME_X, TOP_LINE_Y);
     note_polls = NOTE_POLLS;
 }
 

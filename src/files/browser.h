@@ -7,11 +7,12 @@
 #include "doc/page_file.h"
 #include "files/file_list.h"
 #include "files/name_display.h"
+#include "ui/geometry.h"
 
 extern uint8_t saved_under[4 + 204 * 100];
 
-// Text columns on the top line from the file name's place (516) to the screen's right edge.
-constexpr int FILE_NAME_COLUMNS = (640 - 516) / 8;
+// Text columns on the top line from the file name's place to the screen's right edge.
+constexpr int FILE_NAME_COLUMNS = (640 - FILE_NAME_X) / 8;
 
 void file_browser();
 // Ctrl+O: the file browser listing PNG pictures too.

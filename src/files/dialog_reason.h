@@ -2,8 +2,7 @@
 // caption: why a file was refused, or a question to the user.
 #pragma once
 
-// The band, corners inclusive, and the text's place in it: ten columns.
-constexpr int REASON_X1 = 500, REASON_Y1 = 406, REASON_X2 = 580, REASON_Y2 = 429;
+// The band is DIALOG_REASON (ui/geometry.h); the text's row in it, and its ten columns.
 constexpr int REASON_TEXT_Y = 410;
 constexpr int REASON_COLUMNS = 10;
 

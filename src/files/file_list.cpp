@@ -8,6 +8,7 @@
 #include "platform/start_values.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
+#include "ui/geometry.h"
 #include "ui/input.h"
 
 std::vector<BrowserEntry> entry_table;
@@ -23,24 +24,13 @@ const DialogLook dialog_looks[] = {
     {"SAVE", nullptr, false, {"*.TMX", "*.BIN"}, ".TMX"},     // SAVE on the map screen
 };
 
-constexpr int16_t LIST_X = 390, LIST_Y = 370, ROW_STEP = 12;
 constexpr int WHEEL_ROWS = 3;
 constexpr int PAGE_ROWS = 6;
 
-// Click areas, corners inclusive, in the order of DialogArea.
-struct HitArea { int16_t x1, x2, y1, y2; };
-static const HitArea hit_areas[5] = {
-    {500, 547, 390, 401},   // "CANCEL"
-    {500, 531, 370, 381},   // "LOAD", "SAVE"
-    {390, 493, 370, 440},   // the six rows
-    {560, 575, 370, 385},   // up arrow
-    {560, 575, 390, 405},   // down arrow
-};
+// Click areas in the order of DialogArea.
+static const ScreenRect hit_areas[5] = {DIALOG_CANCEL, DIALOG_ACTION, DIALOG_LIST, DIALOG_UP, DIALOG_DOWN};
 
-bool dialog_hit(int area) {
-    const HitArea& a = hit_areas[area];
-    return mouse_x >= a.x1 && mouse_x <= a.x2 && mouse_y >= a.y1 && mouse_y <= a.y2;
-}
+bool dialog_hit(int area) { return inside(hit_areas[area], mouse_x, mouse_y); }
 
 int file_list() {
     entry_table.clear();
@@ -78,15 +68,14 @@ void rows_draw(int top) {
     for (int i = 0; i < LIST_ROWS; i++) {
         size_t e = static_cast<size_t>(top + i);
         texts[i] = name_display(e < entry_table.size() ? entry_table[e].name : "", LIST_COLUMNS);
-        lines[i] = {texts[i].c_str(), LIST_X, static_cast<int16_t>(LIST_Y + ROW_STEP * i)};
+        lines[i] = {texts[i].c_str(), dialog_row(i).x, dialog_row(i).y};
     }
     print_lines(lines, LIST_ROWS);
 }
 
 static void row_recolor(int row, uint8_t from, uint8_t to) {
     if (row == NO_SELECTION) return;
-    int16_t y = static_cast<int16_t>(LIST_Y + ROW_STEP * row);
-    recolor_rect(LIST_X, y, LIST_X + 8 * LIST_COLUMNS - 1, static_cast<int16_t>(y + 11), from, to);
+    recolor_rect(dialog_row(row), from, to);
 }
 
 void row_highlight(int row) { row_recolor(row, UI_BACKGROUND, UI_GREEN); }
@@ -96,7 +85,7 @@ bool list_click() {
     if (!dialog_hit(AREA_LIST)) return false;
     cursor_hide();
     if (list_sel != NO_SELECTION) row_unhighlight(list_sel);
-    list_sel = static_cast<int16_t>((mouse_y - LIST_Y) / ROW_STEP);
+    list_sel = static_cast<int16_t>((mouse_y - DIALOG_LIST.y) / DIALOG_ROW_STEP);
     if (list_sel >= entry_count) list_sel = NO_SELECTION;
     row_highlight(list_sel);
     cursor_show();

@@ -12,6 +12,7 @@
 #include "platform/start_values.h"
 #include "ui/colors.h"
 #include "ui/cursor.h"
+#include "ui/geometry.h"
 #include "ui/input.h"
 #include "ui/undo.h"
 
@@ -25,7 +26,7 @@ static bool saved;
 inline constexpr char REPLACE[] = "REPLACE?";
 
 // The name line: the end of a long name, white on black so that it reads as the place keys go.
-constexpr int16_t NAME_X = 500, NAME_Y = 430;
+constexpr int16_t NAME_X = DIALOG_CAPTION_X, NAME_Y = DIALOG_CAPTION_Y;
 constexpr int NAME_COLUMNS = 10;
 
 static void name_line_draw() {

@@ -31,8 +31,8 @@ static void frame_move(int16_t x, int16_t y, int16_t dx, int16_t dy, int16_t nx,
     map_cursor_show();
 }
 
-static void copy_highlight_on() { recolor_rect(280, 274, 311, 285, UI_BACKGROUND, UI_GREEN); }
-static void copy_highlight_off() { recolor_rect(280, 274, 311, 285, UI_GREEN, UI_BACKGROUND); }
+static void copy_highlight_on() { recolor_rect(MAP_COPY_HIGHLIGHT, UI_BACKGROUND, UI_GREEN); }
+static void copy_highlight_off() { recolor_rect(MAP_COPY_HIGHLIGHT, UI_GREEN, UI_BACKGROUND); }
 
 // A cursor cell snapped to the 16-pixel grid of origin o; the division truncates toward zero, so
 // a point up to 15 pixels before the origin still snaps to it.

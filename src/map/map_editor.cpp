@@ -53,10 +53,8 @@ static void map_file_dialog(bool save) {
     map_cursor_show();
 }
 
-// The cursor in a region of the press table: lower bounds included, upper bounds excluded.
-static bool in_region(int x1, int x2, int y1, int y2) {
-    return mouse_x >= x1 && mouse_x < x2 && mouse_y >= y1 && mouse_y < y2;
-}
+// The cursor in a region of the press table.
+static bool in_region(const ScreenRect& r) { return inside(r, mouse_x, mouse_y); }
 
 // The left press, by the first region that holds the cursor. Returns true when it was QUIT.
 static bool map_left_press() {
@@ -69,16 +67,16 @@ static bool map_left_press() {
         put_block(cell_screen_x(), cell_screen_y(), held_image);
         map_cursor_show();
         left_held = 0;
-    } else if (in_region(280, 311, 274, 285)) {
+    } else if (in_region(MAP_COPY_BUTTON)) {
         // 2.
         map_copy();
-    } else if (in_region(280, 311, 298, 309)) {
+    } else if (in_region(MAP_LOAD_BUTTON)) {
         // 3.
         map_file_dialog(false);
-    } else if (in_region(280, 311, 310, 321)) {
+    } else if (in_region(MAP_SAVE_BUTTON)) {
         // 4.
         map_file_dialog(true);
-    } else if (in_region(280, 311, 322, 333)) {
+    } else if (in_region(MAP_QUIT_BUTTON)) {
         // 5.
         return true;
     } else if (on_page(mouse_x, mouse_y)) {
@@ -88,10 +86,10 @@ static bool map_left_press() {
         get_block(page_x + map_cell * c, page_y + map_cell * r, map_cell, map_cell, held_image);
         held_pattern = pattern_table[c][r];
         map_cursor_show();
-    } else if (in_region(10, 74, 350, 366)) {
+    } else if (in_region(MAP_ARROWS)) {
         // 7. The cursor lies outside the window and away from the scroll numbers, so it stays
         // up; the cleared latch repeats the scroll while the button is held.
-        map_scroll((mouse_x - 10) / 16);
+        map_scroll((mouse_x - MAP_ARROWS.x) / 16);
         left_held = 0;
     }
     return false;
@@ -192,7 +190,7 @@ void map_editor() {
     map_cursor_hide();
     map_open = 0;
     set_color(UI_BACKGROUND);
-    fill_rect(7, 19, 328, 340);
+    fill_rect(MAP_SCREEN);
     zoom_recentre();
     key_code = 0;
 }

@@ -36,9 +36,7 @@ int16_t pattern_page_y(uint16_t value) {
     return page_y + ((n / (256 / map_cell)) % (256 / map_cell)) * map_cell;
 }
 
-bool in_map_window(int32_t x, int32_t y) {
-    return x >= map_win_x && x < map_win_x + map_win_w && y >= map_win_y && y < map_win_y + map_win_h;
-}
+bool in_map_window(int32_t x, int32_t y) { return inside(MAP_WINDOW, x, y); }
 
 static void print_number(const char* format, int value, int16_t x, int16_t y) {
     char text[24];
@@ -76,7 +74,8 @@ void map_screen() {
     std::snprintf(size_y, sizeof size_y, "MAP-SIZE Y:0 - %3d", MAP_SIZE - 1);
     const TextLine captions[] = {
         {"EDIX-", 8, 312}, {"EDIY-", 8, 324}, {"FILE NAME:", 96, 20}, {"NONAME  .P-N", 176, 20},
-        {"COPY", 280, 274}, {"LOAD", 280, 298}, {"SAVE", 280, 310}, {"QUIT", 280, 322},
+        {"COPY", MAP_COPY_BUTTON.x, MAP_COPY_BUTTON.y}, {"LOAD", MAP_LOAD_BUTTON.x, MAP_LOAD_BUTTON.y},
+        {"SAVE", MAP_SAVE_BUTTON.x, MAP_SAVE_BUTTON.y}, {"QUIT", MAP_QUIT_BUTTON.x, MAP_QUIT_BUTTON.y},
         {size_x, 8, 284}, {size_y, 8, 296},
     };
     print_lines(captions, sizeof captions / sizeof captions[0]);
@@ -144,16 +143,16 @@ void map_scroll_clamp() {
 
 void map_status() {
     // 1.
-    print_number("%03d", mouse_x, 32, 0);
-    print_number("%03d", mouse_y, 80, 0);
+    print_number("%03d", mouse_x, STATUS_X, TOP_LINE_Y);
+    print_number("%03d", mouse_y, STATUS_Y_X, TOP_LINE_Y);
     // 2. Outside the window the cell last under the cursor is kept.
     if (in_map_window(mouse_x, mouse_y)) {
         map_cursor_col = (mouse_x - map_win_x) / map_cell;
         map_cursor_row = (mouse_y - map_win_y) / map_cell;
     }
     // 3.
-    print_number("%03d", edix + map_cursor_col, 136, 0);
-    print_number("%03d", ediy + map_cursor_row, 192, 0);
+    print_number("%03d", edix + map_cursor_col, STATUS_XX, TOP_LINE_Y);
+    print_number("%03d", ediy + map_cursor_row, STATUS_YY, TOP_LINE_Y);
 }
 
 // The held image lies beneath the arrow, 4 pixels up and left of the pointer, and is put back

@@ -4,10 +4,7 @@
 #include <cstdint>
 
 #include "doc/pattern_map.h"
-
-constexpr int16_t map_cell = 16;
-constexpr int16_t map_win_x = 8, map_win_y = 38;
-constexpr int16_t map_win_w = 320, map_win_h = 224;
+#include "ui/geometry.h"   // map_cell and the map window's place
 
 extern uint16_t pattern_table[32][32];
 extern uint8_t pattern_table_ready;

@@ -15,9 +15,6 @@
 int32_t sel_x, sel_y, sel_dx, sel_dy;
 uint8_t* clip_block;   // start-up owns it: startup_reset frees it
 
-// The commands' toolbar icon squares (x 354..369): row 10 opaque, row 8 masked.
-constexpr int16_t ICON_X1 = 354, ICON_X2 = 369;
-constexpr int16_t BLOCK_COPY_ICON_Y = 180, BLOCK_COPY_MASKED_ICON_Y = 148;
 
 // The block frame on the outermost pixels of the rectangle, put up while the cursor is down.
 // Taking it down takes the cursor down first, as view_frame_hide does.
@@ -154,11 +151,12 @@ void paste_loop(bool masked) {
     }
 }
 
-static void block_copy_run(int16_t icon_y, bool masked) {
+// `tool`: the command's toolbar row, whose icon shows it active while it runs.
+static void block_copy_run(int tool, bool masked) {
     // 1. This also hides the cursor.
     view_frame_hide();
     // 2.
-    recolor_rect(ICON_X1, icon_y, ICON_X2, icon_y + 15, UI_TEXT, UI_ACTIVE);
+    recolor_rect(toolbar_button(tool), UI_TEXT, UI_ACTIVE);
     // 3.
     cursor_show();
     // 4.
@@ -177,12 +175,12 @@ static void block_copy_run(int16_t icon_y, bool masked) {
     if (!confirmed) cursor_hide();
     zoom_redraw();
     view_frame_show();
-    recolor_rect(ICON_X1, icon_y, ICON_X2, icon_y + 15, UI_ACTIVE, UI_TEXT);
+    recolor_rect(toolbar_button(tool), UI_ACTIVE, UI_TEXT);
     cursor_show();
 }
 
-void block_copy() { block_copy_run(BLOCK_COPY_ICON_Y, false); }
-void block_copy_masked() { block_copy_run(BLOCK_COPY_MASKED_ICON_Y, true); }
+void block_copy() { block_copy_run(TOOL_COPY, false); }
+void block_copy_masked() { block_copy_run(TOOL_MASKED_COPY, true); }
 
 void block_copy_reset() { sel_x = sel_y = sel_dx = sel_dy = 0; }
 static const StartValues start_values(block_copy_reset);

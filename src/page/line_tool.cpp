@@ -18,7 +18,6 @@ int16_t line_x, line_y;
 uint8_t line_in_zoom, line_active;
 int16_t line_start_x, line_start_y, line_end_x, line_end_y, line_last_x, line_last_y;
 
-constexpr int16_t LINE_ICON_X = 354, LINE_ICON_Y = 212;
 constexpr int LINE_ICON = 28, LINE_ICON_ACTIVE = 29;
 constexpr int BAND_CAPACITY = sizeof band_saved;
 
@@ -163,7 +162,7 @@ void line_tool() {
     // 1. The view frame stays down while the tool runs.
     cursor_hide();
     view_frame_hide();
-    draw_icon(LINE_ICON_X, LINE_ICON_Y, LINE_ICON_ACTIVE);
+    draw_icon(toolbar_button(TOOL_LINE), LINE_ICON_ACTIVE);
     cursor_show();
     // 2.
     for (;;) {
@@ -172,8 +171,7 @@ void line_tool() {
         wait_retrace();
         // 2.2 The window test stops one pixel short of the last column and row, which then give the
         // raw cursor position (off the page).
-        int32_t s = zoom_cells * cell_px;
-        if (zoom_x <= mouse_x && mouse_x < zoom_x + s - 1 && zoom_y <= mouse_y && mouse_y < zoom_y + s - 1) {
+        if (inside(zoom_pen_rect(), mouse_x, mouse_y)) {
             line_x = int16_t((mouse_x - zoom_x) / cell_px + page_x + view_x);
             line_y = int16_t((mouse_y - zoom_y) / cell_px + page_y + view_y);
             line_in_zoom = 1;
@@ -196,7 +194,7 @@ void line_tool() {
     right_held = 1;
     cursor_hide();
     if (line_active) band_erase();
-    draw_icon(LINE_ICON_X, LINE_ICON_Y, LINE_ICON);
+    draw_icon(toolbar_button(TOOL_LINE), LINE_ICON);
     line_active = 0;
     zoom_redraw();
     view_frame_show();

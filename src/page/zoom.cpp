@@ -15,18 +15,22 @@ int16_t zoom_x, zoom_y;
 int16_t view_x, view_y;
 const ZoomRow zoom_table[8] = {{8, 40}, {16, 20}, {24, 13}, {32, 10}, {40, 8}, {48, 6}, {56, 5}, {64, 5}};
 
-// The zoom window's area is 320 x 320 with its top-left corner here; the window is centred in it.
-constexpr int ZOOM_AREA_X = 8, ZOOM_AREA_Y = 20, ZOOM_AREA_SIDE = 320;
-
 void cell_interior_fill(int16_t i, int16_t j) {
     int16_t x = zoom_x + i * cell_px, y = zoom_y + j * cell_px;
     fill_rect(x + 1, y + 1, x + cell_px - 1, y + cell_px - 1);
 }
 
-bool in_zoom_window(int32_t x, int32_t y) {
-    const int s = zoom_cells * cell_px;
-    return x >= zoom_x && x <= zoom_x + s - 1 && y >= zoom_y && y <= zoom_y + s - 1;
+ScreenRect zoom_window_rect() {
+    const int16_t s = int16_t(zoom_cells * cell_px);
+    return {zoom_x, zoom_y, s, s};
 }
+
+ScreenRect zoom_pen_rect() {
+    const int16_t s = int16_t(zoom_cells * cell_px);
+    return {zoom_x, zoom_y, int16_t(s - 1), int16_t(s - 1)};
+}
+
+bool in_zoom_window(int32_t x, int32_t y) { return inside(zoom_window_rect(), x, y); }
 
 // The window is painted row by row. Inside the outline every row is one of three kinds: a row
 // through a row of cells (cell interiors, with the vertical grid lines between them), a grid line,
@@ -35,7 +39,7 @@ bool in_zoom_window(int32_t x, int32_t y) {
 // pixels are those of the three steps: each cell's interior from its page pixel (1), grid lines in
 // colour 255 (2), and in colour 242 where the page's 8-pixel boundaries fall, following the view
 // (3), so where a boundary line crosses another grid line the crossing is 242.
-constexpr int ROW_ROOM = 4 + ZOOM_AREA_SIDE + 8;   // header, the widest row, and room for 8-byte stores
+constexpr int ROW_ROOM = 4 + ZOOM_AREA.w + 8;   // header, the widest row, and room for 8-byte stores
 
 // A one-row Block of w pixels.
 static void row_header(uint8_t* row, int w) {
@@ -45,7 +49,7 @@ static void row_header(uint8_t* row, int w) {
 
 void zoom_redraw() {
     const int n = zoom_cells, cp = cell_px, s = n * cp;
-    if (n < 1 || n > 64 || cp < 2 || s > ZOOM_AREA_SIDE) return;   // no geometry of the zoom table
+    if (n < 1 || n > 64 || cp < 2 || s > ZOOM_AREA.w) return;   // no geometry of the zoom table
     const int w = s - 1;
     // The k with view + k a multiple of 8 are 8 apart, from the first such k of 1 or more.
     const int first_x = 8 - view_x % 8, first_y = 8 - view_y % 8;
@@ -88,9 +92,9 @@ void zoom_erase() {
 void zoom_recentre() {
     // 1.
     const int16_t s = zoom_cells * cell_px;
-    const int16_t a = (ZOOM_AREA_SIDE - s) / 2;
-    zoom_x = ZOOM_AREA_X + a;
-    zoom_y = ZOOM_AREA_Y + a;
+    const int16_t a = (ZOOM_AREA.w - s) / 2;
+    zoom_x = ZOOM_AREA.x + a;
+    zoom_y = ZOOM_AREA.y + a;
     // 2.
     set_color(UI_FRAME);
     frame_rect(zoom_x, zoom_y, zoom_x + s, zoom_y + s);

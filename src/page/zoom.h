@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/geometry.h"
+
 extern int16_t zoom_level, zoom_cells, cell_px;
 extern int16_t zoom_x, zoom_y;
 extern int16_t view_x, view_y;
@@ -28,7 +30,11 @@ void view_frame_hide();
 extern bool view_frame_up;
 void zoom_reset();
 
-// Whether screen point (x, y) lies in the zoom window, its last column and row included.
+// The zoom window's square, its last column and row included (where a right press picks and the
+// status line reads the page), and the square a left press draws in, which leaves them out.
+ScreenRect zoom_window_rect();
+ScreenRect zoom_pen_rect();
+// Whether screen point (x, y) lies in zoom_window_rect.
 bool in_zoom_window(int32_t x, int32_t y);
 
 // Fills the interior of window cell (i, j) with the current colour, leaving its grid lines alone.

@@ -4,12 +4,13 @@
 #include "palette/selection.h"
 #include "platform/display.h"
 #include "ui/draw.h"
+#include "ui/geometry.h"
 #include "ui/input.h"
 
 // Entry k of the palette column: a 14x15 swatch, with one background row below it.
-constexpr int16_t COLUMN_X = 335, COLUMN_Y = 20;
+constexpr int16_t COLUMN_X = PALETTE_COLUMN.x, COLUMN_Y = PALETTE_COLUMN.y;
 // Cell (c, r) of the colour grid: a 6x6 square, 7 pixels apart.
-constexpr int16_t GRID_X = 408, GRID_Y = 282;
+constexpr int16_t GRID_X = COLOR_GRID.x, GRID_Y = COLOR_GRID.y;
 
 // The outline in the grid's gaps around the 16 cells the column shows: grid row column_base / 32,
 // its left half when column_base / 16 is even, its right half when odd.
@@ -39,7 +40,7 @@ void color_grid_draw() {
 
 void swatch_draw() {
     set_color(static_cast<uint8_t>(draw_color));
-    fill_rect(228, 2, 241, 10);
+    fill_rect(SWATCH);
 }
 
 // Gap pixels belong to the entry above (column) or to the cell on the left or above (grid),

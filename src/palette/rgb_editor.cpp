@@ -8,13 +8,15 @@
 #include "platform/start_values.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
+#include "ui/geometry.h"
 #include "ui/input.h"
 
 int16_t alt_color;
 
-// The bars stand on row 328 and are v pixels high; each well spans rows 298..328.
-constexpr int16_t BAR_BASE = 328, WELL_TOP = 298;
-constexpr int16_t bar_left[3] = {356, 372, 388};
+// The bars stand on their press area's last row (328) and are v pixels high; each well spans
+// the rows below the area's first, 298..328.
+constexpr int16_t BAR_BASE = rgb_bar(0).y2(), WELL_TOP = rgb_bar(0).y + 1;
+constexpr int16_t bar_left[3] = {rgb_bar(0).x, rgb_bar(1).x, rgb_bar(2).x};
 constexpr uint8_t bar_colour[3] = {UI_RED, UI_GREEN, UI_BLUE};
 
 static int16_t* const channel_value[3] = {&edit_r, &edit_g, &edit_b};
@@ -26,23 +28,23 @@ void rgb_panel_refresh() {
     for (int c = 0; c < 3; c++) {
         int v = *channel_value[c];
         set_color(UI_BLACK);
-        fill_rect(bar_left[c], WELL_TOP, bar_left[c] + 12, BAR_BASE);
+        fill_rect(bar_left[c], WELL_TOP, rgb_bar(c).x2(), BAR_BASE);
         if (v != 0) {
             set_color(bar_colour[c]);
-            fill_rect(bar_left[c], BAR_BASE + 1 - v, bar_left[c] + 12, BAR_BASE);
+            fill_rect(bar_left[c], BAR_BASE + 1 - v, rgb_bar(c).x2(), BAR_BASE);
         }
     }
     // 3.
     char number[20];   // six digits; room for any int16 the format could meet
     std::snprintf(number, sizeof number, "%02d%02d%02d", edit_r, edit_g, edit_b);
-    print_at(number, 354, 280);
+    print_at(number, RGB_NUMBER_X, RGB_NUMBER_Y);
 }
 
 void rgb_step() {
     // 1. UI colours are never changed.
     if (draw_color >= 240) return;
     // 2. Each icon is two 8-pixel buttons: the left one raises, the right one lowers.
-    int b = (mouse_x - 355) / 8;
+    int b = (mouse_x - RGB_STEPS.x) / 8;
     int16_t* value = channel_value[b / 2];
     // 3.
     if (b % 2 == 0) {

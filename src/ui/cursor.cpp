@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "platform/start_values.h"
+#include "ui/geometry.h"
 #include "ui/icons.h"
 #include "ui/input.h"
 
@@ -39,7 +40,7 @@ void cursor_show() {
         // pixels it saved out of date: the arrow comes off, the picture goes in, and the arrow
         // is put back over it. Elsewhere this ends as it began.
         arrow_erase();
-        put_block_zoom(16, 380, magnifier_block, 3);
+        put_block_zoom(MAGNIFIER.x, MAGNIFIER.y, magnifier_block, 3);
         arrow_draw();
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/headless_host.h"
 #include "platform/host.h"
 #include "support/e2e.h"
+#include "ui/geometry.h"
 
 // The status line: positions, the cursor's page pixel, the colour and the free memory.
 TEST(StatusLine, ShowsLiveNumbers) {
@@ -32,8 +33,8 @@ TEST(StatusLine, PagePositionByPlace) {
         {8, 339, 1, 8},     // its last row
         {328, 100, 1, 1},   // the outline
         {373, 100, 1, 1},   // the page frame
-        {375, 20, 0, 0},    // the page's corners
-        {630, 275, 255, 255},
+        {page_x, page_y, 0, 0},   // the page's corners
+        {page_x + 255, page_y + 255, 255, 255},
         {200, 420, 1, 1},   // empty background
     };
     for (auto& c : cases) {

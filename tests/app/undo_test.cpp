@@ -76,7 +76,7 @@ TEST_F(Undo, EveryKindOfStepIsTakenBackAndMadeAgainWhole) {
          point_to(window_cell(1, 1)) + "key Space\nwait 3\n"},
         // COPY drops the held pattern, so nothing is held to begin with.
         {"map paste", loaded + open_map,
-         click("290 279") + "wait 2\n" + click(page_square(0, 0)) + point_to(page_square(2, 1)) +
+         click(COPY_BUTTON) + "wait 2\n" + click(page_square(0, 0)) + point_to(page_square(2, 1)) +
              click(page_square(2, 1)) + point_to(window_cell(4, 4)) + click(window_cell(4, 4)) +
              COPY_END},
         {"map place undone in the main loop", loaded,
@@ -115,7 +115,7 @@ TEST_F(Undo, EachStampAndEachPasteIsAStepOfItsOwn) {
     const std::string stamp2 = "mouse 550 200\nwait 3\n" + click(550, 200, 1);
     const std::string stamp_end = "click right 550 200\nwait 3\n";
 
-    const std::string paste_start = std::string(load_page) + open_map + click("290 279") + "wait 2\n" +
+    const std::string paste_start = std::string(load_page) + open_map + click(COPY_BUTTON) + "wait 2\n" +
                                     click(page_square(0, 0)) + point_to(page_square(1, 1)) +
                                     click(page_square(1, 1));
     const std::string paste1 = point_to(window_cell(4, 4)) + click(window_cell(4, 4));

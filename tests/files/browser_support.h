@@ -13,18 +13,19 @@
 #include "support/script.h"
 #include "support/text_check.h"
 #include "ui/colors.h"
+#include "ui/geometry.h"
 
 namespace browser_test {
 
 // After a click, time for the dialog to act on it.
 constexpr int PACE = 2;
 // A click on row i of the list.
-inline std::string row(int i) { return click(400, 375 + 12 * i, PACE); }
+inline std::string row(int i) { return click(at(dialog_row(i), 10, 5), PACE); }
 // The dialog's buttons.
-inline const std::string LOAD = click(510, 375, PACE);
-inline const std::string CANCEL = click(510, 395, PACE);
-inline const std::string UP = click(567, 377, PACE);
-inline const std::string DOWN = click(567, 397, PACE);
+inline const std::string LOAD = click(at(DIALOG_ACTION, 10, 5), PACE);
+inline const std::string CANCEL = click(at(DIALOG_CANCEL, 10, 5), PACE);
+inline const std::string UP = click(at(DIALOG_UP, 7, 7), PACE);
+inline const std::string DOWN = click(at(DIALOG_DOWN, 7, 7), PACE);
 // The pointer moved out of the way of what the tests look at.
 inline const std::string AWAY = "mouse 200 200\nwait 3\n";
 
@@ -50,7 +51,7 @@ inline std::vector<std::string> listed_names() {
 inline int highlighted_rows() {
     int rows = 0;
     for (int r = 0; r < 6; r++)
-        if (pixel(484, 371 + 12 * r) == UI_GREEN) rows |= 1 << r;
+        if (pixel(dialog_row(r).x2() - 1, dialog_row(r).y + 1) == UI_GREEN) rows |= 1 << r;
     return rows;
 }
 
@@ -62,10 +63,10 @@ inline ::testing::AssertionResult list_shows(const std::vector<std::string>& row
     for (int i = 0; i < 6; i++) {
         std::string text = i < static_cast<int>(rows.size()) ? rows[i] : "";
         text.resize(12, ' ');
-        lines.push_back({text, 390, 370 + 12 * i});
+        lines.push_back({text, dialog_row(i).x, dialog_row(i).y});
     }
     Band band;
-    if (sel != NO_SELECTION) band = {390, 370 + 12 * sel, 485, 381 + 12 * sel};
+    if (sel != NO_SELECTION) band = {dialog_row(sel).x, dialog_row(sel).y, dialog_row(sel).x2(), dialog_row(sel).y2()};
     return lines_shown(lines, band);
 }
 
@@ -92,7 +93,9 @@ inline std::string page_difference(const std::string& want) {
 }
 
 // Whether the dialog's frame is on the screen.
-inline bool dialog_open() { return pixel(381, 400) == UI_FRAME && pixel(582, 400) == UI_SHADOW; }
+inline bool dialog_open() {
+    return pixel(DIALOG.x + 1, DIALOG.y + 40) == UI_FRAME && pixel(DIALOG.x2() - 1, DIALOG.y + 40) == UI_SHADOW;
+}
 
 // Whether screen rows y..y+h-1 from x show `text` as draw_text draws it in colour `fg` on the
 // background (drawn off-screen first).
@@ -110,7 +113,7 @@ inline bool shows_text(int x, int y, int h, const std::string& text, uint8_t fg 
 // The band right of the list where the dialog says why a file was refused: whether it shows
 // `reason` and nothing else, or ("") is empty.
 inline bool reason_band_shows(const std::string& reason) {
-    const int x1 = 500, y1 = 406, x2 = 580, y2 = 429, text_y = 410;
+    const int x1 = DIALOG_REASON.x, y1 = DIALOG_REASON.y, x2 = DIALOG_REASON.x2(), y2 = DIALOG_REASON.y2(), text_y = 410;
     const int text_x2 = x1 + 8 * static_cast<int>(reason.size()) - 1;
     if (!reason.empty() && !shows_text(x1, text_y, 16, reason, UI_RED)) return false;
     for (int y = y1; y <= y2; y++)

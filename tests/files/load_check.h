@@ -13,6 +13,7 @@
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "ui/geometry.h"
 
 struct Snapshot {
     std::vector<uint8_t> screen, pal, dac;
@@ -33,11 +34,11 @@ inline Snapshot mark_and_snapshot() {
     return snapshot();
 }
 
-// Where the first surface byte outside the page at (375, 20) differs from the snapshot, or "".
+// Where the first surface byte outside the page differs from the snapshot, or "".
 inline std::string outside_difference(const Snapshot& before) {
     for (int y = 0; y < SURFACE_H; y++)
         for (int x = 0; x < SURFACE_W; x++) {
-            bool in_page = x >= 375 && x < 375 + 256 && y >= 20 && y < 20 + 256;
+            bool in_page = on_page(x, y);
             if (!in_page && surface[y * SURFACE_W + x] != before.screen[y * SURFACE_W + x])
                 return "screen (" + std::to_string(x) + ", " + std::to_string(y) + ") changed";
         }

@@ -14,6 +14,7 @@
 #include "files/pcx_load.h"
 #include "palette/palette.h"
 #include "support/e2e.h"
+#include "ui/geometry.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(PcxRegression, FileLargerThanMemoryLoadsItsPicture) {
     reset_all();
     palette[3] = 40;
     palette[3 * 255] = 11;
-    EXPECT_EQ(pcx_load(path.c_str(), 375, 20), nullptr);
+    EXPECT_EQ(pcx_load(path.c_str(), page_x, page_y), nullptr);
     unlink(path.c_str());
     EXPECT_EQ(page_pixel(0, 0), 7);
     EXPECT_EQ(page_pixel(1, 0), 8);

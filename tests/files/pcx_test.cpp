@@ -22,10 +22,11 @@
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "ui/geometry.h"
 
 namespace {
 
-constexpr int PX = 375, PY = 20;
+constexpr int PX = page_x, PY = page_y;
 
 const uint8_t* bytes_of(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 

@@ -15,6 +15,7 @@
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "ui/geometry.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST(PageSavePcx, PillowReadsThePageAndThePalette) {
     if (!pillow_available()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
     reset_all();
     Bytes page = test_page(), pal = test_palette();
-    for (int y = 0; y < 256; y++) std::memcpy(surface + (20 + y) * SURFACE_W + 375, &page[y * 256], 256);
+    for (int y = 0; y < 256; y++) std::memcpy(surface + (page_y + y) * SURFACE_W + page_x, &page[y * 256], 256);
     std::memcpy(palette, pal.data(), 768);
     std::string dir = make_temp_dir(), path = dir + "/SAVED.PCX";
     ASSERT_EQ(page_save_pcx(path.c_str()), nullptr);

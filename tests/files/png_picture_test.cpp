@@ -18,6 +18,7 @@
 #include "platform/display.h"
 #include "platform/png_fixtures.h"
 #include "support/e2e.h"
+#include "ui/geometry.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST(PageSavePng, SavedPageLoadsBackExactly) {
     mark_and_snapshot();
     for (int py = 0; py < 256; py++)
         for (int px = 0; px < 256; px++)
-            surface[(20 + py) * SURFACE_W + 375 + px] = static_cast<uint8_t>((px * 3 + py) % 240);
+            surface[(page_y + py) * SURFACE_W + page_x + px] = static_cast<uint8_t>((px * 3 + py) % 240);
     std::string page = page_bytes();
     std::vector<uint8_t> user(palette, palette + 720);
     std::string path = make_temp_dir() + "/PAGE.PNG";

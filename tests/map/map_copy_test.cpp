@@ -109,14 +109,14 @@ struct MapCopy : ::testing::Test {
     static std::string start() { return std::string(load_page) + open_map; }
     static int highlighted() {   // pixels of the COPY caption's box in the highlight colour
         int n = 0;
-        for (int y = 274; y <= 285; y++)
-            for (int x = 280; x <= 311; x++) n += pixel(x, y) == UI_GREEN;
+        for (int y = MAP_COPY_HIGHLIGHT.y; y <= MAP_COPY_HIGHLIGHT.y2(); y++)
+            for (int x = MAP_COPY_HIGHLIGHT.x; x <= MAP_COPY_HIGHLIGHT.x2(); x++) n += pixel(x, y) == UI_GREEN;
         return n;
     }
 };
 std::string MapCopy::dir;
 
-const char* copy_button = "290 278";
+const std::string copy_button = COPY_BUTTON;
 
 TEST_F(MapCopy, PageBlockPastedAtTheWindowsCorner) {
     RunResult r = run(start() + click(page_square(5, 5)) + click(copy_button) + click(page_square(0, 0)) +
@@ -139,8 +139,8 @@ TEST_F(MapCopy, PageSelectionRunsBelowThePageUpTo14Rows) {
     // Started on page row 4, dragged to the bottom of the screen: rows 4 to 17, two columns.
     std::string select = start() + click(copy_button) + click(page_square(2, 4)) + point_to("431 470");
     ASSERT_EQ(run(select).status, 0);
-    EXPECT_EQ(copy_x, 375 + 32);
-    EXPECT_EQ(copy_y, 20 + 64);
+    EXPECT_EQ(copy_x, page_x + 32);
+    EXPECT_EQ(copy_y, page_y + 64);
     EXPECT_EQ(copy_dx, 31);
     EXPECT_EQ(copy_dy, 223);
     EXPECT_EQ(ants_active, 1);
@@ -222,7 +222,7 @@ TEST_F(MapCopy, EscEndsAPhaseThenTheModeAndTheRightButtonEndsBoth) {
     // Still in COPY mode: a press on the page starts a new selection rather than a pick.
     ASSERT_EQ(run(after_esc + click(page_square(2, 2))).status, 0);
     EXPECT_EQ(ants_active, 1);
-    EXPECT_EQ(copy_x, 375 + 32);
+    EXPECT_EQ(copy_x, page_x + 32);
     EXPECT_EQ(held_pattern, 0);
     // The second Esc ends the mode: the next page press picks.
     ASSERT_EQ(run(after_esc + "key Esc\nwait 2\n" + click(page_square(5, 5))).status, 0);

@@ -2,6 +2,8 @@
 // dragging, erasing, scrolling and the cursor carrying the held pattern.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "map/map_test_util.h"
 #include "map/map_view.h"
 #include "platform/frame.h"
@@ -63,12 +65,12 @@ TEST_F(MapEditor, OpeningShowsTheMapScreenWithNothingHeld) {
 TEST_F(MapEditor, LeavingBringsTheMainScreenBackExactly) {
     // Each case runs twice: once through the map editor, once with the same frames and pointer
     // moves in the main loop alone. The screens must end the same.
-    struct Case { const char *name, *setup, *through_map, *without_map; } cases[] = {
+    struct Case { std::string name, setup, through_map, without_map; } cases[] = {
         {"Esc at start", "", "key F8\nwait 3\nmouse 200 300\nwait 3\nkey Esc\nwait 5\n",
          "wait 3\nmouse 200 300\nwait 3\nwait 5\n"},
         {"QUIT, zoom level 2 and the view frame on the page", "key Tab\nwait 3\nkey Tab\nwait 3\n"
          "click left 500 150\nwait 3\n",
-         "key F8\nwait 3\nclick left 290 326\nwait 5\n", "wait 3\nmouse 290 326\nwait 2\nwait 5\n"},
+         "key F8\nwait 3\n" + click(QUIT_BUTTON, 5), "wait 3\n" + go(QUIT_BUTTON, 2) + "wait 5\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,7 +231,7 @@ TEST_F(MapEditor, APassThatHandlesAPressIgnoresItsKey) {
     // The Esc read in the same poll as the LOAD press is neither the editor's, which would close,
     // nor the dialog's, which opens after it.
     RunResult r = run(std::string(load_page) + open_map + click(page_square(2, 0)) + click(window_cell(0, 0)) +
-                      "mouse 290 302\ndown left\nkey Esc\nwait 1\nup left\nwait 1\nmouse 200 300\nwait 2\n");
+                      "mouse " + LOAD_BUTTON + "\ndown left\nkey Esc\nwait 1\nup left\nwait 1\nmouse 200 300\nwait 2\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(pixel(381, 400) == UI_FRAME && pixel(582, 400) == UI_SHADOW) << "the dialog is open";
     EXPECT_TRUE(square_shows(8, 38, 32, 0)) << "over the map screen";
@@ -238,24 +240,35 @@ TEST_F(MapEditor, APassThatHandlesAPressIgnoresItsKey) {
 
 // COPY is x 280..310, y 274..284 and QUIT x 280..310, y 322..332: the lower bounds belong to a
 // button, the upper ones do not. A press on COPY leaves its caption highlighted while the block
-// copy waits; one on QUIT takes the map screen (and its frame) away.
+// copy waits, over 280..311 x 274..285, one column and one row more than the press takes; one on
+// QUIT takes the map screen (and its frame) away.
 TEST_F(MapEditor, ButtonEdgesIncludeTheLowerBoundsOnly) {
+    const ScreenRect C = MAP_COPY_BUTTON, Q = MAP_QUIT_BUTTON;
     struct Case { int x, y; bool copy, quit; } cases[] = {
-        {280, 274, true, false}, {310, 284, true, false}, {311, 274, false, false},
-        {310, 285, false, false}, {279, 280, false, false}, {300, 273, false, false},
-        {280, 322, false, true}, {310, 332, false, true}, {311, 332, false, false},
-        {310, 333, false, false}, {279, 326, false, false}, {300, 321, false, false},
+        {C.x, C.y, true, false}, {C.x2(), C.y2(), true, false}, {C.x + C.w, C.y, false, false},
+        {C.x2(), C.y + C.h, false, false}, {C.x - 1, C.y + 6, false, false}, {C.x + 20, C.y - 1, false, false},
+        {Q.x, Q.y, false, true}, {Q.x2(), Q.y2(), false, true}, {Q.x + Q.w, Q.y2(), false, false},
+        {Q.x2(), Q.y + Q.h, false, false}, {Q.x - 1, Q.y + 4, false, false}, {Q.x + 20, Q.y - 1, false, false},
     };
+    const ScreenRect H = MAP_COPY_HIGHLIGHT;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "press at " << c.x << ", " << c.y);
-        RunResult r = run(std::string("wait 10\n") + open_map + click(std::to_string(c.x) + " " + std::to_string(c.y)) +
-                          "wait 1\nmouse 200 300\nwait 2\n");
+        RunResult r = run(std::string("wait 10\n") + open_map + click(at(c.x, c.y)) + "wait 1\nmouse 200 300\nwait 2\n");
         ASSERT_EQ(r.status, 0) << r.err;
-        int highlighted = 0;
-        for (int y = 274; y <= 285; y++)
-            for (int x = 280; x <= 311; x++) highlighted += pixel(x, y) == UI_GREEN;
+        // The highlight's extent: every green pixel within one pixel around it.
+        int highlighted = 0, last_x = -1, last_y = -1;
+        for (int y = H.y - 1; y <= H.y2() + 1; y++)
+            for (int x = H.x - 1; x <= H.x2() + 1; x++)
+                if (pixel(x, y) == UI_GREEN) {
+                    highlighted++;
+                    last_x = std::max(last_x, x);
+                    last_y = std::max(last_y, y);
+                }
         EXPECT_EQ(highlighted > 0, c.copy);
-        EXPECT_EQ(pixel(7, 37) != UI_DARK_GREEN, c.quit);
+        if (c.copy) {
+            EXPECT_TRUE(last_x == H.x2() && last_y == H.y2()) << "the highlight ends at " << last_x << ", " << last_y;
+        }
+        EXPECT_EQ(pixel(map_win_x - 1, map_win_y - 1) != UI_DARK_GREEN, c.quit);
     }
 }
 

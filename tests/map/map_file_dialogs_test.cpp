@@ -27,8 +27,8 @@ namespace bt = browser_test;
 namespace {
 
 // The map screen's buttons, and the dialog's row 0 and LOAD together.
-const std::string MAP_LOAD = "click left 290 302\nwait 3\n";
-const std::string MAP_SAVE = "click left 290 314\nwait 3\n";
+const std::string MAP_LOAD = click(LOAD_BUTTON, 3);
+const std::string MAP_SAVE = click(SAVE_BUTTON, 3);
 const std::string LOAD_ROW_0 = bt::row(0) + bt::LOAD;
 
 // The generated fixtures: the maps of tests/files/make_tmx_fixtures.py (gid (7x + 13y) mod 257 at
@@ -267,7 +267,7 @@ std::string state_list(const std::string& path, const std::string& key) {
 // down past its last row (pattern numbers of 256 and more), and one cell erased.
 std::string map_built() {
     return MapFileDialogs::placed() + click(page_square(15, 15)) + click(window_cell(19, 13)) +
-           click("290 278") + click(page_square(2, 4)) + go("431 470", 1) + click("431 200") +
+           click(COPY_BUTTON) + click(page_square(2, 4)) + go("431 470", 1) + click("431 200") +
            go(window_cell(3, 0), 1) + click(window_cell(3, 0)) + "key Esc\nwait 2\nkey Esc\nwait 2\n" +
            go(window_cell(3, 5), 1) + "key Space\nwait 2\n" +
            "mouse 60 355\ndown left\nwait 500\nup left\nwait 1\nmouse 30 355\ndown left\nwait 500\nup left\nwait 1\n" +

@@ -24,6 +24,7 @@
 #include "platform/display.h"
 #include "support/e2e.h"
 #include "support/unprivileged.h"
+#include "ui/geometry.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ namespace {
 void paint_page_palette_map() {
     reset_all();
     for (int y = 0; y < 256; y++)
-        for (int x = 0; x < 256; x++) surface[(20 + y) * SURFACE_W + 375 + x] = static_cast<uint8_t>(x * 3 + y * 5);
+        for (int x = 0; x < 256; x++) surface[(page_y + y) * SURFACE_W + page_x + x] = static_cast<uint8_t>(x * 3 + y * 5);
     for (int i = 0; i < 768; i++) palette[i] = static_cast<uint8_t>((i * 11 + 5) % 64);
     std::mt19937 rng(5);
     for (uint16_t& v : pattern_map)
@@ -66,7 +67,7 @@ TEST(MapSave, TiledMapWithThePageAsItsTilesAndTheRawMap) {
     }
     EXPECT_EQ(read_file(dir + "/MAP.bin").size(), 512u * 512u * 2u);
     EXPECT_EQ(map_test::saved_map_faults(dir, "MAP", "MAP.bin",
-                                         [](int x, int y) { return surface[(20 + y) * SURFACE_W + 375 + x]; }, palette),
+                                         [](int x, int y) { return surface[(page_y + y) * SURFACE_W + page_x + x]; }, palette),
               "");
 }
 

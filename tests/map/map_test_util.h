@@ -93,23 +93,16 @@ inline std::string page_dir() {
 
 // Script start: the test page is loaded through the file browser (its only entry is row 0),
 // then F8 opens the map editor.
-inline const char* load_page = R"(wait 10
-key Alt+L
-wait 5
-click left 400 374
-wait 2
-click left 510 374
-wait 5
-)";
+inline const std::string load_page =
+    "wait 10\nkey Alt+L\nwait 5\n" + click(dialog_row(0), 2) + click(DIALOG_ACTION, 5);
 inline const char* open_map = "key F8\nwait 3\n";
 
 // Screen places: the centre of page square (c, r) and of window cell (c, r).
-inline std::string page_square(int c, int r) {
-    return std::to_string(383 + 16 * c) + " " + std::to_string(28 + 16 * r);
-}
-inline std::string window_cell(int c, int r) {
-    return std::to_string(16 + 16 * c) + " " + std::to_string(46 + 16 * r);
-}
+inline std::string page_square(int c, int r) { return at(PAGE_RECT, 8 + 16 * c, 8 + 16 * r); }
+inline std::string window_cell(int c, int r) { return at(MAP_WINDOW, 8 + 16 * c, 8 + 16 * r); }
+// The map screen's buttons.
+inline const std::string COPY_BUTTON = middle(MAP_COPY_BUTTON), LOAD_BUTTON = middle(MAP_LOAD_BUTTON),
+                         SAVE_BUTTON = middle(MAP_SAVE_BUTTON), QUIT_BUTTON = middle(MAP_QUIT_BUTTON);
 inline std::string point_to(const std::string& where) { return go(where, 1); }
 
 // A number of a `state` dump, "key": N; -1 when it is missing.

@@ -14,10 +14,11 @@
 #include "support/e2e.h"
 #include "support/script.h"
 #include "ui/ants.h"
+#include "ui/geometry.h"
 
 namespace {
 
-constexpr int PX = 375, PY = 20;  // the page's top-left screen pixel
+constexpr int PX = page_x, PY = page_y;  // the page's top-left screen pixel
 
 // Every press here is followed by 3 frames.
 constexpr int PACE = 3;

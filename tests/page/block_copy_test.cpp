@@ -11,10 +11,11 @@
 #include "support/e2e.h"
 #include "support/script.h"
 #include "ui/ants.h"
+#include "ui/geometry.h"
 
 namespace {
 
-constexpr int PX = 375, PY = 20;  // the page's top-left screen pixel
+constexpr int PX = page_x, PY = page_y;  // the page's top-left screen pixel
 
 std::string page_at(int x, int y) { return std::to_string(PX + x) + " " + std::to_string(PY + y); }
 // Every step of these scripts lasts 3 frames.

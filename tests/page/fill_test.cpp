@@ -278,8 +278,11 @@ TEST(FloodFill, MatchesTheFirstFill) {
         {"pockets", [](int px, int py) { return py % 2 == 0 || px % 2 == 0 ? OPEN : WALL; }},
         {"one colour", [](int, int) { return OPEN; }},
     };
-    const int seeds[][2] = {{375, 20},  {630, 275}, {375, 275}, {630, 20}, {500, 150}, {376, 21}, {374, 100},
-                            {700, 100}, {10, 0},    {600, 485}, {-5, 60},  {1100, 3},  {400, 19}, {400, 276}};
+    // The page's corners and points inside it, then points just outside it and far off.
+    constexpr int X2 = page_x + 255, Y2 = page_y + 255;
+    const int seeds[][2] = {{page_x, page_y}, {X2, Y2},      {page_x, Y2}, {X2, page_y},  {500, 150},
+                            {page_x + 1, page_y + 1}, {page_x - 1, 100}, {700, 100}, {10, 0}, {600, 485},
+                            {-5, 60}, {1100, 3}, {400, page_y - 1}, {400, Y2 + 1}};
     std::vector<uint8_t> start(SURFACE_W * SURFACE_H);
     for (const Page& page : pages)
         for (bool surround_open : {false, true})

@@ -21,7 +21,7 @@ namespace {
 
 using Points = std::vector<std::pair<int, int>>;
 
-constexpr int PX = 375, PY = 20;  // the page's top-left screen pixel
+constexpr int PX = page_x, PY = page_y;  // the page's top-left screen pixel
 
 // Page-relative points to screen points.
 Points on_page(const Points& pts) {

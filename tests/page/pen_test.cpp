@@ -10,6 +10,7 @@
 #include "palette/selection.h"
 #include "support/e2e.h"
 #include "ui/input.h"
+#include "ui/geometry.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ TEST(Fill, FillsTheWholePageAroundTheViewFrame) {
     ASSERT_EQ(view_x, 97);
     EXPECT_EQ(page_pixels_of(15).size(), 65536u - 36u);  // all but the frame's 10 x 10 ring
     EXPECT_TRUE(zoom_area_matches());
-    for (int x = 375 + 96; x <= 375 + 105; ++x) EXPECT_TRUE(pixel(x, 20 + 96) == 246 || pixel(x, 20 + 96) == 250);
+    for (int x = page_x + 96; x <= page_x + 105; ++x)
+        EXPECT_TRUE(pixel(x, page_y + 96) == 246 || pixel(x, page_y + 96) == 250);
 
     r = run_editor(script_start + input + click_page(0, 0) + script_end);
     ASSERT_EQ(r.status, 0) << r.err;

@@ -295,7 +295,7 @@ TEST(ViewFrame, SitsJustOutsideTheShownSquareAndNeverOnTheOutline) {
         int stray = 0;
         for (int py = 0; py < 256; ++py)
             for (int px = 0; px < 256; ++px) {
-                int x = 375 + px, y = 20 + py;
+                int x = page_x + px, y = page_y + py;
                 bool on_frame = x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2 &&
                                 (x == c.x1 || x == c.x2 || y == c.y1 || y == c.y2);
                 stray += !on_frame && page_pixel(px, py) != 0;

@@ -88,10 +88,10 @@ inline const std::string script_start = "wait 5\n";
 inline const std::string script_end = "mouse 200 420\nwait 3\n";
 
 // A left click on page pixel (px, py).
-inline std::string click_page(int px, int py) { return click(375 + px, 20 + py, 1); }
+inline std::string click_page(int px, int py) { return click(page_x + px, page_y + py, 1); }
 
 // A left click on zoom button k: 0 level up, 1 level down, 2 cell grow, 3 cell shrink.
-inline std::string click_zoom_button(int k) { return click(14 + 16 * k, 356, 1); }
+inline std::string click_zoom_button(int k) { return click(at(zoom_button(k), 4, 6), 1); }
 
 // A left click on toolbar row r.
-inline std::string click_toolbar(int r) { return click(360, 28 + 16 * r, 1); }
+inline std::string click_toolbar(int r) { return click(at(toolbar_button(r), 6, 8), 1); }

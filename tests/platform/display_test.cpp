@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "support/e2e.h"
 #include "support/same_surface.h"
+#include "ui/geometry.h"
 
 class Display : public ::testing::Test {
 protected:
@@ -175,7 +176,7 @@ TEST_F(Display, BlocksAndCopiesMatchPixelByPixelAnywhere) {
     std::mt19937 random(14);
     std::vector<uint8_t> start(SURFACE_W * SURFACE_H);
     for (uint8_t& b : start) b = uint8_t(random());
-    const int places[][2] = {{375, 20}, {1000, 100}, {-20, 50}, {3, 478}, {600, -5}, {0, 0}, {1023, 485}};
+    const int places[][2] = {{page_x, page_y}, {1000, 100}, {-20, 50}, {3, 478}, {600, -5}, {0, 0}, {1023, 485}};
     const int shifts[][2] = {{0, 0}, {-3, 0}, {0, 1}, {5, -2}};
     for (int w : {1, 3, 4, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65})
         for (int h : {1, 17})

@@ -8,6 +8,7 @@
 #include "platform/script.h"
 #include "platform/services.h"
 #include "support/e2e.h"
+#include "support/script.h"
 
 TEST(ScriptKeys, NamesCharactersAndCodes) {
     struct { const char* name; int code; } cases[] = {
@@ -114,8 +115,8 @@ TEST(ScriptRun, RelativeOutputPathsStayInTheStartDirectory) {
     std::string dir = make_temp_dir();
     ASSERT_EQ(mkdir((dir + "/SUB").c_str(), 0755), 0);
     RunResult r = run_binary({"--headless"},
-                             "wait 5\nkey Alt+L\nwait 3\nclick left 400 387\nwait 2\nclick left 510 375\n"
-                             "wait 3\nkey Esc\nwait 3\nshot out.png\nstate out.json\n",
+                             "wait 5\nkey Alt+L\nwait 3\n" + click(dialog_row(1), 2) + click(DIALOG_ACTION, 3) +
+                                 "key Esc\nwait 3\nshot out.png\nstate out.json\n",
                              dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file(dir + "/out.png").substr(1, 3), "PNG");

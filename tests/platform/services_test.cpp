@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "platform/services.h"
 #include "support/e2e.h"
+#include "ui/geometry.h"
 
 class Services : public ::testing::Test {
 protected:
@@ -112,7 +113,7 @@ TEST_F(Services, QuickClicksBetweenPollsOfTheLineToolEachCommitACorner) {
     auto corner = [](int i) { return std::pair<int, int>{10 + 10 * i, i % 2 ? 100 : 20}; };
     for (int i = 0; i <= 20; i++) {
         auto [x, y] = corner(i);
-        script += "mouse " + std::to_string(375 + x) + " " + std::to_string(20 + y) +
+        script += "mouse " + std::to_string(page_x + x) + " " + std::to_string(page_y + y) +
                   "\nwait 3\ndown left\nup left\nwait 1\n";
     }
     script += "mouse 200 420\nwait 2\nclick right\nwait 2\n";

@@ -11,12 +11,13 @@
 
 #include "sdl/editor_support.h"
 #include "support/e2e.h"
+#include "ui/geometry.h"
 
 using namespace x_test;
 
 namespace {
 
-constexpr int PAGE_X = 375, PAGE_Y = 20;
+constexpr int PAGE_X = page_x, PAGE_Y = page_y;
 
 // Moves the pointer to screen pixel (x, y) of the window (scale 1), waits until the editor has
 // seen it there, then presses and releases `button` at once.
@@ -76,7 +77,7 @@ TEST(QuickClicks, BlockCopyTakesEveryClick) {
     Editor editor;
     ASSERT_TRUE(editor.start(env, cross));
 
-    quick_click(editor, env, 361, 188);                     // block copy
+    quick_click(editor, env, toolbar_button(TOOL_COPY).x + 7, toolbar_button(TOOL_COPY).y + 8);   // block copy
     quick_click(editor, env, PAGE_X + 32, PAGE_Y + 32);     // anchor
     quick_click(editor, env, PAGE_X + 63, PAGE_Y + 63);     // confirm 32 x 32
     // The pointer jumps to the copy's corner.
@@ -107,18 +108,20 @@ TEST(QuickClicks, TheFileListTakesEveryClick) {
     ASSERT_TRUE(editor.start(env, "wait 10\nkey Alt+L\nwait 2\n", dir));
     std::string top = Editor::text(editor.state(), "cwd");
     ASSERT_FALSE(top.empty());
-    auto row = [](int i) { return 370 + 12 * i + 5; };   // rows: "..", ADIR, BDIR
+    // Rows: "..", ADIR, BDIR.
+    auto row = [&](int i) { quick_click(editor, env, dialog_row(i).x + 10, dialog_row(i).y + 5); };
+    auto button = [&](const ScreenRect& b) { quick_click(editor, env, b.x + 10, b.y + 5); };
 
-    quick_click(editor, env, 400, row(1));
-    quick_click(editor, env, 510, 375);   // LOAD
+    row(1);
+    button(DIALOG_ACTION);   // LOAD
     EXPECT_EQ(editor.wait_for_text("cwd", top + "/ADIR"), top + "/ADIR");
-    quick_click(editor, env, 400, row(0));
-    quick_click(editor, env, 510, 375);
+    row(0);
+    button(DIALOG_ACTION);
     EXPECT_EQ(editor.wait_for_text("cwd", top), top);
-    quick_click(editor, env, 400, row(2));
-    quick_click(editor, env, 510, 375);
+    row(2);
+    button(DIALOG_ACTION);
     EXPECT_EQ(editor.wait_for_text("cwd", top + "/BDIR"), top + "/BDIR");
-    quick_click(editor, env, 510, 395);   // CANCEL
+    button(DIALOG_CANCEL);
     // Closed: a key read after the click reaches the main loop again.
     editor.run_frames(5);
     key_to(editor, env, "Tab");

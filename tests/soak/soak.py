@@ -29,6 +29,7 @@ import argparse
 import json
 import os
 import random
+import re
 import shutil
 import struct
 import subprocess
@@ -56,31 +57,71 @@ IDLE_KEYS = ["F5", "F6", "F7", "F9", "a", "Z", "5", "q", "!", "}", "#1", "#8", "
              "#300", "#302", "#330", "#400", "#511"]
 CODE_ESC, CODE_ALT_X = 27, 301
 
-# Screen places, as (x1, y1, x2, y2) with both corners included.
-ZOOM_AREA = (8, 20, 328, 340)
-PAGE = (375, 20, 630, 275)
-PALETTE_COLUMN = (335, 20, 348, 275)
-COLUMN_SCROLL = [(335, 290, 350, 305), (335, 312, 350, 327)]
-SNAP_SELECTOR = (100, 350, 187, 361)
-RGB_STEPS = (355, 332, 402, 347)
-RGB_BARS = [(356, 297, 368, 328), (372, 297, 384, 328), (388, 297, 400, 328)]
-COLOUR_GRID = (408, 282, 631, 337)
-ZOOM_BUTTONS = (10, 350, 73, 365)
-SWAP = (580, 350, 595, 365)
-GREYSCALE = (596, 448, 611, 463)
-TOOLBAR_X = 361
+
+
+def screen_rects(src, header, names=None, rects=None):
+    """The named rectangles of the program's screen header, {name: (x, y, w, h)}: the constants it
+    and the headers it includes define with plain arithmetic, and the rectangles made of them (row
+    and column helpers are left out; the soak takes rows itself)."""
+    names = {} if names is None else names
+    rects = {} if rects is None else rects
+    with open(os.path.join(src, header), encoding="utf-8") as f:
+        text = f.read()
+    for included in re.findall(r'^#include "([^"]+)"', text, re.M):
+        screen_rects(src, included, names, rects)
+    for kind, body in re.findall(r"constexpr (int16_t|int|ScreenRect) ([^;(]*);", text):
+        for item in body.split(",") if kind != "ScreenRect" else [body]:
+            name, _, value = (part.strip() for part in item.partition("="))
+            if kind != "ScreenRect":
+                names[name] = eval(value, {}, dict(names))
+            elif value.startswith("{"):
+                rects[name] = tuple(eval(v, {}, dict(names)) for v in value.strip("{}").split(","))
+            else:
+                rects[name] = rects[value]
+    return rects
+
+
+RECTS = screen_rects(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src"), "ui/geometry.h")
+
+
+def corners(name, grow=0):
+    """A named rectangle as (x1, y1, x2, y2), both corners included; `grow` columns and rows more."""
+    x, y, w, h = RECTS[name]
+    return (x, y, x + w - 1 + grow, y + h - 1 + grow)
+
+
+def middle(name):
+    x, y, w, h = RECTS[name]
+    return (x + w // 2, y + h // 2)
+
+
+# Screen places, as (x1, y1, x2, y2) with both corners included. The zoom area with the window's
+# outline, which lies one pixel out on the right and at the bottom.
+ZOOM_AREA = corners("ZOOM_AREA", 1)
+PAGE = corners("PAGE_RECT")
+PALETTE_COLUMN = corners("PALETTE_COLUMN")
+COLUMN_SCROLL = [corners("COLUMN_SCROLL_UP"), corners("COLUMN_SCROLL_DOWN")]
+SNAP_SELECTOR = corners("SNAP_SELECTOR")
+RGB_STEPS = corners("RGB_STEPS")
+RGB_BARS = [(x1 + 16 * c, y1, x2 + 16 * c, y2) for c in range(3) for x1, y1, x2, y2 in [corners("RGB_RED_BAR")]]
+COLOUR_GRID = corners("COLOR_GRID")
+ZOOM_BUTTONS = corners("ZOOM_BUTTONS")
+SWAP = corners("SWAP_BUTTON")
+GREYSCALE = corners("GREYSCALE_BUTTON")
+TOOLBAR_X = RECTS["TOOLBAR"][0] + 7
+TOOLBAR_Y = RECTS["TOOLBAR"][1]
 TOOLBAR_MODAL_ROWS = {8, 10, 12, 13}   # block copy masked, block copy, line tool, file browser
-MAP_WINDOW = (8, 38, 327, 261)
-MAP_COPY_BUTTON = (280, 274, 310, 284)
-MAP_QUIT = (290, 327)
-MAP_LOAD = (280, 298, 310, 308)
-MAP_SAVE = (280, 310, 310, 320)
-BROWSER_ROWS = (390, 370, 493, 440)
-BROWSER_UP = (560, 370, 575, 385)
-BROWSER_DOWN = (560, 390, 575, 405)
-BROWSER_LOAD = (500, 370, 531, 381)
-BROWSER_CANCEL = (510, 395)
-BROWSER_AREA = (380, 360, 583, 459)
+MAP_WINDOW = corners("MAP_WINDOW")
+MAP_COPY_BUTTON = corners("MAP_COPY_BUTTON")
+MAP_QUIT = middle("MAP_QUIT_BUTTON")
+MAP_LOAD = corners("MAP_LOAD_BUTTON")
+MAP_SAVE = corners("MAP_SAVE_BUTTON")
+BROWSER_ROWS = corners("DIALOG_LIST")
+BROWSER_UP = corners("DIALOG_UP")
+BROWSER_DOWN = corners("DIALOG_DOWN")
+BROWSER_LOAD = corners("DIALOG_ACTION")
+BROWSER_CANCEL = middle("DIALOG_CANCEL")
+BROWSER_AREA = corners("DIALOG")
 NEUTRAL = (620, 420)   # no command answers a press here, in any mode
 
 
@@ -171,10 +212,10 @@ def main_loop_target(s):
         return s.point_in(s.rng.choice(areas))
     if r < 0.75:
         row = s.rng.choice([row for row in range(16) if row not in TOOLBAR_MODAL_ROWS])
-        return TOOLBAR_X, 20 + 16 * row + s.rng.randint(0, 15)
+        return TOOLBAR_X, TOOLBAR_Y + 16 * row + s.rng.randint(0, 15)
     if r < 0.78:
         # Now and then a modal command from the toolbar: the way back copes with all of them.
-        return TOOLBAR_X, 20 + 16 * s.rng.choice(sorted(TOOLBAR_MODAL_ROWS)) + 8
+        return TOOLBAR_X, TOOLBAR_Y + 16 * s.rng.choice(sorted(TOOLBAR_MODAL_ROWS)) + 8
     return s.anywhere()
 
 
@@ -240,7 +281,7 @@ def episode_zoom(s):
 
 def episode_block_copy(s):
     row = s.rng.choice([8, 10])
-    s.click("left", TOOLBAR_X, 20 + 16 * row + 8)
+    s.click("left", TOOLBAR_X, TOOLBAR_Y + 16 * row + 8)
     s.wait(2)
     s.click("left", *s.point_in(PAGE))           # anchor
     for _ in range(s.rng.randint(0, 4)):
@@ -262,7 +303,7 @@ def episode_line_tool(s):
     if s.rng.random() < 0.5:
         s.key("Del")
     else:
-        s.click("left", TOOLBAR_X, 20 + 16 * 12 + 8)
+        s.click("left", TOOLBAR_X, TOOLBAR_Y + 16 * 12 + 8)
     s.wait(2)
     for _ in range(s.rng.randint(3, 30)):
         r = s.rng.random()
@@ -298,7 +339,7 @@ def episode_browser(s, leave_with_esc):
     elif r < 0.6:
         s.key("Ctrl+O")
     else:
-        s.click("left", TOOLBAR_X, 20 + 16 * 13 + 8)
+        s.click("left", TOOLBAR_X, TOOLBAR_Y + 16 * 13 + 8)
     s.wait(2)
     for _ in range(s.rng.randint(3, 25)):
         r = s.rng.random()

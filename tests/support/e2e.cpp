@@ -4,6 +4,7 @@
 #include "platform/headless_host.h"
 #include "platform/start_values.h"
 #include "support/e2e.h"
+#include "ui/geometry.h"
 #include "ui/icons.h"
 
 #include <dirent.h>
@@ -159,7 +160,7 @@ std::vector<std::string> names_in(const std::string& dir) {
 }
 
 uint8_t pixel(int x, int y) { return surface[y * SURFACE_W + x]; }
-uint8_t page_pixel(int px, int py) { return pixel(375 + px, 20 + py); }
+uint8_t page_pixel(int px, int py) { return pixel(page_x + px, page_y + py); }
 
 bool icon_at(int x, int y, int n) {
     for (int r = 0; r < 16; r++)

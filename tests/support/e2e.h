@@ -37,7 +37,7 @@ std::vector<std::string> names_in(const std::string& dir);
 
 // Screen pixel (x, y) of the surface as the run left it.
 uint8_t pixel(int x, int y);
-// Page pixel (px, py): screen pixel (375 + px, 20 + py).
+// Page pixel (px, py): screen pixel (page_x + px, page_y + py).
 uint8_t page_pixel(int px, int py);
 // Whether icon n is shown whole with its top-left pixel at screen (x, y).
 bool icon_at(int x, int y, int n);
