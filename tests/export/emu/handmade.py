@@ -1,0 +1,86 @@
+"""A plain writer of the export's files (no dedupe, no flips), to prove the ROMs and runners."""
+import struct
+
+PALETTES = {"gba": 16, "snes": 8, "md": 4}
+
+
+def tile_bytes(target, cell):
+    if target == "gba":
+        return bytes(row[2 * i] | row[2 * i + 1] << 4 for row in cell for i in range(4))
+    if target == "md":
+        return bytes(row[2 * i] << 4 | row[2 * i + 1] for row in cell for i in range(4))
+    out = bytearray(32)
+    for r, row in enumerate(cell):
+        for plane in range(4):
+            byte = sum(((p >> plane) & 1) << (7 - x) for x, p in enumerate(row))
+            out[(plane // 2) * 16 + 2 * r + plane % 2] = byte
+    return bytes(out)
+
+
+def entry(target, tile, palette, h=0, v=0):
+    if target == "gba":
+        return struct.pack("<H", tile | h << 10 | v << 11 | palette << 12)
+    if target == "snes":
+        return struct.pack("<H", tile | palette << 10 | h << 14 | v << 15)
+    return struct.pack(">H", tile | h << 11 | v << 12 | palette << 13)
+
+
+def colour(target, c5):
+    r, g, b = c5
+    if target == "md":
+        return struct.pack(">H", (b >> 2) << 9 | (g >> 2) << 5 | (r >> 2) << 1)
+    return struct.pack("<H", b << 10 | g << 5 | r)
+
+
+def export(target, pixels, palette5, tile_base=0):
+    """Returns (chr, pal, cell_entries): cell_entries[cy][cx] = (tile, palette) of every cell."""
+    cells = {}
+    banks = set()
+    for cy in range(32):
+        for cx in range(32):
+            block = [pixels[cy * 8 + y][cx * 8:cx * 8 + 8] for y in range(8)]
+            bank = max(v for row in block for v in row) // 16
+            if any(v % 16 for row in block for v in row):
+                banks.add(bank)
+            cells[cy, cx] = ([[v % 16 for v in row] for row in block], bank)
+    order = sorted(banks)
+    palette_of = {k: (k if order[-1] < PALETTES[target] else order.index(k)) for k in order}
+    chr_ = b"".join(tile_bytes(target, cells[cy, cx][0]) for cy in range(32) for cx in range(32))
+    pal = bytearray(32 * (max(palette_of.values()) + 1))
+    for k, p in palette_of.items():
+        pal[32 * p:32 * p + 32] = b"".join(colour(target, palette5[16 * k + i]) for i in range(16))
+    pal[0:2] = colour(target, palette5[0])
+    grid = [[(tile_base + cy * 32 + cx, palette_of.get(cells[cy, cx][1], 0)) for cx in range(32)]
+            for cy in range(32)]
+    return chr_, bytes(pal), grid
+
+
+def screen(target, grid):
+    return b"".join(entry(target, *grid[cy][cx]) for cy in range(32) for cx in range(32))
+
+
+def region(target, grid, cells, x0, y0, w, h):
+    """The region's 2w x 2h entries: 32x32 blocks on GBA and SNES, 64-entry rows on the Mega Drive."""
+    rows = []
+    for j in range(2 * h):
+        row = []
+        for i in range(2 * w):
+            value = cells[y0 + j // 2][x0 + i // 2]
+            p, hf, vf = value & 255, value >> 13 & 1, value >> 14 & 1
+            if p == 0:
+                row.append(entry(target, 0, 0))
+                continue
+            sx, sy = (1 - i % 2) if hf else i % 2, (1 - j % 2) if vf else j % 2
+            tile, pal = grid[(p // 16) * 2 + sy][(p % 16) * 2 + sx]
+            row.append(entry(target, tile, pal, hf, vf))
+        rows.append(row)
+    blank = entry(target, 0, 0)
+    if target == "md":
+        return b"".join(b"".join(row) + blank * (64 - len(row)) for row in rows)
+    out = b""
+    for by in range((2 * h + 31) // 32):
+        for bx in range((2 * w + 31) // 32):
+            for y in range(by * 32, by * 32 + 32):
+                for x in range(bx * 32, bx * 32 + 32):
+                    out += rows[y][x] if y < len(rows) and x < len(rows[y]) else blank
+    return out

@@ -1,0 +1,68 @@
+"""Assembles the test ROMs around exported files.
+
+Each ROM takes its data from a directory holding tiles.chr, palettes.pal and entries.bin (the
+test links the exported files there), and its layout from the numbers given as symbols."""
+import os
+import shutil
+import subprocess
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+TOOLS = {
+    "gba": ("arm-none-eabi-as", "arm-none-eabi-ld", "arm-none-eabi-objcopy"),
+    "snes": ("ca65", "ld65"),
+    "md": ("m68k-linux-gnu-as", "m68k-linux-gnu-ld", "m68k-linux-gnu-objcopy"),
+}
+
+
+def missing_tools(target):
+    return [t for t in TOOLS[target] if shutil.which(t) is None]
+
+
+def _run(args):
+    done = subprocess.run(args, capture_output=True, text=True)
+    if done.returncode != 0:
+        raise RuntimeError(f"{' '.join(args)} failed:\n{done.stdout}{done.stderr}")
+
+
+def build(target, data_dir, out_dir, symbols):
+    """Returns the path of the ROM built for target with symbols (name -> int)."""
+    return globals()["_" + target](data_dir, out_dir, symbols)
+
+
+def _gnu(prefix, source, data_dir, out_dir, symbols, text_address, extra_as=()):
+    obj, elf, rom = (os.path.join(out_dir, source + ext) for ext in (".o", ".elf", ".bin"))
+    defs = [f"--defsym={k}={v}" for k, v in symbols.items()]
+    _run([f"{prefix}-as", *extra_as, "-I", data_dir, *defs, "-o", obj, os.path.join(HERE, source + ".s")])
+    _run([f"{prefix}-ld", f"-Ttext={text_address:#x}", "-o", elf, obj])
+    _run([f"{prefix}-objcopy", "-O", "binary", elf, rom])
+    return rom
+
+
+def _gba(data_dir, out_dir, symbols):
+    rom = _gnu("arm-none-eabi", "gba", data_dir, out_dir, symbols, 0x08000000)
+    with open(rom, "r+b") as f:
+        data = bytearray(f.read())
+        data[0xBD] = (-sum(data[0xA0:0xBD]) - 0x19) & 0xFF
+        f.seek(0)
+        f.write(data)
+    return rom
+
+
+def _snes(data_dir, out_dir, symbols):
+    obj, rom = os.path.join(out_dir, "snes.o"), os.path.join(out_dir, "snes.sfc")
+    defs = [arg for k, v in symbols.items() for arg in ("-D", f"{k}={v}")]
+    _run(["ca65", "--bin-include-dir", data_dir, *defs, "-o", obj, os.path.join(HERE, "snes.s")])
+    _run(["ld65", "-C", os.path.join(HERE, "snes.cfg"), "-o", rom, obj])
+    with open(rom, "r+b") as f:
+        data = bytearray(f.read())
+        data[0x7FDC:0x7FE0] = b"\xff\xff\x00\x00"
+        total = sum(data) & 0xFFFF
+        data[0x7FDC:0x7FE0] = (total ^ 0xFFFF).to_bytes(2, "little") + total.to_bytes(2, "little")
+        f.seek(0)
+        f.write(data)
+    return rom
+
+
+def _md(data_dir, out_dir, symbols):
+    return _gnu("m68k-linux-gnu", "md", data_dir, out_dir, symbols, 0, extra_as=("-m68000",))
