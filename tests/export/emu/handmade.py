@@ -1,4 +1,5 @@
-"""A plain writer of the export's files (no dedupe, no flips), to prove the ROMs and runners."""
+#!/usr/bin/python3
+"""A plain writer of the export's files (equal tiles shared, no flips), to prove the ROMs and runners."""
 import struct
 
 PALETTES = {"gba": 16, "snes": 8, "md": 4}
@@ -45,13 +46,17 @@ def export(target, pixels, palette5, tile_base=0):
             cells[cy, cx] = ([[v % 16 for v in row] for row in block], bank)
     order = sorted(banks)
     palette_of = {k: (k if order[-1] < PALETTES[target] else order.index(k)) for k in order}
-    chr_ = b"".join(tile_bytes(target, cells[cy, cx][0]) for cy in range(32) for cx in range(32))
+    tiles = {}
+    for cy in range(32):
+        for cx in range(32):
+            tiles.setdefault(tile_bytes(target, cells[cy, cx][0]), len(tiles))
+    chr_ = b"".join(tiles)
     pal = bytearray(32 * (max(palette_of.values()) + 1))
     for k, p in palette_of.items():
         pal[32 * p:32 * p + 32] = b"".join(colour(target, palette5[16 * k + i]) for i in range(16))
     pal[0:2] = colour(target, palette5[0])
-    grid = [[(tile_base + cy * 32 + cx, palette_of.get(cells[cy, cx][1], 0)) for cx in range(32)]
-            for cy in range(32)]
+    grid = [[(tile_base + tiles[tile_bytes(target, cells[cy, cx][0])], palette_of.get(cells[cy, cx][1], 0))
+             for cx in range(32)] for cy in range(32)]
     return chr_, bytes(pal), grid
 
 
@@ -84,3 +89,43 @@ def region(target, grid, cells, x0, y0, w, h):
                 for x in range(bx * 32, bx * 32 + 32):
                     out += rows[y][x] if y < len(rows) and x < len(rows[y]) else blank
     return out
+
+
+def main(argv):
+    """The export's command line, as far as the ROMs need it: --export T [--tile-base N]
+    [--map BIN --region X,Y,W,H] --out DIR PICTURE (other options taken and ignored)."""
+    import os
+    from PIL import Image
+    args = dict(tile_base=0, map=None, region=None, out=".")
+    rest = list(argv)
+    target = rest.pop(rest.index("--export") + 1)
+    rest.remove("--export")
+    for key in ("--tile-base", "--map", "--region", "--out"):
+        if key in rest:
+            i = rest.index(key)
+            args[key[2:].replace("-", "_")] = rest[i + 1]
+            del rest[i:i + 2]
+    picture = [a for a in rest if not a.startswith("--")][0]
+    with Image.open(picture) as image:
+        flat = list(image.getdata())
+        pal8 = image.getpalette()
+    pixels = [flat[y * 256:y * 256 + 256] for y in range(256)]
+    palette5 = [tuple(pal8[3 * i + c] >> 3 for c in range(3)) for i in range(240)]
+    chr_, pal, grid = export(target, pixels, palette5, int(args["tile_base"]))
+    files = {"CHR": chr_, "PAL": pal, "SCR": screen(target, grid)}
+    if args["map"]:
+        with open(args["map"], "rb") as f:
+            values = struct.unpack("<262144H", f.read())
+        cells = [values[y * 512:y * 512 + 512] for y in range(512)]
+        x, y, w, h = map(int, args["region"].split(","))
+        files["REG"] = region(target, grid, cells, x, y, w, h)
+    name = os.path.splitext(os.path.basename(picture))[0].upper()
+    for ext, data in files.items():
+        with open(os.path.join(args["out"], f"{name}.{ext}"), "wb") as f:
+            f.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    import sys
+    sys.exit(main(sys.argv[1:]))

@@ -1,16 +1,17 @@
 """The page and map the emulator tests export, and the frames the hardware must show for them.
 
-The page is drawn so that the export has work to do: four banks (0, 3, 9, 14: more than the Mega
-Drive's or the SNES's palettes when taken as they are), shapes repeated under every flip and in
-other banks, blank cells and cells of a bank's colour 0, a bank colour 0 that differs from page
-colour 0. The expected frames are taken from the page alone, never from the exported bytes.
+The page is drawn so that the export has work to do: four banks (2, 3, 9, 14: beyond the Mega
+Drive's and the SNES's palettes when taken as they are, and not bank 0, so that the palette that
+comes first must still give page colour 0 as the backdrop), shapes repeated under every flip and
+in other banks, blank cells, cells of a bank's colour 0 only. The expected frames are taken from
+the page alone, never from the exported bytes.
 """
 import random
 import struct
 
 from PIL import Image
 
-BANKS = (0, 3, 9, 14)
+BANKS = (2, 3, 9, 14)
 SIZE = 256
 
 

@@ -77,10 +77,14 @@ def run_mednafen(module, rom, timeout=30):
             while time.monotonic() < deadline:
                 time.sleep(0.3)
                 subprocess.run(["xdotool", "key", "--window", wid, "F9"], env=env, check=True)
-                path = os.path.join(snaps, f"{module}-{len(frames):04d}.png")
-                data = _until(lambda: _complete_png(path), 10)
-                if data is None:
-                    raise RuntimeError("mednafen wrote no snapshot " + path)
+                # Snapshots are numbered from 0000 under a name of the system's.
+                def snapshot():
+                    names = sorted(n for n in os.listdir(snaps) if n.endswith(f"-{len(frames):04d}.png")) \
+                        if os.path.isdir(snaps) else []
+                    return names and _complete_png(os.path.join(snaps, names[0])) and os.path.join(snaps, names[0])
+                path = _until(snapshot, 10)
+                if not path:
+                    raise RuntimeError("mednafen wrote no snapshot")
                 with Image.open(path) as image:
                     frames.append(image.convert("RGB"))
                 if len(frames) > 1 and frames[-1].tobytes() == frames[-2].tobytes():

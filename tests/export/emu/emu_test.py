@@ -1,0 +1,153 @@
+#!/usr/bin/python3
+"""Exports a page (and a map region) for one console, assembles a ROM around the files, runs it
+in an emulator and compares the emulator's frame pixel for pixel with the page as it must look.
+
+    emu_test.py --target gba|snes|md --case page|scroll|raw|region --veldine BIN [--mgba-frame BIN]
+
+Exit 0 pass, 1 fail, 77 skipped (a tool is missing: the reason is printed)."""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import page  # noqa: E402
+import roms  # noqa: E402
+import run_emu  # noqa: E402
+
+SKIP = 77
+REGION = (100, 37, 20, 20)          # map cells x, y, w, h: 40 x 40 entries, four 32x32 blocks
+
+# Each case: export options, scroll position of the frame.
+CASES = {
+    "page": ([], (0, 0)),
+    "scroll": (["--no-flip", "--tile-base", "40"], (77, 141)),
+    "raw": (["--no-dedupe"], (5, 250)),
+    "region": (["--map", "MAP.BIN", "--region", ",".join(map(str, REGION))], (200, 180)),
+}
+
+
+def widen5(c):
+    return (c << 3) | (c >> 2)
+
+
+# Each target: frame size, how its emulator widens the exported colour (5 bits on GBA and SNES,
+# c5 >> 2 on the Mega Drive).
+TARGETS = {
+    "gba": ((240, 160), lambda rgb: tuple(widen5(c) for c in rgb)),
+    "snes": ((256, 224), lambda rgb: tuple(widen5(c) for c in rgb)),
+    "md": ((256, 224), lambda rgb: tuple(34 * (c >> 2) for c in rgb)),
+}
+
+
+def skip_reason(target, mgba_frame):
+    missing = roms.missing_tools(target)
+    if target == "gba" and not (mgba_frame and os.access(mgba_frame, os.X_OK)):
+        missing.append("the libmgba frame runner (libmgba-dev)")
+    if target != "gba":
+        missing += [t for t in ("Xvfb", "xdotool") if shutil.which(t) is None]
+        if run_emu.MEDNAFEN is None:
+            missing.append("mednafen")
+    return ", ".join(missing)
+
+
+def export(veldine, target, options, work):
+    """Runs the export; returns the directory of the files."""
+    out = os.path.join(work, "out")
+    os.makedirs(out)
+    options = [os.path.join(work, o) if o == "MAP.BIN" else o for o in options]
+    done = subprocess.run([veldine, "--export", target, *options, "--out", out, os.path.join(work, "PAGE.PNG")],
+                          capture_output=True, text=True, timeout=60)
+    if done.returncode != 0:
+        raise AssertionError(f"export exited {done.returncode}: {done.stdout}{done.stderr}")
+    return out
+
+
+def layout(target, case):
+    """The ROM's symbols for the entries exported in case: plane size and scroll."""
+    tall = wide = False
+    if case == "region":
+        wide, tall = 2 * REGION[2] > 32, 2 * REGION[3] > 32
+    symbols = {"TILE_BASE": 40 if case == "scroll" else 0}
+    if target == "md":
+        # A region comes in rows of a 64-entry plane.
+        symbols["PLANE_SIZE"] = (0x11 if tall else 0x01) if case == "region" else 0x00
+        size = ((64 if case == "region" else 32), (64 if tall else 32))
+    else:
+        symbols["BG_SIZE"] = wide | tall << 1
+        size = (64 if wide else 32, 64 if tall else 32)
+    symbols["SCROLL_X"], symbols["SCROLL_Y"] = CASES[case][1]
+    return symbols, size
+
+
+def compare(frame, expected, name, keep_dir):
+    if frame.size != expected.size:
+        return f"frame is {frame.size}, expected {expected.size}"
+    width = frame.size[0]
+    wrong = [i for i, (a, b) in enumerate(zip(frame.getdata(), expected.getdata())) if a != b]
+    if not wrong:
+        return None
+    os.makedirs(keep_dir, exist_ok=True)
+    frame.save(os.path.join(keep_dir, name + "-frame.png"))
+    expected.save(os.path.join(keep_dir, name + "-expected.png"))
+    first = ", ".join(f"({i % width},{i // width}) {frame.getpixel((i % width, i // width))} "
+                      f"not {expected.getpixel((i % width, i // width))}" for i in wrong[:5])
+    return f"{len(wrong)} of {len(frame.getdata())} pixels differ, first {first}; frames kept in {keep_dir}"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--target", choices=TARGETS, required=True)
+    parser.add_argument("--case", choices=CASES, required=True)
+    parser.add_argument("--veldine", required=True)
+    parser.add_argument("--mgba-frame")
+    parser.add_argument("--keep", default=os.path.join(os.getcwd(), "emu-frames"))
+    args = parser.parse_args()
+    reason = skip_reason(args.target, args.mgba_frame)
+    if reason:
+        print(f"SKIPPED: missing {reason}")
+        return SKIP
+
+    pixels, palette8 = page.make_page()
+    cells = page.make_map()
+    options, scroll = CASES[args.case]
+    (width, height), widen = TARGETS[args.target]
+    with tempfile.TemporaryDirectory() as work:
+        page.save_page(os.path.join(work, "PAGE.PNG"), pixels, palette8)
+        page.save_map_bin(os.path.join(work, "MAP.BIN"), cells)
+        out = export(args.veldine, args.target, options, work)
+        data = os.path.join(work, "data")
+        os.makedirs(data)
+        entries = "PAGE.REG" if args.case == "region" else "PAGE.SCR"
+        for exported, name in (("PAGE.CHR", "tiles.chr"), ("PAGE.PAL", "palettes.pal"), (entries, "entries.bin")):
+            os.symlink(os.path.join(out, exported), os.path.join(data, name))
+        symbols, (plane_w, plane_h) = layout(args.target, args.case)
+        rom = roms.build(args.target, data, work, symbols)
+        if args.target == "gba":
+            frame = run_emu.run_mgba(args.mgba_frame, rom)
+        else:
+            frame = run_emu.run_mednafen({"snes": "snes_faust", "md": "md"}[args.target], rom)
+
+    if args.case == "region":
+        plane = page.region_plane(pixels, cells, *REGION, plane_w * 8, plane_h * 8)
+    else:
+        plane = page.page_plane(pixels)
+    expected = page.expected_frame(plane, palette8, widen, width, height, *scroll)
+    failure = compare(frame, expected, f"{args.target}-{args.case}", args.keep)
+    if failure:
+        print(f"FAIL {args.target} {args.case}: {failure}")
+        return 1
+    print(f"ok {args.target} {args.case}: {width}x{height} frame from {scroll} matches")
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except (AssertionError, RuntimeError, subprocess.SubprocessError) as failure:
+        print(f"FAIL: {failure}")
+        sys.exit(1)
