@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
 	core->setVideoBuffer(core, frame, width);
 	if (!mCoreLoadFile(core, argv[1])) {
 		fprintf(stderr, "mgba_frame: cannot load %s\n", argv[1]);
+		mCoreConfigDeinit(&core->config);
+		core->deinit(core);
+		free(frame);
 		return 1;
 	}
 	core->reset(core);
@@ -51,6 +54,7 @@ int main(int argc, char** argv) {
 		fwrite(rgb, 1, 3, out);
 	}
 	int failed = fclose(out) != 0;
+	mCoreConfigDeinit(&core->config);
 	core->deinit(core);
 	free(frame);
 	return failed;
