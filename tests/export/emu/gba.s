@@ -49,15 +49,4 @@ copy:
         bx      lr
 
         .ltorg
-        .align  2
-palettes:
-        .incbin "palettes.pal"
-palettes_end:
-        .align  2
-tiles:
-        .incbin "tiles.chr"
-tiles_end:
-        .align  2
-entries:
-        .incbin "entries.bin"
-entries_end:
+        .include "exported.inc"

@@ -89,15 +89,5 @@ vdp_registers:
         .word   0x8C00, 0x8D3F, 0x8E00, 0x8F02   | H32; horizontal scroll table 0xFC00; step 2
         .word   0x9000 + PLANE_SIZE, 0x9100, 0x9200     | no window
 vdp_registers_end:
-palettes:
-        .incbin "palettes.pal"
-palettes_end:
-        .align  2
-tiles:
-        .incbin "tiles.chr"
-tiles_end:
-        .align  2
-entries:
-        .incbin "entries.bin"
-entries_end:
+        .include "exported.inc"
 rom_end:

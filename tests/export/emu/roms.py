@@ -33,7 +33,7 @@ def build(target, data_dir, out_dir, symbols):
 def _gnu(prefix, source, data_dir, out_dir, symbols, text_address, extra_as=()):
     obj, elf, rom = (os.path.join(out_dir, source + ext) for ext in (".o", ".elf", ".bin"))
     defs = [f"--defsym={k}={v}" for k, v in symbols.items()]
-    _run([f"{prefix}-as", *extra_as, "-I", data_dir, *defs, "-o", obj, os.path.join(HERE, source + ".s")])
+    _run([f"{prefix}-as", *extra_as, "-I", data_dir, "-I", HERE, *defs, "-o", obj, os.path.join(HERE, source + ".s")])
     _run([f"{prefix}-ld", f"-Ttext={text_address:#x}", "-o", elf, obj])
     _run([f"{prefix}-objcopy", "-O", "binary", elf, rom])
     return rom
