@@ -1,0 +1,81 @@
+// The export into memory: the whole page of different cells in four banks, and a 512 x 512 map
+// of flipped patterns with a 64 x 64-cell region, beside a floor that only copies the same
+// bytes out of the page and the map.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/export.h"
+#include "targets.h"
+
+namespace {
+
+struct Input {
+    std::vector<uint8_t> page = std::vector<uint8_t>(256 * 256), palette = std::vector<uint8_t>(768);
+    std::vector<uint16_t> map = std::vector<uint16_t>(512 * 512);
+    Input() {
+        // 980 different cells (each its number in its first row), in banks 0, 3, 6 and 9 in turn;
+        // the last 44 are mirror images of the first ones.
+        for (int n = 0; n < 1024; n++)
+            for (int i = 0; i < 64; i++) {
+                int m = n < 980 ? n : n - 980, c = n < 980 ? i % 8 : 7 - i % 8;
+                int x = n % 32 * 8 + c, y = n / 32 * 8 + i / 8;
+                int v = i < 4 ? (m >> (3 * i) & 7) + 1 : (i * 7 + m) % 16;
+                page[y * 256 + x] = (uint8_t)(n % 4 * 48 + v);
+            }
+        for (int i = 0; i < 768; i++) palette[i] = (uint8_t)(i * 5 % 64);
+        for (int i = 0; i < 512 * 512; i++) map[i] = (uint16_t)((i * 37 % 256) | (i % 3) << 13);
+    }
+};
+const Input& input() {
+    static const Input in;
+    return in;
+}
+
+ExportOptions bench_options(int target) {
+    ExportOptions o;
+    o.target = target;
+    o.map = input().map.data();
+    o.region = true;
+    o.region_w = o.region_h = target == TARGET_MD ? 32 : 64;
+    return o;
+}
+
+void BM_export_encode(benchmark::State& state) {
+    const Input& in = input();
+    ExportOptions o = bench_options((int)state.range(0));
+    ExportResult r;
+    double seconds = timed_loop(state, [&] {
+        export_encode(in.page.data(), in.palette.data(), o, "BENCH", &r);
+        benchmark::DoNotOptimize(r.files.data());
+    });
+    size_t bytes = 0;
+    for (const ExportFile& f : r.files) bytes += f.bytes.size();
+    state.counters["tiles"] = r.summary.tiles;
+    state.counters["bytes"] = (double)bytes;
+    report_target(state, "ms", seconds * 1e3, 20);
+}
+BENCHMARK(BM_export_encode)->Arg(TARGET_GBA)->Arg(TARGET_SNES)->Arg(TARGET_MD)->Unit(benchmark::kMillisecond);
+
+// The floor: the files' bytes copied out of the page and the map into strings of their sizes.
+void BM_floor_export(benchmark::State& state) {
+    const Input& in = input();
+    ExportResult r;
+    export_encode(in.page.data(), in.palette.data(), bench_options(TARGET_GBA), "BENCH", &r);
+    std::vector<size_t> sizes;
+    for (const ExportFile& f : r.files) sizes.push_back(f.bytes.size());
+    for (auto _ : state) {
+        std::vector<std::string> out;
+        const uint8_t* from = reinterpret_cast<const uint8_t*>(in.map.data());
+        for (size_t size : sizes) {
+            std::string s(size, '\0');
+            for (size_t done = 0; done < size; done += 512 * 512 * 2)
+                std::memcpy(s.data() + done, from, std::min<size_t>(size - done, 512 * 512 * 2));
+            out.push_back(std::move(s));
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_floor_export)->Unit(benchmark::kMillisecond);
+
+}  // namespace
