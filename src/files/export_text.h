@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "files/export.h"
+#include "files/export_types.h"
 
 // The text for `result`, whose files (all but NAME.TXT itself) are encoded.
 std::string export_text(const ExportOptions& options, const std::string& name, const ExportResult& result);

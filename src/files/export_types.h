@@ -1,0 +1,62 @@
+// What an export takes and what it gives back (see files/export.h).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "files/export_format.h"
+
+// The flip bits of a pattern map cell value: left-right and up-down.
+constexpr uint16_t MAP_FLIP_H = 1 << 13, MAP_FLIP_V = 1 << 14;
+
+struct ExportOptions {
+    int target = TARGET_GBA;
+    bool flip = true;     // dedupe also finds a cell as a flipped copy of a tile
+    bool dedupe = true;   // tile 0 blank, each distinct cell once; off: tile n is cell n
+    int tile_base = 0;    // added to every tile number in the entries
+    // The pattern map (512 x 512, cell (X, Y) at X * 512 + Y) for NAME.MAP; nullptr: none.
+    const uint16_t* map = nullptr;
+    // A region of the map in map cells (X, Y, W, H) for NAME.REG.
+    bool region = false;
+    int region_x = 0, region_y = 0, region_w = 0, region_h = 0;
+};
+
+enum ExportRefusal {
+    REFUSE_NONE,
+    REFUSE_MIXED,     // a cell holds colours of two banks
+    REFUSE_UI,        // a pixel of the UI colours 240..255
+    REFUSE_BANKS,     // more banks than the target has palettes
+    REFUSE_TILES,     // more tiles, from the tile base, than entries can name
+    REFUSE_CELL0,     // on the Mega Drive without dedupe, tile 0 (cell 0) must be blank
+    REFUSE_REGION,    // the region does not lie in the map, or is too wide for the target
+};
+
+struct ExportFile {
+    std::string ext;     // "CHR", "PAL", ...: the file is NAME.ext
+    std::string bytes;
+};
+
+// What an export found, as NAME.TXT tells it.
+struct ExportSummary {
+    int tiles = 0;                   // tiles in NAME.CHR
+    int blank_cells = 0;
+    uint16_t banks_used = 0;         // bit k: bank k
+    bool packed = false;             // the banks took the palettes in ascending order
+    uint8_t bank_palette[16] = {};   // the palette of each used bank
+    int backdrop_pixels[16] = {};    // pixels of colour 16k, by k
+    bool no_blank_tile = false;      // without dedupe, no cell is blank
+    std::vector<std::string> warnings;
+};
+
+struct ExportResult {
+    int refusal = REFUSE_NONE;
+    std::string reason;      // the refusal as one line: "MIXED BANKS 7,5 (...)"
+    std::string brief;       // the same in at most 10 characters: "MIXED 7,5"
+    // Where a refusal lies on the page, for the bank-check marker: the top-left page pixel of the
+    // cell (-1 when it has no place) and its pixels to mark, bit r * 8 + c for pixel (c, r).
+    int cell_x = -1, cell_y = -1;
+    uint64_t marks = 0;
+
+    std::vector<ExportFile> files;   // in the order CHR PAL SCR MTL [MAP [REG]] TXT
+    ExportSummary summary;
+};
