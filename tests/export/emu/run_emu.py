@@ -54,7 +54,8 @@ def _until(what, timeout, step=0.1):
 
 def run_mednafen(module, rom, timeout=30):
     """Runs rom in mednafen's module under its own Xvfb and returns the frame: snapshots (F9)
-    are taken until two in a row are the same, so the ROM has finished drawing."""
+    are taken until two in a row are the same and not of one colour (the screen before the ROM
+    has drawn), so the ROM has finished drawing."""
     with tempfile.TemporaryDirectory() as tmp:
         home, runtime = os.path.join(tmp, "home"), os.path.join(tmp, "run")
         os.makedirs(runtime, mode=0o700)
@@ -87,7 +88,8 @@ def run_mednafen(module, rom, timeout=30):
                     raise RuntimeError("mednafen wrote no snapshot")
                 with Image.open(path) as image:
                     frames.append(image.convert("RGB"))
-                if len(frames) > 1 and frames[-1].tobytes() == frames[-2].tobytes():
+                drawn = any(low != high for low, high in frames[-1].getextrema())
+                if drawn and len(frames) > 1 and frames[-1].tobytes() == frames[-2].tobytes():
                     return frames[-1]
             raise RuntimeError("mednafen's frame did not settle")
         finally:
