@@ -2,7 +2,8 @@
 """Exports a page (and a map region) for one console, assembles a ROM around the files, runs it
 in an emulator and compares the emulator's frame pixel for pixel with the page as it must look.
 
-    emu_test.py --target gba|snes|md --case page|scroll|raw|region --veldine BIN [--mgba-frame BIN]
+    emu_test.py --target gba|snes|md --case page|scroll|raw|region|metatiles --veldine BIN
+                [--mgba-frame BIN]
 
 Exit 0 pass, 1 fail, 77 skipped (a tool is missing: the reason is printed)."""
 import argparse
@@ -28,6 +29,8 @@ CASES = {
     "scroll": (["--no-flip", "--tile-base", "40"], (77, 141)),
     "raw": (["--no-dedupe"], (5, 250)),
     "region": (["--map", "MAP.BIN", "--region", ",".join(map(str, REGION))], (200, 180)),
+    # GBA only: the ROM draws REGION from the raw map through the metatiles, as game code would.
+    "metatiles": (["--map", "MAP.BIN"], (200, 180)),
 }
 
 
@@ -70,9 +73,12 @@ def export(veldine, target, options, work):
 def layout(target, case):
     """The ROM's symbols for the entries exported in case: plane size and scroll."""
     tall = wide = False
+    symbols = {"TILE_BASE": 40 if case == "scroll" else 0}
     if case == "region":
         wide, tall = 2 * REGION[2] > 32, 2 * REGION[3] > 32
-    symbols = {"TILE_BASE": 40 if case == "scroll" else 0}
+    if case == "metatiles":
+        wide = tall = True
+        symbols.update(zip(("REGION_X", "REGION_Y", "REGION_W", "REGION_H"), REGION))
     if target == "md":
         # A region comes in rows of a 64-entry plane.
         symbols["PLANE_SIZE"] = (0x11 if tall else 0x01) if case == "region" else 0x00
@@ -107,6 +113,8 @@ def main():
     parser.add_argument("--mgba-frame")
     parser.add_argument("--keep", default=os.path.join(os.getcwd(), "emu-frames"))
     args = parser.parse_args()
+    if args.case == "metatiles" and args.target != "gba":
+        parser.error("the metatiles case is the GBA's")
     reason = skip_reason(args.target, args.mgba_frame)
     if reason:
         print(f"SKIPPED: missing {reason}")
@@ -122,8 +130,11 @@ def main():
         out = export(args.veldine, args.target, options, work)
         data = os.path.join(work, "data")
         os.makedirs(data)
-        entries = "PAGE.REG" if args.case == "region" else "PAGE.SCR"
-        for exported, name in (("PAGE.CHR", "tiles.chr"), ("PAGE.PAL", "palettes.pal"), (entries, "entries.bin")):
+        links = {"PAGE.CHR": "tiles.chr", "PAGE.PAL": "palettes.pal",
+                 "PAGE.REG" if args.case == "region" else "PAGE.SCR": "entries.bin"}
+        if args.case == "metatiles":
+            links.update({"PAGE.MTL": "metatiles.mtl", "PAGE.MAP": "map.bin"})
+        for exported, name in links.items():
             os.symlink(os.path.join(out, exported), os.path.join(data, name))
         symbols, (plane_w, plane_h) = layout(args.target, args.case)
         rom = roms.build(args.target, data, work, symbols)
@@ -132,7 +143,7 @@ def main():
         else:
             frame = run_emu.run_mednafen({"snes": "snes_faust", "md": "md"}[args.target], rom)
 
-    if args.case == "region":
+    if args.case in ("region", "metatiles"):
         plane = page.region_plane(pixels, cells, *REGION, plane_w * 8, plane_h * 8)
     else:
         plane = page.page_plane(pixels)

@@ -117,8 +117,14 @@ def main(argv):
         with open(args["map"], "rb") as f:
             values = struct.unpack("<262144H", f.read())
         cells = [values[y * 512:y * 512 + 512] for y in range(512)]
-        x, y, w, h = map(int, args["region"].split(","))
-        files["REG"] = region(target, grid, cells, x, y, w, h)
+        order = ">" if target == "md" else "<"
+        files["MAP"] = b"".join(struct.pack(order + "512H", *row) for row in cells)
+        files["MTL"] = entry(target, 0, 0) * 4 + b"".join(
+            entry(target, *grid[(p // 16) * 2 + j][(p % 16) * 2 + i]) for p in range(1, 256)
+            for j in range(2) for i in range(2))
+        if args["region"]:
+            x, y, w, h = map(int, args["region"].split(","))
+            files["REG"] = region(target, grid, cells, x, y, w, h)
     name = os.path.splitext(os.path.basename(picture))[0].upper()
     for ext, data in files.items():
         with open(os.path.join(args["out"], f"{name}.{ext}"), "wb") as f:
