@@ -4,7 +4,9 @@
 #include "files/browser.h"
 #include "files/save_dialog.h"
 #include "map/map_editor.h"
+#include "page/bad_cells.h"
 #include "page/bank_check.h"
+#include "page/bank_overlay.h"
 #include "page/block_copy.h"
 #include "page/line_tool.h"
 #include "page/pen.h"
@@ -29,7 +31,8 @@ enum Command {
     NOTHING, ZOOM_LEVEL_UP, ZOOM_LEVEL_DOWN, CELL_GROW, CELL_SHRINK, VIEW_UP, VIEW_DOWN, VIEW_LEFT,
     VIEW_RIGHT, VIEW_JUMP, PEN_CLICK, SCROLL_UP, SCROLL_DOWN, SCROLL_LEFT, SCROLL_RIGHT, MIRROR_X,
     MIRROR_Y, ROTATE_LEFT, ROTATE_RIGHT, BLOCK_COPY, BLOCK_COPY_MASKED, FILL_TOGGLE, LINE_TOOL,
-    FILE_BROWSER, FILE_OPEN, SAVE_AS, SAVE, MAP_EDITOR, BANK_CHECK, PALETTE_COLUMN_PICK, COLUMN_SCROLL_UP_PRESS, COLUMN_SCROLL_DOWN_PRESS,
+    FILE_BROWSER, FILE_OPEN, SAVE_AS, SAVE, MAP_EDITOR, BANK_CHECK, BAD_CELL_NEXT, BAD_CELL_FIT, BANK_OVERLAY,
+    PALETTE_COLUMN_PICK, COLUMN_SCROLL_UP_PRESS, COLUMN_SCROLL_DOWN_PRESS,
     GRID_PICK, RGB_STEP, RGB_SLIDER_RED, RGB_SLIDER_GREEN, RGB_SLIDER_BLUE, GREYSCALE_BANK,
     SWAP_COLORS, SNAP_SELECT, TOOLBAR_CLICK, ZOOM_BUTTONS_PRESS,
 };
@@ -65,6 +68,9 @@ void run(Command c) {
     case SAVE: save(); break;
     case MAP_EDITOR: map_editor(); break;
     case BANK_CHECK: bank_check(); break;
+    case BAD_CELL_NEXT: bad_cell_next(); break;
+    case BAD_CELL_FIT: bad_cell_fit(); break;
+    case BANK_OVERLAY: bank_overlay_toggle(); break;
     case PALETTE_COLUMN_PICK: palette_column_pick(); break;
     case COLUMN_SCROLL_UP_PRESS: palette_column_scroll(-16); break;
     case COLUMN_SCROLL_DOWN_PRESS: palette_column_scroll(16); break;
@@ -94,7 +100,8 @@ const KeyCommand key_table[] = {
     {KEY_UP, VIEW_UP},        {KEY_LEFT, VIEW_LEFT},   {KEY_RIGHT, VIEW_RIGHT},
     {KEY_DOWN, VIEW_DOWN},    {KEY_DEL, LINE_TOOL},    {KEY_ALT_F1, MIRROR_X},
     {KEY_ALT_F2, MIRROR_Y},   {KEY_CTRL_O, FILE_OPEN},  {KEY_ALT_S, SAVE_AS},
-    {KEY_CTRL_S, SAVE},
+    {KEY_CTRL_S, SAVE},       {KEY_F6, BAD_CELL_NEXT}, {KEY_SHIFT_F6, BAD_CELL_FIT},
+    {KEY_F7, BANK_OVERLAY},
 };
 
 // Toolbar rows 0..15, top to bottom.

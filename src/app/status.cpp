@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "page/bank_overlay.h"
 #include "palette/selection.h"
 #include "platform/services.h"
 #include "platform/start_values.h"
@@ -23,7 +24,13 @@ void status_update() {
     print_at(text, STATUS_YY, TOP_LINE_Y);
     std::snprintf(text, sizeof text, "%03d:%02Xh", (int)draw_color, (unsigned)(draw_color & 0xFF));
     print_at(text, STATUS_COLOR_X, TOP_LINE_Y);
-    std::snprintf(text, sizeof text, "MEM:%05dK", (int)(free_memory() / 1024));
+    // While the bank overlay is on, its count of bad cells takes the field, as wide.
+    if (bank_overlay_on) {
+        bank_cells_update();
+        std::snprintf(text, sizeof text, "BAD %-6d", bad_cell_count);
+    } else {
+        std::snprintf(text, sizeof text, "MEM:%05dK", (int)(free_memory() / 1024));
+    }
     print_at(text, STATUS_MEMORY_X, TOP_LINE_Y);
 }
 

@@ -1,5 +1,5 @@
 // The status line on the top row: cursor position, the page pixel under the cursor, the drawing
-// colour and the free memory.
+// colour and the free memory (the bad cells' count while the bank overlay is on).
 #pragma once
 #include <cstdint>
 

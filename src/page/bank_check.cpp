@@ -63,16 +63,18 @@ void mark_cell() {
         for (int c = 0; c < 8; c++)
             if (bank(cell_pixel(c, r)) != b) {
                 set_color(UI_GREEN);
-                int16_t h = dot_size[zoom_level];
-                int16_t mx = zoom_x + c * cell_px + cell_px / 2;
-                int16_t my = zoom_y + r * cell_px + cell_px / 2;
-                // Cells of 7 pixels or fewer are smaller than a marker. Markers may overlap the
-                // neighbouring cells, which the next repaint restores, but they stop short of the
-                // window's outline and the background beyond it, which the repaint does not touch.
-                const int16_t s = zoom_cells * cell_px;
-                fill_rect(std::max<int16_t>(mx - h, zoom_x + 1), std::max<int16_t>(my - h, zoom_y + 1),
-                          std::min<int16_t>(mx + h, zoom_x + s - 1), std::min<int16_t>(my + h, zoom_y + s - 1));
+                const MarkerRect m = marker_rect(c, r);
+                fill_rect(m.x1, m.y1, m.x2, m.y2);
             }
+}
+
+MarkerRect marker_rect(int c, int r) {
+    const int16_t h = dot_size[zoom_level];
+    const int16_t mx = zoom_x + c * cell_px + cell_px / 2;
+    const int16_t my = zoom_y + r * cell_px + cell_px / 2;
+    const int16_t s = zoom_cells * cell_px;
+    return {std::max<int16_t>(mx - h, zoom_x + 1), std::max<int16_t>(my - h, zoom_y + 1),
+            std::min<int16_t>(mx + h, zoom_x + s - 1), std::min<int16_t>(my + h, zoom_y + s - 1)};
 }
 
 void bank_check_reset() { check_x = check_y = 0; }

@@ -9,3 +9,13 @@ void bank_check();
 int cell_mixed();
 void mark_cell();
 void bank_check_reset();
+
+// The marker of the pixel that window cell (c, r) shows: a square of 2 dot_size[zoom_level] + 1
+// screen pixels around the cell's centre, both corners included. Cells of 7 pixels or fewer are
+// smaller than a marker; markers may overlap the neighbouring cells, which the next repaint
+// restores, but they stop short of the window's outline and the background beyond it, which the
+// repaint does not touch.
+struct MarkerRect {
+    int16_t x1, y1, x2, y2;
+};
+MarkerRect marker_rect(int c, int r);

@@ -17,6 +17,13 @@ extern uint8_t surface[SURFACE_W * SURFACE_H];
 extern uint8_t color_table[768];   // 256 entries of r, g, b, each 0..63
 extern int adapter_number;
 
+// What the screen shows. The tools read the page from the surface, so a layer that is to show
+// over it without being in it (the bank overlay) is composed into a copy of the surface when a
+// frame is shown: the window host and the script's `shot` show frame_shown(), which is the surface
+// itself while no layer is set. A layer returns the frame to show, rows SURFACE_W bytes apart.
+extern const uint8_t* (*frame_layer)();
+inline const uint8_t* frame_shown() { return frame_layer ? frame_layer() : surface; }
+
 // Pixel (x, y) is element y*1024 + x; an element outside the surface is dropped on write and
 // reads as 0, so a negative x reaches the end of the row above as on the real card. Inline: the
 // fill and the tools read and write pixel by pixel.

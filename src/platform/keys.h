@@ -34,6 +34,7 @@ constexpr uint16_t KEY_F7 = key_extended(0x41);
 constexpr uint16_t KEY_F8 = key_extended(0x42);
 constexpr uint16_t KEY_F9 = key_extended(0x43);
 constexpr uint16_t KEY_F10 = key_extended(0x44);
+constexpr uint16_t KEY_SHIFT_F6 = key_extended(0x59);
 constexpr uint16_t KEY_HOME = key_extended(0x47);
 constexpr uint16_t KEY_UP = key_extended(0x48);
 constexpr uint16_t KEY_PAGE_UP = key_extended(0x49);

@@ -40,6 +40,7 @@ const KeyName key_names[] = {
     {"Ctrl+S", KEY_CTRL_S},   {"Ctrl+Y", KEY_CTRL_Y},     {"Ctrl+Z", KEY_CTRL_Z}, {"Up", KEY_UP},
     {"Down", KEY_DOWN},       {"Left", KEY_LEFT},         {"Right", KEY_RIGHT},   {"Del", KEY_DEL},
     {"Home", KEY_HOME},       {"End", KEY_END},           {"PageUp", KEY_PAGE_UP}, {"PageDown", KEY_PAGE_DOWN},
+    {"Shift+F6", KEY_SHIFT_F6},
 };
 
 // The directory the script was loaded in, which is the one veldine started in.

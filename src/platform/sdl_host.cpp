@@ -281,23 +281,24 @@ static void colours_follow(const SDL_PixelFormat* format) {
     repaint = true;
 }
 
-// What is to be shown: everything, or the squares that changed. Brings `shown` up to date.
-static int changes(ShownRect* rects) {
-    if (!repaint) return present_changes(surface, shown, rects, MAX_RECTS);
-    for (int y = 0; y < SHOWN_H; y++) std::memcpy(shown + y * SHOWN_W, surface + y * SURFACE_W, SHOWN_W);
+// What is to be shown of `frame` (the surface, or a copy with a layer over it): everything, or the
+// squares that changed. Brings `shown` up to date.
+static int changes(const uint8_t* frame, ShownRect* rects) {
+    if (!repaint) return present_changes(frame, shown, rects, MAX_RECTS);
+    for (int y = 0; y < SHOWN_H; y++) std::memcpy(shown + y * SHOWN_W, frame + y * SURFACE_W, SHOWN_W);
     rects[0] = {0, 0, SHOWN_W, SHOWN_H};
     return 1;
 }
 
 // The GPU way: the changed squares go into the texture, and the whole picture is drawn again.
-static bool renderer_present() {
+static bool renderer_present(const uint8_t* frame) {
     colours_follow(nullptr);
     ShownRect rects[MAX_RECTS];
-    int n = changes(rects);
+    int n = changes(frame, rects);
     if (n == 0) return false;
     for (int i = 0; i < n; i++) {
         const ShownRect& r = rects[i];
-        present_rect(surface, lookup, r, frame_pixels, SHOWN_W, 1);
+        present_rect(frame, lookup, r, frame_pixels, SHOWN_W, 1);
         SDL_Rect area = {r.x, r.y, r.w, r.h};
         SDL_UpdateTexture(texture, &area, frame_pixels + r.y * SHOWN_W + r.x, SHOWN_W * sizeof(uint32_t));
     }
@@ -311,7 +312,7 @@ static bool renderer_present() {
 }
 
 // The window surface: the changed squares are scaled into it and only they are sent.
-static bool surface_present() {
+static bool surface_present(const uint8_t* frame) {
     SDL_Surface* s = SDL_GetWindowSurface(window);
     if (!s || s->format->BytesPerPixel != 4) return false;
     if (s != shown_surface || s->w != place.pixels_w || s->h != place.pixels_h) {
@@ -324,14 +325,14 @@ static bool surface_present() {
     colours_follow(s->format);
     if (repaint) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
     ShownRect rects[MAX_RECTS];
-    int n = changes(rects);
+    int n = changes(frame, rects);
     if (n == 0) return false;
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
     uint32_t* picture = (uint32_t*)((uint8_t*)s->pixels + (size_t)place.y * s->pitch) + place.x;
     SDL_Rect areas[MAX_RECTS];
     for (int i = 0; i < n; i++) {
         const ShownRect& r = rects[i];
-        present_rect(surface, lookup, r, picture, s->pitch / 4, place.scale);
+        present_rect(frame, lookup, r, picture, s->pitch / 4, place.scale);
         areas[i] = {place.x + r.x * place.scale, place.y + r.y * place.scale, r.w * place.scale, r.h * place.scale};
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
@@ -431,7 +432,8 @@ static void pump_events() {
 }
 
 static void present() {
-    bool presented = window && (renderer ? renderer_present() : surface_present());
+    const uint8_t* frame = window ? frame_shown() : nullptr;
+    bool presented = window && (renderer ? renderer_present(frame) : surface_present(frame));
     pace(presented);
     pump_events();
 }

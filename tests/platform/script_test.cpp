@@ -75,7 +75,7 @@ TEST(ScriptParser, HelpListsTheOptionsAndTheKeys) {
     EXPECT_EQ(r.err, "");
     for (const char* word : {"--headless", "--script FILE", "--scale N", "--fullscreen", "Esc, Alt+X",
                              "Tab, Shift+Tab", "arrow keys", "F1, F2, F3, F4", "Alt+F1, Alt+F2", "Del",
-                             "Enter", "Alt+L", "Ctrl+O", "Alt+S", "Ctrl+S", "Backspace", "F8", "` or ~", "F10", "PICTURE", "in the file dialogs",
+                             "Enter", "F7", "F6", "Shift+F6", "Alt+L", "Ctrl+O", "Alt+S", "Ctrl+S", "Backspace", "F8", "` or ~", "F10", "PICTURE", "in the file dialogs",
                              "mouse wheel", "PageUp, PageDown", "Home, End", "letters, digits", "keys in the map editor",
                              "Space", "Ctrl+Z, Ctrl+Y", "--resume", "--session-dir DIR", "--autosave N", "during COPY, end the copy"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
