@@ -5,7 +5,7 @@
 #include "files/browser.h"
 #include "page/bank_overlay.h"
 #include "page/zoom.h"
-#include "palette/palette.h"
+#include "doc/palette_store.h"
 #include "platform/display.h"
 #include "ui/cursor.h"
 #include "ui/geometry.h"
