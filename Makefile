@@ -35,7 +35,8 @@ asan: deps
 # A libFuzzer target (FUZZ_TARGET: pcx, the PCX decoder, tmx, the TMX reader, or png, the PNG decoder
 # and the colour reduction after it), built with clang in its own tree; runs FUZZ_SECONDS on
 # FUZZ_JOBS cores. Findings land in build-fuzz/artifacts, the grown corpus in
-# build-fuzz/corpus-TARGET; the seeds are fuzz/corpus/TARGET.
+# build-fuzz/corpus-TARGET; the seeds are fuzz/corpus/TARGET (in git; fuzz/make_seeds.py writes any
+# that are missing).
 FUZZ_TARGET ?= pcx
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 1
@@ -47,6 +48,8 @@ fuzz:
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELDINE_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGET)_fuzz
 	@mkdir -p build-fuzz/corpus-$(FUZZ_TARGET) build-fuzz/artifacts
+	@if [ $(FUZZ_TARGET) != tmx ]; then \
+	  /usr/bin/python3 fuzz/make_seeds.py $(FUZZ_TARGET) fuzz/corpus/$(FUZZ_TARGET); fi
 	build-fuzz/$(FUZZ_TARGET)_fuzz -max_total_time=$(FUZZ_SECONDS) -fork=$(FUZZ_JOBS) $(FUZZ_FLAGS_$(FUZZ_TARGET)) -timeout=10 \
 	  -artifact_prefix=build-fuzz/artifacts/$(FUZZ_TARGET)- build-fuzz/corpus-$(FUZZ_TARGET) fuzz/corpus/$(FUZZ_TARGET)
 

@@ -39,10 +39,14 @@ bool page_png_encode(const uint8_t* page, const uint8_t* palette, std::string* p
     return png_encode_indexed(PAGE_SIZE, PAGE_SIZE, page, PAGE_SIZE, colors, png);
 }
 
-const char* page_save_png(const char* path) {
+bool page_png_shown(std::string* png) {
     static uint8_t page[PAGE_SIZE * PAGE_SIZE];
     page_get(page_x, page_y, page);
+    return page_png_encode(page, palette, png);
+}
+
+const char* page_save_png(const char* path) {
     std::string png;
-    if (!page_png_encode(page, palette, &png)) return WRITE_ERROR;
+    if (!page_png_shown(&png)) return WRITE_ERROR;
     return safe_write(path, reinterpret_cast<const uint8_t*>(png.data()), png.size());
 }

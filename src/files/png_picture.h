@@ -18,6 +18,10 @@ const char* page_load_png(const char* path, int* reduced);
 // component c stored as (c << 2) | (c >> 4). False when libpng refuses.
 bool page_png_encode(const uint8_t* page, const uint8_t* palette, std::string* png);
 
+// That PNG of the page as the screen shows it now (the caller takes the cursor and the view frame
+// off it first) and the palette. False when libpng refuses.
+bool page_png_shown(std::string* png);
+
 // Writes the page (the pixels on the screen as they are now: the caller takes the cursor and the
 // view frame off it first) and the palette as that PNG to `path`, safely (see
 // platform/safe_write.h). nullptr on success, else the reason.

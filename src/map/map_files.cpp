@@ -46,6 +46,22 @@ std::string beside_map(const char* map_path, const std::string& image) {
     return slash == std::string::npos ? image : path.substr(0, slash + 1) + image;
 }
 
+// Whether `image`, as the map names it, lies in the map's own folder or below it: not absolute,
+// and no ".." that climbs out.
+bool in_map_folder(const std::string& image) {
+    if (image[0] == '/') return false;
+    int depth = 0;
+    for (size_t start = 0; start <= image.size();) {
+        size_t end = std::min(image.find('/', start), image.size());
+        const std::string part = image.substr(start, end - start);
+        if (part == "..") depth--;
+        else if (!part.empty() && part != ".") depth++;
+        if (depth < 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool is_png(const std::vector<uint8_t>& file) {
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     return file.size() >= 8 && std::memcmp(file.data(), signature, 8) == 0;
@@ -118,17 +134,24 @@ const char* map_save(const char* path) {
     // The map names its tiles in its XML, which a name of other bytes would leave unreadable.
     if (!xml_can_hold(image)) return BAD_NAME;
     std::string tiles = name.substr(0, start) + image;
-    // The tiles they replace are kept aside: should the map file fail, they go back, so a failed
-    // save changes nothing and an old map never shows new tiles.
-    std::vector<uint8_t> old_tiles;
-    struct stat st;
-    bool had_tiles = lstat(tiles.c_str(), &st) == 0;
-    bool kept = had_tiles && !file_read(tiles.c_str(), TILES_LIMIT, &old_tiles);
-    if (const char* failed = page_save_png(tiles.c_str())) return failed;
-    const char* failed = bytes_write(name, tmx_encode(pattern_map, image.c_str()));
-    if (failed && kept) safe_write(tiles.c_str(), old_tiles.data(), old_tiles.size());
-    if (failed && !had_tiles) unlink(tiles.c_str());
-    return failed;
+    // Both files are written and flushed before either takes its name, so a full disk or a denied
+    // write leaves the old pair. (A crash between the two renames can still pair new tiles with
+    // the old map.)
+    std::string png;
+    if (!page_png_shown(&png)) return WRITE_ERROR;
+    const std::string tmx = tmx_encode(pattern_map, image.c_str());
+    StagedWrite staged_tiles, staged_map;
+    if (const char* failed = safe_stage(tiles.c_str(), (const uint8_t*)png.data(), png.size(), &staged_tiles))
+        return failed;
+    if (const char* failed = safe_stage(name.c_str(), (const uint8_t*)tmx.data(), tmx.size(), &staged_map)) {
+        safe_drop(&staged_tiles);
+        return failed;
+    }
+    if (const char* failed = safe_commit(&staged_tiles)) {
+        safe_drop(&staged_map);
+        return failed;
+    }
+    return safe_commit(&staged_map);
 }
 
 const char* map_load(const char* path, const char** note) {
@@ -155,6 +178,12 @@ const char* map_load(const char* path, const char** note) {
         const bool ui_colours = std::any_of(std::begin(tiles->pixels), std::end(tiles->pixels),
                                             [](uint8_t p) { return p >= USER_COLORS; });
         page_file_take(tiles_path, tiles->format, picture_format(tiles_path) == tiles->format && !ui_colours);
+        // A map may name any picture on the disk; only one in its own folder becomes the page's
+        // file, so that Ctrl+S never writes where the user did not save.
+        if (!in_map_folder(map.image)) {
+            page_file.clear();
+            page_file_exact = false;
+        }
     }
     *note = map.note ? map.note : with_tiles ? nullptr : "CELLS ONLY";
     return nullptr;

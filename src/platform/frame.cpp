@@ -33,6 +33,7 @@ void frame_boundary() {
 
 void host_request_shutdown() { shutdown_requested = true; }
 bool host_shutdown_requested() { return shutdown_requested; }
+bool shutdown_signalled() { return signalled != 0; }
 
 void frame_reset() {
     frame_count = 0;

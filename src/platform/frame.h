@@ -20,6 +20,8 @@ void frame_signals_catch();
 // A host asks for shut-down (window closed, script exhausted); the next frame boundary then
 // throws ShutdownRequest, which unwinds to the program entry and its normal shut-down path.
 void host_request_shutdown();
+// Whether one of those signals came, for a wait that must not outlast it.
+bool shutdown_signalled();
 bool host_shutdown_requested();
 struct ShutdownRequest {};
 

@@ -201,6 +201,31 @@ TEST_F(MapFileDialogs, ALoadedMapsTilesBecomeThePagesFile) {
     }
 }
 
+// A map may name any picture as its tileset. One outside the map's own folder (absolute, or by
+// a ".." that leaves it, even to come back) loads, but does not become the page's file: Ctrl+S
+// opens Save as and the picture stays as it was.
+TEST_F(MapFileDialogs, TilesOutsideTheMapsFolderLoadButGiveNoFile) {
+    const std::string ctrl_s = "key Esc\nwait 3\nkey Ctrl+S\nwait 3\n";
+    const std::string tiles = read_file(tile_fixtures() + "/tiles/blocks.pcx");
+    std::string dir = dir_with({});
+    const std::string away = make_temp_dir(), here = dir.substr(dir.rfind('/') + 1);
+    write_file(away + "/x.pcx", tiles);
+    write_file(dir + "/x.pcx", tiles);
+    for (const std::string& image : {std::string("../") + here + "/x.pcx", away + "/x.pcx", std::string("./x.pcx")}) {
+        SCOPED_TRACE(image);
+        std::string map = read_file(tmx_fixtures() + "/zlib.tmx");
+        map.replace(map.find("tiles.png"), 9, image);
+        write_file(dir + "/zlib.tmx", map);
+        RunResult r = run_editor_in(dir, placed() + MAP_LOAD + LOAD_ROW_0 + bt::AWAY + ctrl_s);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(page_pixel(200, 100), (200 / 4 * 7 + 100 / 4 * 29) % 240) << "the tiles did not load";
+        const bool inside = image == "./x.pcx";
+        EXPECT_EQ(bt::dialog_open(), !inside) << "Ctrl+S did not open Save as";
+        EXPECT_TRUE(read_file(away + "/x.pcx") == tiles) << "Ctrl+S wrote outside the map's folder";
+        EXPECT_EQ(read_file(dir + "/x.pcx") == tiles, !inside);
+    }
+}
+
 // A map that loads but not whole says so and keeps the dialog open: a larger map gives its
 // top-left 512 x 512, a tileset kept in a .tsx file gives the cells only.
 TEST_F(MapFileDialogs, AMapLoadedInPartSaysSo) {

@@ -4,6 +4,7 @@
 #include "map/map_files.h"
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +138,29 @@ TEST(MapSave, AFailedSaveChangesNoFile) {
     if (faults == "!") GTEST_SKIP() << "running as root, and cannot become an unprivileged user";
     EXPECT_EQ(faults, "");
     chmod((dir + "/ro").c_str(), 0700);
+}
+
+// Both files of a map are written in full before either takes its name: on a full disk (a small
+// tmpfs in a mount namespace of the child's own) the old pair stays as it was, and nothing is left
+// beside it.
+TEST(MapSave, AFullDiskLeavesTheOldPair) {
+    paint_page_palette_map();
+    std::string dir = make_temp_dir();
+    std::string report = in_child([&dir]() -> std::string {
+        if (!private_mounts() || mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") != 0) return "!";
+        write_file(dir + "/MAP-TILES.PNG", "old tiles");
+        write_file(dir + "/MAP.TMX", "old map");
+        std::string faults;
+        const char* got = map_save((dir + "/MAP.TMX").c_str());
+        if (!got || std::strcmp(got, "FULL") != 0) faults += std::string("saved: ") + (got ? got : "written") + "; ";
+        if (read_file(dir + "/MAP-TILES.PNG") != "old tiles" || read_file(dir + "/MAP.TMX") != "old map")
+            faults += "the old pair changed; ";
+        if (names_in(dir) != std::vector<std::string>{"MAP-TILES.PNG", "MAP.TMX"}) faults += "a file was left; ";
+        umount(dir.c_str());
+        return faults;
+    });
+    if (report == "!") GTEST_SKIP() << "no tmpfs can be mounted here (no mount namespace of our own allowed)";
+    EXPECT_EQ(report, "");
 }
 
 // Pixel and palette entry of the pictures of make_tile_fixtures.py.

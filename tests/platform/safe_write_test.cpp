@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -106,12 +107,11 @@ TEST(SafeWrite, RefusedWritesSayWhyAndChangeNothing) {
 }
 
 // A full file system and a read-only one, each a small tmpfs mounted in a mount namespace of the
-// child's own (which needs root); skipped where that cannot be had.
+// child's own; skipped where that cannot be had.
 TEST(SafeWrite, FullAndReadOnlyFileSystems) {
     std::string dir = make_temp_dir();
     std::string report = in_child([&dir]() -> std::string {
-        if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
+        if (!private_mounts() || mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
             return "!";
         std::string faults;
         write_file(dir + "/OLD.PCX", "old");
@@ -128,6 +128,28 @@ TEST(SafeWrite, FullAndReadOnlyFileSystems) {
         umount(dir.c_str());
         return faults;
     });
-    if (report == "!") GTEST_SKIP() << "no tmpfs can be mounted here (needs root and a mount namespace)";
+    if (report == "!") GTEST_SKIP() << "no tmpfs can be mounted here (no mount namespace of our own allowed)";
     EXPECT_EQ(report, "");
+}
+
+// The temporaries a crash leaves beside a file (named after the process that wrote them) go at the
+// next write in their directory, once their process has ended; those of a running process, and
+// names that are not the editor's, stay.
+TEST(SafeWrite, AWriteRemovesTheTemporariesOfEndedProcesses) {
+    pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended), alive = std::to_string(getppid());
+    std::string dir = make_temp_dir();
+    write_file(dir + "/.veldine-" + dead + "-0.tmp", "left by a crash");
+    ASSERT_EQ(mkdir((dir + "/.veldine-" + dead + "-1.tmp").c_str(), 0700), 0);
+    write_file(dir + "/.veldine-" + dead + "-1.tmp/page.png", "a generation never finished");
+    std::vector<std::string> kept = {".veldine-" + alive + "-0.tmp", ".veldine-" + dead + ".tmp",
+                                     ".veldine-x" + dead + "-0.tmp", "veldine-" + dead + "-0.tmp"};
+    for (const std::string& name : kept) write_file(dir + "/" + name, "not to remove");
+    EXPECT_EQ(write_text(dir + "/NEW.PCX", "new"), nullptr);
+    kept.push_back("NEW.PCX");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(names_in(dir), kept);
 }

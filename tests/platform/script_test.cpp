@@ -1,7 +1,9 @@
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <vector>
 
 #include "platform/keys.h"
@@ -106,6 +108,21 @@ TEST(ScriptRun, TimelineOfFramesAndShutDownAtTheEnd) {
     r = run_binary({"--headless"}, "wait 3\nshot /nonexistent/dir/x.png\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write screenshot"), std::string::npos);
+    EXPECT_EQ(r.out, "vga card no : 0");
+}
+
+// An output to a FIFO that no one reads is an error line after a short wait, never a run that
+// hangs (the wait for a reader is a second at most).
+TEST(ScriptRun, AnOutputToAFifoWithoutAReaderFailsInsteadOfWaiting) {
+    std::string dir = make_temp_dir();
+    ASSERT_EQ(mkfifo((dir + "/shot.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir + "/state.json").c_str(), 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    RunResult r = run_binary({"--headless"}, "wait 3\nshot shot.png\nstate state.json\nwait 3\n", dir);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "veldine: cannot write screenshot '" + dir + "/shot.png'\nveldine: cannot write state '" + dir +
+                         "/state.json'\n");
     EXPECT_EQ(r.out, "vga card no : 0");
 }
 

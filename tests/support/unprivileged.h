@@ -18,3 +18,7 @@ std::string unprivileged(const std::function<std::string()>& body);
 // Makes nobody the owner of `path` where the tests run as root, so that the child can use what a
 // test made; elsewhere the files are the test user's already.
 void give_to_nobody(const std::string& path);
+// In a forked child (in_child): gives this process mounts of its own, so that it may mount a
+// tmpfs that no one else sees; as root a mount namespace, else a user namespace with it in which
+// this user is root. False where the system does not allow it.
+bool private_mounts();
