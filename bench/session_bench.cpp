@@ -19,6 +19,7 @@
 #include "platform/options.h"
 #include "platform/start_values.h"
 #include "ui/geometry.h"
+#include "ui/overlays.h"
 #include "ui/undo.h"
 
 namespace {
@@ -65,7 +66,7 @@ BENCHMARK(BM_session_autosave_frame_cost)->Unit(benchmark::kMicrosecond);
 void BM_session_encode_page_png(benchmark::State& state) {
     session_setup();
     std::vector<uint8_t> page(PAGE_SIZE * PAGE_SIZE);
-    undo_page_read(page.data());
+    page_read(page.data());
     std::string png;
     for (auto _ : state) {
         page_png_encode(page.data(), palette, &png);

@@ -1,6 +1,6 @@
 #include "app/layout.h"
 
-#include "app/status.h"
+#include "ui/top_line.h"
 #include "files/browser.h"
 #include "page/zoom.h"
 #include "palette/palette.h"
@@ -10,11 +10,6 @@
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
-
-void snap_selector_draw() {
-    print_at(" 1D  8D 16D", SNAP_SELECTOR.x, SNAP_SELECTOR.y);
-    recolor_rect(snap_option(snap_step == 1 ? 0 : snap_step == 8 ? 1 : 2), UI_BACKGROUND, UI_GREEN);
-}
 
 void icons_draw() {
     for (int i = 0; i < TOOLBAR_ROWS; i++) draw_icon(toolbar_button(i), i);

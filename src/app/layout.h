@@ -2,5 +2,4 @@
 #pragma once
 
 void screen_layout();
-void snap_selector_draw();
 void icons_draw();

@@ -14,7 +14,7 @@
 #include "page/zoom.h"
 #include "palette/panels.h"
 #include "palette/rgb_editor.h"
-#include "palette/selection.h"
+#include "ui/selection.h"
 #include "platform/display.h"
 #include "platform/keys.h"
 #include "ui/cursor.h"
@@ -198,6 +198,7 @@ void undo_key(bool redo) {
     if (!undo_ready(redo)) return;
     view_frame_hide();
     undo_apply(redo);
+    rgb_panel_refresh();
     zoom_redraw();
     view_frame_show();
     cursor_show();

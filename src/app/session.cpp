@@ -27,6 +27,7 @@
 #include "platform/services.h"
 #include "platform/start_values.h"
 #include "ui/geometry.h"
+#include "ui/overlays.h"
 #include "ui/undo.h"
 
 std::string session_dir;
@@ -59,7 +60,7 @@ std::atomic<bool> working;
 const char* worker_failure;   // set by the worker, read once it has been joined
 
 void state_take(State& s) {
-    undo_page_read(s.doc.page.data());
+    page_read(s.doc.page.data());
     document_take(&s.doc);
     char cwd[4096];
     s.directory = getcwd(cwd, sizeof cwd) ? cwd : "";

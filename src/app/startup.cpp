@@ -32,7 +32,6 @@
 
 int skip_detection;
 int saved_mode;
-int16_t tick_count;
 FILE* console_out = stdout;
 FILE* console_err = stderr;
 
@@ -218,7 +217,6 @@ void startup_reset() {
     saved_mode = 0;
     std::free(clip_block);
     clip_block = nullptr;
-    tick_count = 0;
     start_reduced = 0;
     start_map = false;
     start_note = nullptr;

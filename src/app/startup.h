@@ -5,7 +5,6 @@
 
 extern int skip_detection;
 extern int saved_mode;
-extern int16_t tick_count;
 // Console output of the program (start-up messages and the closing line), and its lines on
 // standard error (where the session is kept); tests point them at memory.
 extern FILE* console_out;

@@ -13,7 +13,7 @@
 #include "page/pen.h"
 #include "page/zoom.h"
 #include "palette/palette.h"
-#include "palette/selection.h"
+#include "ui/selection.h"
 #include "platform/frame.h"
 #include "platform/safe_write.h"
 #include "platform/text.h"

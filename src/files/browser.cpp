@@ -17,10 +17,6 @@
 
 uint8_t saved_under[4 + 204 * 100];
 
-// The note on the top line, and the polls it has still to stay.
-static int note_polls;
-constexpr int NOTE_POLLS = 120;
-
 void file_browser() {
     // 1.
     browser_open();
@@ -162,24 +158,8 @@ static const char* picture_file_load(const char* name) {
     return nullptr;
 }
 
-// The whole room of the top line is blanked, as names may be longer than 8.3.
-void file_name_show() {
-    print_at(std::string(FILE_NAME_COLUMNS, ' ').c_str(), FILE_NAME_X, TOP_LINE_Y);
-    print_at(name_display(file_name, FILE_NAME_COLUMNS).c_str(), FILE_NAME_X, TOP_LINE_Y);
-}
-
-void file_name_note(const std::string& text) {
-    print_at(name_display(text, FILE_NAME_COLUMNS).c_str(), FILE_NAME_X, TOP_LINE_Y);
-    note_polls = NOTE_POLLS;
-}
-
-void file_name_note_tick() {
-    if (note_polls > 0 && --note_polls == 0) file_name_show();
-}
-
 void browser_reset() {
     file_loader = picture_file_load;   // a run may end inside a dialog of another kind
     std::memset(saved_under, 0, sizeof saved_under);
-    note_polls = 0;
 }
 static const StartValues start_values(browser_reset);

@@ -6,13 +6,10 @@
 
 #include "doc/page_file.h"
 #include "files/file_list.h"
-#include "files/name_display.h"
-#include "ui/geometry.h"
+#include "ui/name_display.h"
+#include "ui/top_line.h"   // file_name_show, file_name_note
 
 extern uint8_t saved_under[4 + 204 * 100];
-
-// Text columns on the top line from the file name's place to the screen's right edge.
-constexpr int FILE_NAME_COLUMNS = (640 - FILE_NAME_X) / 8;
 
 void file_browser();
 // Ctrl+O: the file browser listing PNG pictures too.
@@ -26,15 +23,9 @@ void browser_close();
 bool browser_click();   // true: close
 bool browser_load();    // true: close
 void browser_reset();
-// Writes file_name on the top line.
-void file_name_show();
 
 // Step 2 of browser_open: the dialog's frame, buttons and caption.
 void browser_draw();
 // The dialog drawn again over itself, listing the current directory from the top, nothing
 // selected (after a change of directory); the cursor comes down around it.
 void browser_redraw();
-// Shows `text` in the top line's place of the file name for a while (two seconds of polls), after
-// which the name comes back; file_name_note_tick, called on every poll, counts the while.
-void file_name_note(const std::string& text);
-void file_name_note_tick();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "files/name_display.h"
+#include "ui/name_display.h"
 #include "platform/keys.h"
 #include "platform/services.h"
 #include "platform/start_values.h"

@@ -123,6 +123,7 @@ void map_undo_key(bool redo) {
     if (!undo_ready(redo)) return;
     map_cursor_hide();
     undo_apply(redo);
+    rgb_panel_refresh();
     held_image_take();
     map_redraw();
     map_cursor_show();

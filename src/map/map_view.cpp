@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "page/line_tool.h"
+#include "ui/overlays.h"
 #include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/start_values.h"
@@ -15,10 +15,8 @@
 uint16_t pattern_table[32][32];
 uint8_t pattern_table_ready;
 int16_t edix, ediy;
-uint16_t held_pattern;
-uint8_t held_image[4 + 256], held_under[4 + 256], empty_image[4 + 256];
+uint8_t empty_image[4 + 256];
 int16_t map_cursor_col, map_cursor_row;
-uint8_t map_open;
 
 // Window columns and rows, and the largest scroll positions that keep the window on the map.
 constexpr int16_t map_cols = map_win_w / map_cell;            // 20
@@ -155,24 +153,9 @@ void map_status() {
     print_number("%03d", ediy + map_cursor_row, STATUS_YY, TOP_LINE_Y);
 }
 
-// The held image lies beneath the arrow, 4 pixels up and left of the pointer, and is put back
-// after the arrow so the screen comes back exactly.
-void map_cursor_hide() {
-    arrow_erase();
-    if (held_pattern != 0) put_block(mouse_x - 4, mouse_y - 4, held_under);
-}
-
 void held_image_take() {
     if (held_pattern != 0)
         get_block(pattern_page_x(held_pattern), pattern_page_y(held_pattern), map_cell, map_cell, held_image);
-}
-
-void map_cursor_show() {
-    if (held_pattern != 0) {
-        get_block(mouse_x - 4, mouse_y - 4, map_cell, map_cell, held_under);
-        put_block(mouse_x - 4, mouse_y - 4, held_image);
-    }
-    arrow_draw();
 }
 
 void map_poll() {
@@ -192,11 +175,7 @@ void map_view_reset() {
     std::memset(pattern_table, 0, sizeof pattern_table);
     pattern_table_ready = 0;
     edix = ediy = 0;
-    held_pattern = 0;
     map_cursor_col = map_cursor_row = 0;
-    map_open = 0;
-    std::memset(held_image, 0, sizeof held_image);
-    std::memset(held_under, 0, sizeof held_under);
     std::memset(empty_image, 0, sizeof empty_image);
 }
 static const StartValues start_values(map_view_reset);

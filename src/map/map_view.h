@@ -4,16 +4,14 @@
 #include <cstdint>
 
 #include "doc/pattern_map.h"
+#include "ui/cursor.h"     // the map cursor and the pattern it carries
 #include "ui/geometry.h"   // map_cell and the map window's place
 
 extern uint16_t pattern_table[32][32];
 extern uint8_t pattern_table_ready;
 extern int16_t edix, ediy;
-extern uint16_t held_pattern;
-extern uint8_t held_image[4 + 256], held_under[4 + 256], empty_image[4 + 256];
+extern uint8_t empty_image[4 + 256];
 extern int16_t map_cursor_col, map_cursor_row;
-// 1 while the map editor runs: the cursor on the screen is then the map cursor.
-extern uint8_t map_open;
 
 // Screen position of the top-left pixel of the page square that a cell value names; numbers of
 // 256 and above wrap around to the page's cells again.
@@ -35,8 +33,6 @@ enum MapScroll { MAP_SCROLL_UP, MAP_SCROLL_DOWN, MAP_SCROLL_LEFT, MAP_SCROLL_RIG
 void map_scroll(int direction);
 int map_scroll_key(uint16_t key);
 void map_status();
-void map_cursor_hide();
-void map_cursor_show();
 // The held pattern's picture taken again from the page, after the page changed under it (a load,
 // an undo); with the cursor hidden.
 void held_image_take();

@@ -12,45 +12,11 @@
 #include "ui/geometry.h"
 #include "ui/icons.h"
 #include "ui/input.h"
-#include "ui/undo.h"
+#include "ui/page_cells.h"
 
-bool bank_overlay_on;
-CellBanks page_cells[PAGE_CELLS * PAGE_CELLS];
-int bad_cell_count;
 int bad_cell_shown;
 
-constexpr int PAGE_BYTES = PAGE_SIZE * PAGE_SIZE;
-constexpr int BAND_BYTES = CELL_SIDE * PAGE_SIZE;   // one row of cells
-// The page as it stands (read at each update) and as page_cells judged it.
-static uint8_t page_read[PAGE_BYTES], page_judged[PAGE_BYTES];
-static bool judged;   // false: nothing judged yet, every cell is judged at the next update
 static uint8_t frame[SURFACE_W * SHOWN_H];
-
-static bool cell_rows_equal(const uint8_t* a, const uint8_t* b) {
-    for (int r = 0; r < CELL_SIDE; r++)
-        if (std::memcmp(a + r * PAGE_SIZE, b + r * PAGE_SIZE, CELL_SIDE) != 0) return false;
-    return true;
-}
-
-void bank_cells_update() {
-    undo_page_read(page_read);
-    if (judged && std::memcmp(page_read, page_judged, PAGE_BYTES) == 0) return;
-    for (int cy = 0; cy < PAGE_CELLS; cy++) {
-        const uint8_t* now = page_read + cy * BAND_BYTES;
-        uint8_t* was = page_judged + cy * BAND_BYTES;
-        if (judged && std::memcmp(now, was, BAND_BYTES) == 0) continue;
-        for (int cx = 0; cx < PAGE_CELLS; cx++) {
-            const int at = cx * CELL_SIDE;
-            if (judged && cell_rows_equal(now + at, was + at)) continue;
-            CellBanks& cell = page_cells[cy * PAGE_CELLS + cx];
-            const bool was_bad = judged && cell.bad();
-            cell = cell_banks(now + at, PAGE_SIZE);
-            bad_cell_count += int(cell.bad()) - int(was_bad);
-        }
-        std::memcpy(was, now, BAND_BYTES);
-    }
-    judged = true;
-}
 
 void bank_overlay_toggle() {
     bank_overlay_on = !bank_overlay_on;
@@ -65,7 +31,7 @@ bool cell_in_view(int i) {
 // Page pixel (px, py) of the frame in colour 245, unless something is drawn over it there.
 static void border_pixel(int px, int py) {
     uint8_t& shown = frame[(page_y + py) * SURFACE_W + page_x + px];
-    if (shown == page_read[py * PAGE_SIZE + px]) shown = UI_GREEN;
+    if (shown == cells_page[py * PAGE_SIZE + px]) shown = UI_GREEN;
 }
 
 static void borders_draw() {
@@ -96,7 +62,7 @@ static void markers_draw(int only) {
             const int px = view_x + i, py = view_y + j;
             const int cell = py / CELL_SIDE * PAGE_CELLS + px / CELL_SIDE;
             if (only >= 0 && cell != only) continue;
-            if (!pixel_offends(page_read[py * PAGE_SIZE + px], page_cells[cell])) continue;
+            if (!pixel_offends(cells_page[py * PAGE_SIZE + px], page_cells[cell])) continue;
             const MarkerRect m = marker_rect(i, j);
             for (int y = m.y1; y <= m.y2; y++)
                 for (int x = m.x1; x <= m.x2; x++)
@@ -120,11 +86,7 @@ const uint8_t* bank_overlay_frame() {
 void bank_layer_follow() { frame_layer = bank_overlay_on || bad_cell_shown >= 0 ? bank_overlay_frame : nullptr; }
 
 void bank_overlay_reset() {
-    bank_overlay_on = false;
-    zero_fill(page_cells, sizeof page_cells);
-    bad_cell_count = 0;
     bad_cell_shown = -1;
-    judged = false;
     frame_layer = nullptr;
 }
 static const StartValues start_values(bank_overlay_reset);

@@ -1,4 +1,4 @@
-// The live bank overlay (F7) and the analysis of the page's cells that it keeps up to date.
+// The live bank overlay (F7) over the analysis of the page's cells (ui/page_cells.h).
 // While it is on, every bad cell of the page (cell_banks.h) shows its 28 border pixels in UI
 // colour 245, the zoom window marks the pixels that offend as the bank check's markers do, and
 // the top line counts the bad cells. None of it is drawn into the surface, which every tool
@@ -6,22 +6,14 @@
 #pragma once
 #include <cstdint>
 
-#include "page/cell_banks.h"
+#include "ui/page_cells.h"   // the cells' analysis, and whether the overlay is on
 
-extern bool bank_overlay_on;
-// The page's cells row by row, and how many are bad, as of the last bank_cells_update.
-extern CellBanks page_cells[PAGE_CELLS * PAGE_CELLS];
-extern int bad_cell_count;
 // The cell the next-bad-cell key last showed (row * 32 + column), -1 for none. Its offending
 // pixels are marked whenever it is in the zoom window, the overlay on or off.
 extern int bad_cell_shown;
 
 // F7: the overlay on and off.
 void bank_overlay_toggle();
-// Brings page_cells up to the page as it stands, under the cursor, the frames and the line
-// tool's band that may be drawn over it: only the cells whose pixels changed are judged again,
-// so a frame in which nothing changed costs one read and compare of the page.
-void bank_cells_update();
 // The frame to show: the surface itself when there is nothing to mark, else a copy of it with
 // the borders and the markers over it. They are drawn only where the surface shows the page
 // itself: the cursor, the frames and the band stay on top.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "page/zoom.h"
-#include "palette/selection.h"
+#include "ui/selection.h"
 #include "platform/display.h"
 #include "platform/start_values.h"
 #include "ui/cursor.h"

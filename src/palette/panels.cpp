@@ -1,7 +1,7 @@
 #include "palette/panels.h"
 
 #include "palette/rgb_editor.h"
-#include "palette/selection.h"
+#include "ui/selection.h"
 #include "platform/display.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "palette/palette.h"
-#include "palette/selection.h"
+#include "ui/selection.h"
 #include "platform/display.h"
 #include "platform/start_values.h"
 #include "ui/cursor.h"

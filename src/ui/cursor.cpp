@@ -11,6 +11,9 @@
 uint8_t cursor_under[4 + 7 * 8];
 uint8_t magnifier_block[4 + 31 * 31];
 bool cursor_up;
+uint16_t held_pattern;
+uint8_t held_image[4 + 16 * 16], held_under[4 + 16 * 16];
+uint8_t map_open;
 
 void arrow_draw() {
     pairing_up(cursor_up, "cursor");
@@ -47,9 +50,28 @@ void cursor_show() {
 
 void cursor_hide() { arrow_erase(); }
 
+// The held image lies beneath the arrow, 4 pixels up and left of the pointer, and is put back
+// after the arrow so the screen comes back exactly.
+void map_cursor_hide() {
+    arrow_erase();
+    if (held_pattern != 0) put_block(mouse_x - 4, mouse_y - 4, held_under);
+}
+
+void map_cursor_show() {
+    if (held_pattern != 0) {
+        get_block(mouse_x - 4, mouse_y - 4, 16, 16, held_under);
+        put_block(mouse_x - 4, mouse_y - 4, held_image);
+    }
+    arrow_draw();
+}
+
 void cursor_reset() {
     cursor_up = false;
     cursor_under[0] = 7; cursor_under[1] = 0; cursor_under[2] = 8; cursor_under[3] = 0;
     for (int i = 4; i < (int)sizeof cursor_under; i++) cursor_under[i] = 0;
+    held_pattern = 0;
+    map_open = 0;
+    std::memset(held_image, 0, sizeof held_image);
+    std::memset(held_under, 0, sizeof held_under);
 }
 static const StartValues start_values(cursor_reset);

@@ -10,6 +10,17 @@ extern uint8_t magnifier_block[4 + 31 * 31];
 // Whether the arrow is drawn, over the pixels in cursor_under (the map editor's cursor too).
 extern bool cursor_up;
 
+// The map editor's cursor: the arrow carrying the held pattern, a cell value of the pattern map
+// (0: nothing held), whose 16 x 16 picture held_image is drawn beneath the arrow at
+// (mouse_x - 4, mouse_y - 4) over the pixels it saves in held_under.
+extern uint16_t held_pattern;
+extern uint8_t held_image[4 + 16 * 16], held_under[4 + 16 * 16];
+// 1 while the map editor runs: the cursor on the screen is then the map cursor.
+extern uint8_t map_open;
+// Whoever changes held_pattern does so with the map cursor hidden, and shows it afterwards.
+void map_cursor_hide();
+void map_cursor_show();
+
 // Code that draws where the cursor may be hides it first and shows it afterwards; the two alternate.
 void cursor_show();
 void cursor_hide();

@@ -8,6 +8,7 @@ int32_t left_held, right_held;
 uint16_t key_code;
 int16_t snap_step;
 uint8_t magnifier_on;
+int16_t tick_count;
 
 bool pointer_moved() { return pointer_x != mouse_x || pointer_y != mouse_y; }
 
@@ -24,5 +25,6 @@ void input_reset() {
     key_code = 0;
     snap_step = 1;
     magnifier_on = 0;
+    tick_count = 0;
 }
 static const StartValues start_values(input_reset);

@@ -9,12 +9,13 @@ extern int32_t left_held, right_held;         // the press latches
 extern uint16_t key_code;                     // the key of this pass, 0 for none
 extern int16_t snap_step;                     // 1, 8 or 16
 extern uint8_t magnifier_on;
+// Timer ticks not yet seen by a poll; the tick handler (app/startup.h) counts them.
+extern int16_t tick_count;
 
-// Every loop calls one of these once per pass. They are defined on the top floor, by app/poll.cpp:
-// besides reading the input, a pass handles the global hot keys and keeps the status line, which
-// shows the state of the zoom window and the panels.
+// Every loop calls one of these once per pass (defined in ui/poll.cpp): besides reading the
+// input, a pass handles the global hot keys and keeps the top line (ui/top_line.h).
 //   read_input: the retrace wait, the ants' step, the pointer, at most one key, the hot keys.
-//   poll_input: read_input, the cursor moved to the pointer, the status line rewritten.
+//   poll_input: read_input, the cursor moved to the pointer, the top line rewritten.
 void read_input();
 void poll_input();
 

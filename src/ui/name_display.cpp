@@ -1,4 +1,4 @@
-#include "files/name_display.h"
+#include "ui/name_display.h"
 
 #include <cstdint>
 #include <vector>

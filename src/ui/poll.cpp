@@ -1,18 +1,14 @@
 // The polls every loop calls once per pass, declared with the input state they fill.
 #include "ui/input.h"
 
-#include "app/layout.h"
-#include "app/startup.h"
-#include "app/status.h"
-#include "files/browser.h"
-#include "map/map_view.h"
-#include "page/zoom.h"
 #include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/services.h"
 #include "ui/ants.h"
 #include "ui/cursor.h"
 #include "ui/geometry.h"
+#include "ui/top_line.h"
+#include "ui/view.h"
 
 // The arrow, and in the map editor the pattern it carries, may lie on the selector over pixels it
 // saved: whichever cursor is up comes down around the redraw, so it puts back the new picture.

@@ -1,4 +1,4 @@
-#include "palette/selection.h"
+#include "ui/selection.h"
 #include "platform/start_values.h"
 
 int16_t draw_color;

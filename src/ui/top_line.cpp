@@ -1,16 +1,22 @@
-#include "app/status.h"
+#include "ui/top_line.h"
 
 #include <cstdio>
 
-#include "page/bank_overlay.h"
-#include "palette/selection.h"
+#include "doc/page_file.h"
 #include "platform/services.h"
 #include "platform/start_values.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
+#include "ui/name_display.h"
+#include "ui/page_cells.h"
+#include "ui/selection.h"
 
 int16_t cursor_page_x, cursor_page_y;
+
+// The note on the top line, and the polls it has still to stay.
+static int note_polls;
+constexpr int NOTE_POLLS = 120;
 
 void status_update() {
     char text[32];
@@ -34,5 +40,28 @@ void status_update() {
     print_at(text, STATUS_MEMORY_X, TOP_LINE_Y);
 }
 
-void status_reset() { cursor_page_x = cursor_page_y = 0; }
+// The whole room of the top line is blanked, as names may be longer than 8.3.
+void file_name_show() {
+    print_at(std::string(FILE_NAME_COLUMNS, ' ').c_str(), FILE_NAME_X, TOP_LINE_Y);
+    print_at(name_display(file_name, FILE_NAME_COLUMNS).c_str(), FILE_NAME_X, TOP_LINE_Y);
+}
+
+void file_name_note(const std::string& text) {
+    print_at(name_display(text, FILE_NAME_COLUMNS).c_str(), FILE_NAME_X, TOP_LINE_Y);
+    note_polls = NOTE_POLLS;
+}
+
+void file_name_note_tick() {
+    if (note_polls > 0 && --note_polls == 0) file_name_show();
+}
+
+void snap_selector_draw() {
+    print_at(" 1D  8D 16D", SNAP_SELECTOR.x, SNAP_SELECTOR.y);
+    recolor_rect(snap_option(snap_step == 1 ? 0 : snap_step == 8 ? 1 : 2), UI_BACKGROUND, UI_GREEN);
+}
+
+void status_reset() {
+    cursor_page_x = cursor_page_y = 0;
+    note_polls = 0;
+}
 static const StartValues start_values(status_reset);

@@ -8,17 +8,13 @@
 
 #include "doc/document.h"
 #include "doc/palette_store.h"
-#include "files/browser.h"
-#include "map/map_view.h"
-#include "page/line_tool.h"
-#include "palette/palette.h"
-#include "palette/rgb_editor.h"
+#include "doc/pattern_map.h"
 #include "platform/display.h"
 #include "platform/start_values.h"
-#include "ui/ants.h"
 #include "ui/cursor.h"
 #include "ui/geometry.h"
-#include "ui/input.h"
+#include "ui/overlays.h"
+#include "ui/top_line.h"
 
 size_t undo_count, redo_count, undo_bytes;
 
@@ -86,34 +82,6 @@ void diff_chunk(Area area, uint32_t at, const T* now, T* base, uint32_t n, Step&
         i = end;
     }
 }
-
-// Writes the part of a saved Block at screen (x, y) that falls on the page into `page`.
-void block_lift(uint8_t* page, int x, int y, const uint8_t* block) {
-    const int w = block_width(block), h = block_height(block);
-    for (int r = 0; r < h; r++)
-        for (int c = 0; c < w; c++) {
-            const int px = x + c - page_x, py = y + r - page_y;
-            if (px >= 0 && px < PAGE_SIZE && py >= 0 && py < PAGE_SIZE) page[py * PAGE_SIZE + px] = block[4 + r * w + c];
-        }
-}
-
-}  // namespace
-
-void undo_page_read(uint8_t* page) {
-    for (int row = 0; row < PAGE_SIZE; row++)
-        std::memcpy(page + row * PAGE_SIZE, surface + (page_y + row) * SURFACE_W + page_x, PAGE_SIZE);
-    if (cursor_up) block_lift(page, mouse_x, mouse_y, cursor_under);
-    if (cursor_up && map_open && held_pattern != 0) block_lift(page, mouse_x - 4, mouse_y - 4, held_under);
-    if (ants_active) {
-        block_lift(page, ants_x1, ants_y1, ants_top);
-        block_lift(page, ants_x2, ants_y1, ants_right);
-        block_lift(page, ants_x1, ants_y2, ants_bottom);
-        block_lift(page, ants_x1, ants_y1, ants_left);
-    }
-    band_lift(page);
-}
-
-namespace {
 
 // Copies the 4 KiB pieces of the map that differ: most steps leave the map as it was, and at
 // start both are zero, so the half megabyte copy is neither made nor given memory.
@@ -191,7 +159,6 @@ void step_swap(Step& step, bool redo) {
         // Straight into the colour table, as the picture loader does: a retrace wait here would
         // put a frame boundary in the middle of the step.
         set_dac(0, 255, palette);
-        rgb_panel_refresh();
     }
 }
 
@@ -199,13 +166,13 @@ void step_swap(Step& step, bool redo) {
 
 void undo_start() {
     history_clear();
-    undo_page_read(page_now);
+    page_read(page_now);
     state_take(page_now);
 }
 
 void undo_checkpoint() {
     Step step;
-    undo_page_read(page_now);
+    page_read(page_now);
     for (int row = 0; row < PAGE_SIZE; row++)
         diff_chunk(AREA_PAGE, row * PAGE_SIZE, page_now + row * PAGE_SIZE, &base_doc.page[row * PAGE_SIZE],
                    PAGE_SIZE, step);

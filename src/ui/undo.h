@@ -2,10 +2,8 @@
 // cells that it changed (and the names that go with the page, when a load changed them), nothing
 // else: a save, which only renames the page, is no step. The history
 // keeps a copy of the state as of the last step's end, so a step can be told from the state as it
-// stands now by comparing the two.
-//
-// The loops and tools mark where an action ends, so they see these declarations here; like the
-// polls, they are defined on the top floor (app/undo.cpp), above everything a step restores.
+// stands now by comparing the two. The page is read from the screen under its overlays
+// (ui/overlays.h); the palette, the map and the page's file are the document's (doc/).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,14 +27,9 @@ void undo_checkpoint();
 bool undo_ready(bool redo);
 // Takes back the last step (redo: makes the next undone one again): the page pixels (into the
 // surface, which the caller has cleared of the cursor and the frames), the palette (uploaded), the
-// map cells and the names, and the RGB panel and top line that show them. The caller repaints
-// its windows. False, with nothing changed, when there is no such step.
+// map cells and the names, and the top line's name that shows them. The caller repaints its
+// windows and the RGB panel. False, with nothing changed, when there is no such step.
 bool undo_apply(bool redo);
-
-// The page's 256 x 256 pixels, row by row, as they are under the cursor, the held pattern, the
-// marching ants and the line tool's band, which are drawn into it: their saved pixels are put back
-// in the copy, in the order they would be taken down.
-void undo_page_read(uint8_t* page);
 
 // A save gave the page its file (name and place): that is no step, and the history takes it as
 // it stands, so that Ctrl+Z takes back drawing rather than the name. (The next step's end would

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "doc/document.h"
+#include "ui/overlays.h"
 #include "ui/undo.h"
 
 using Data = Document;
@@ -11,7 +12,7 @@ using Data = Document;
 // The page as it is under the cursor and the frames, the palette, the map and the file record.
 inline Data data_now() {
     Data d;
-    undo_page_read(d.page.data());
+    page_read(d.page.data());
     document_take(&d);
     return d;
 }

@@ -2,7 +2,7 @@
 
 #include "page/pen.h"
 #include "page/zoom.h"
-#include "palette/selection.h"
+#include "ui/selection.h"
 #include "platform/display.h"
 #include "support/e2e.h"
 #include "ui/input.h"

@@ -9,8 +9,8 @@
 #include "page/bank_check.h"
 #include "page/bank_fixture.h"
 #include "page/bank_overlay.h"
-#include "page/cell_banks.h"
-#include "palette/selection.h"
+#include "ui/cell_banks.h"
+#include "ui/selection.h"
 #include "support/text_check.h"
 #include "ui/undo.h"
 

@@ -18,6 +18,7 @@
 #include "ui/cursor.h"
 #include "ui/icons.h"
 #include "ui/input.h"
+#include "ui/overlays.h"
 #include "ui/undo.h"
 
 namespace bank_fixture {
@@ -135,7 +136,7 @@ inline const std::string F7 = "key F7\nwait 2\n";
 // The page as the tools see it: the surface without the cursor and the frames drawn into it.
 inline Page page_now() {
     Page page(256 * 256);
-    undo_page_read(page.data());
+    page_read(page.data());
     return page;
 }
 

@@ -8,7 +8,7 @@
 
 #include "page/bank_fixture.h"
 #include "page/bank_overlay.h"
-#include "page/cell_banks.h"
+#include "ui/cell_banks.h"
 #include "support/text_check.h"
 #include "ui/colors.h"
 

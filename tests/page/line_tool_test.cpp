@@ -8,7 +8,7 @@
 
 #include "page/line_tool.h"
 #include "page/zoom.h"
-#include "palette/selection.h"
+#include "ui/selection.h"
 #include "platform/display.h"
 #include "support/e2e.h"
 #include "support/script.h"

@@ -7,7 +7,7 @@
 #include "page/pen.h"
 #include "page/zoom.h"
 #include "page/zoom_window_check.h"
-#include "palette/selection.h"
+#include "ui/selection.h"
 #include "support/e2e.h"
 #include "ui/input.h"
 #include "ui/geometry.h"

@@ -8,7 +8,7 @@
 #include "page/transform.h"
 #include "page/zoom.h"
 #include "page/zoom_window_check.h"
-#include "palette/selection.h"
+#include "ui/selection.h"
 #include "platform/display.h"
 #include "support/e2e.h"
 #include "ui/geometry.h"

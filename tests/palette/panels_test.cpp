@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "palette/selection.h"
+#include "ui/selection.h"
 #include "palette_script.h"
 #include "support/e2e.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "palette/rgb_editor.h"
-#include "palette/selection.h"
+#include "ui/selection.h"
 #include "palette_script.h"
 #include "support/e2e.h"
 #include "ui/draw.h"

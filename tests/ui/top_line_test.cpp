@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/status.h"
+#include "ui/top_line.h"
 #include "platform/display.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"

@@ -15,6 +15,7 @@
 #include "palette/palette.h"
 #include "ui/ants.h"
 #include "ui/cursor.h"
+#include "ui/overlays.h"
 #include "ui/undo.h"
 
 using namespace map_test;
@@ -215,7 +216,7 @@ TEST_F(Undo, PageReadLeavesOutTheCursorAndTheFrames) {
     run_editor_in(dir, std::string(load_page) + click_page(120, 120) + "mouse 500 140\nwait 3\n");
     ASSERT_TRUE(ants_active && cursor_up);
     std::vector<uint8_t> read(256 * 256);
-    undo_page_read(read.data());
+    page_read(read.data());
     for (int py = 0; py < 256; py++)
         for (int px = 0; px < 256; px++) ASSERT_EQ(read[py * 256 + px], page_colour(px, py)) << px << "," << py;
 }

@@ -1,4 +1,4 @@
-#include "page/cell_banks.h"
+#include "ui/cell_banks.h"
 
 CellBanks cell_banks(const uint8_t* pixels, int pitch) {
     int count[BANK_LAST_USER + 1] = {};

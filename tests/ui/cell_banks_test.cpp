@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "page/cell_banks.h"
+#include "ui/cell_banks.h"
 
 namespace {
 
