@@ -15,7 +15,10 @@ constexpr int SLOTS = 16;                 // a bank's colours; slot 0 is the sha
 constexpr int FEATURE = 6;                // a cell's grouping key: its darker and brighter halves
 constexpr int GROUP_ROUNDS = 24;          // Lloyd passes of the first grouping
 constexpr int REFINE_ROUNDS = 40;         // at most, of moving cells and refitting banks
-constexpr int FIT_PASSES = 3;             // Lloyd passes of a bank's colours in each round
+constexpr int DITHER_REACH = 40;         // the farthest two colours mixed, in 8-bit units
+constexpr int PATIENCE = 3;              // rounds without a gain before the refinement stops
+constexpr int FIT_PASSES = 6;
+constexpr int SPLIT_PASSES = 2;             // Lloyd passes of a bank's colours in each round
 
 // The 8-bit value the window shows for 5-bit level v, which the palette keeps as 2v.
 int shown(int v) { return component_8bit(static_cast<uint8_t>(2 * v)); }
@@ -76,13 +79,15 @@ struct Picture {
 };
 
 // The sum over a cell's pixels of the squared distance to the nearest colour of the bank.
-int64_t cell_error(const Picture& picture, int cell, const Bank& bank) {
+// Stops as soon as the sum reaches `limit`, returning what it has then.
+int64_t cell_error(const Picture& picture, int cell, const Bank& bank, int64_t limit) {
     int64_t error = 0;
     const Colors& c = picture.colors;
     for (int u = picture.first[cell]; u < picture.first[cell + 1]; u++) {
         int best = INT_MAX;
         for (int j = 0; j < SLOTS; j++) best = std::min(best, distance(c.r[u], c.g[u], c.b[u], bank.r[j], bank.g[j], bank.b[j]));
         error += int64_t{best} * c.n[u];
+        if (error >= limit) break;
     }
     return error;
 }
@@ -90,7 +95,7 @@ int64_t cell_error(const Picture& picture, int cell, const Bank& bank) {
 // The Lloyd passes of one bank over `points`, slot 0 held at the shared colour. Unless `warm`,
 // the slots start from the points farthest from those already chosen (weighted by pixels); a slot
 // that no point takes moves to the point served worst.
-void bank_fit(const Colors& points, bool warm, Bank* bank) {
+void bank_fit(const Colors& points, bool warm, int passes, Bank* bank) {
     size_t count = points.size();
     std::vector<int64_t> worst(count);
     auto worst_point = [&]() {
@@ -112,7 +117,7 @@ void bank_fit(const Colors& points, bool warm, Bank* bank) {
                                                   points.n[p]);
         }
     }
-    for (int pass = 0; pass < FIT_PASSES; pass++) {
+    for (int pass = 0; pass < passes; pass++) {
         int64_t sum[SLOTS][3] = {}, pixels[SLOTS] = {};
         for (size_t p = 0; p < count; p++) {
             int d, j = nearest_slot(*bank, points.r[p], points.g[p], points.b[p], &d);
@@ -268,6 +273,46 @@ std::vector<int> cells_group(const Picture& picture, int groups) {
     return group_of;
 }
 
+// 3b. Banks by splitting: from one bank of every cell, the bank whose cells are reproduced worst
+// gives its worst cell to a new bank, and the cells of the two move to the one that serves them
+// better, until there are `banks` of them.
+void banks_split(const Picture& picture, int banks_wanted, std::vector<int>* bank_of, std::vector<Bank>* banks) {
+    int cells = picture.cells();
+    bank_of->assign(cells, 0);
+    bank_fit(bank_points(picture, *bank_of, 0), false, SPLIT_PASSES, &(*banks)[0]);
+    std::vector<int64_t> error(cells);
+    for (int cell = 0; cell < cells; cell++) error[cell] = cell_error(picture, cell, (*banks)[0], INT64_MAX);
+    for (int made = 1; made < banks_wanted; made++) {
+        std::vector<int64_t> total(made, 0);
+        std::vector<int> members(made, 0);
+        for (int cell = 0; cell < cells; cell++) total[(*bank_of)[cell]] += error[cell], members[(*bank_of)[cell]]++;
+        int split = -1;
+        for (int k = 0; k < made; k++)
+            if (members[k] > 1 && (split < 0 || total[k] > total[split])) split = k;
+        if (split < 0 || total[split] == 0) break;
+        int worst = -1;
+        for (int cell = 0; cell < cells; cell++)
+            if ((*bank_of)[cell] == split && (worst < 0 || error[cell] > error[worst])) worst = cell;
+        (*bank_of)[worst] = made;
+        bank_fit(bank_points(picture, *bank_of, made), false, SPLIT_PASSES, &(*banks)[made]);
+        for (int pass = 0; pass < 4; pass++) {
+            for (int cell = 0; cell < cells; cell++) {
+                int k = (*bank_of)[cell];
+                if (k != split && k != made) continue;
+                int64_t a = cell_error(picture, cell, (*banks)[split], INT64_MAX), b = cell_error(picture, cell, (*banks)[made], INT64_MAX);
+                (*bank_of)[cell] = b < a ? made : split;
+                error[cell] = std::min(a, b);
+            }
+            bank_fit(bank_points(picture, *bank_of, split), true, SPLIT_PASSES, &(*banks)[split]);
+            bank_fit(bank_points(picture, *bank_of, made), true, SPLIT_PASSES, &(*banks)[made]);
+        }
+        for (int cell = 0; cell < cells; cell++) {
+            int k = (*bank_of)[cell];
+            if (k == split || k == made) error[cell] = cell_error(picture, cell, (*banks)[k], INT64_MAX);
+        }
+    }
+}
+
 // The shared colour as the mean of every pixel that takes it, at 5 bits; unchanged when none does.
 void shared_fit(const Picture& picture, const std::vector<int>& bank_of, std::vector<Bank>* banks) {
     int64_t sum[3] = {}, pixels = 0;
@@ -286,6 +331,61 @@ void shared_fit(const Picture& picture, const std::vector<int>& bank_of, std::ve
     for (Bank& bank : *banks) bank.r[0] = r, bank.g[0] = g, bank.b[0] = b;
 }
 
+// Which cells share each bank, the banks, and the error of the picture they give.
+struct Banking {
+    std::vector<int> bank_of;
+    std::vector<Bank> banks;
+    int64_t total;
+};
+
+// 4. Each round gives every cell the bank that reproduces it best, gives an empty bank the cell
+// reproduced worst, and refits the shared colour and the banks, as long as the error falls; the
+// best round is kept.
+void refine(const Picture& picture, Banking* banking) {
+    int cells = picture.cells();
+    std::vector<int>& bank_of = banking->bank_of;
+    std::vector<Bank>& banks = banking->banks;
+    std::vector<int64_t> error(cells);
+    Banking best = {bank_of, banks, INT64_MAX};
+    int stale = 0;
+    for (int round = 0; round < REFINE_ROUNDS; round++) {
+        for (int cell = 0; cell < cells; cell++) {
+            int64_t best_error = cell_error(picture, cell, banks[bank_of[cell]], INT64_MAX);
+            for (int k = 0; k < IMPORT_BANKS; k++) {
+                if (k == bank_of[cell]) continue;
+                int64_t e = cell_error(picture, cell, banks[k], best_error);
+                if (e < best_error) best_error = e, bank_of[cell] = k;
+            }
+            error[cell] = best_error;
+        }
+        std::vector<int> members(IMPORT_BANKS, 0);
+        for (int k : bank_of) members[k]++;
+        for (int k = 0; k < IMPORT_BANKS; k++) {
+            if (members[k]) continue;
+            int worst = -1;
+            for (int cell = 0; cell < cells; cell++)
+                if (members[bank_of[cell]] > 1 && error[cell] > 0 && (worst < 0 || error[cell] > error[worst])) worst = cell;
+            if (worst < 0) break;
+            members[bank_of[worst]]--, members[k]++;
+            bank_of[worst] = k;
+            bank_fit(bank_points(picture, bank_of, k), false, FIT_PASSES, &banks[k]);
+            error[worst] = cell_error(picture, worst, banks[k], INT64_MAX);
+        }
+        int64_t total = 0;
+        for (int64_t e : error) total += e;
+        if (total < best.total) {
+            best = {bank_of, banks, total};
+            stale = 0;
+        } else if (++stale == PATIENCE) {
+            break;
+        }
+        if (total == 0) break;
+        shared_fit(picture, bank_of, &banks);
+        for (int k = 0; k < IMPORT_BANKS; k++) bank_fit(bank_points(picture, bank_of, k), true, FIT_PASSES, &banks[k]);
+    }
+    *banking = best;
+}
+
 // The 8x8 Bayer matrix, 0..63.
 constexpr uint8_t BAYER[64] = {0,  32, 8,  40, 2,  34, 10, 42, 48, 16, 56, 24, 50, 18, 58, 26, 12, 44, 4,  36, 14, 46,
                                6,  38, 60, 28, 52, 20, 62, 30, 54, 22, 3,  35, 11, 43, 1,  33, 9,  41, 51, 19, 59, 27,
@@ -293,6 +393,7 @@ constexpr uint8_t BAYER[64] = {0,  32, 8,  40, 2,  34, 10, 42, 48, 16, 56, 24, 5
 
 // The slot for one pixel: the nearest colour, or with dithering the one of the pair around the
 // pixel (the nearest and the partner on whose segment it lies closest) that the threshold picks.
+// Only colours within DITHER_REACH of each other are mixed, so edges and flat areas stay clean.
 int pixel_slot(const Bank& bank, const uint8_t* p, bool dither, int threshold) {
     int d, a = nearest_slot(bank, p[0], p[1], p[2], &d);
     if (!dither || d == 0) return a;
@@ -304,12 +405,13 @@ int pixel_slot(const Bank& bank, const uint8_t* p, bool dither, int threshold) {
         double q[3] = {static_cast<double>(p[0] - bank.r[a]), static_cast<double>(p[1] - bank.g[a]),
                        static_cast<double>(p[2] - bank.b[a])};
         double len = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
-        if (len == 0) continue;
+        if (len == 0 || len > DITHER_REACH * DITHER_REACH) continue;
         double t = std::clamp((q[0] * e[0] + q[1] * e[1] + q[2] * e[2]) / len, 0.0, 1.0);
         double residual = 0;
         for (int k = 0; k < 3; k++) residual += (q[k] - t * e[k]) * (q[k] - t * e[k]);
         if (best_residual < 0 || residual < best_residual) best_residual = residual, best_t = t, partner = j;
     }
+    if (best_residual < 0 || best_residual >= d) return a;   // no pair holds it closer than the nearest colour
     return best_t * 64 > threshold + 0.5 ? partner : a;
 }
 
@@ -325,53 +427,29 @@ void bank_import(const PngImage& image, bool dither, PagePicture* page) {
     std::vector<Bank> banks(IMPORT_BANKS);
     shared_start(picture, &banks[0]);
     for (Bank& bank : banks) bank.r[0] = banks[0].r[0], bank.g[0] = banks[0].g[0], bank.b[0] = banks[0].b[0];
-    std::vector<int> bank_of = cells ? cells_group(picture, std::min(IMPORT_BANKS, cells)) : std::vector<int>();
-    for (int k = 0; k < IMPORT_BANKS; k++) bank_fit(bank_points(picture, bank_of, k), false, &banks[k]);
-
-    // 4. Each round gives every cell the bank that reproduces it best, gives an empty bank the
-    // cell reproduced worst, and refits the shared colour and the banks, as long as the error falls.
-    std::vector<int64_t> error(cells);
-    std::vector<int> best_bank_of = bank_of;
-    std::vector<Bank> best_banks = banks;
-    int64_t best_total = INT64_MAX;
-    for (int round = 0; round < REFINE_ROUNDS && cells; round++) {
-        for (int cell = 0; cell < cells; cell++) {
-            int64_t best = cell_error(picture, cell, banks[bank_of[cell]]);
-            for (int k = 0; k < IMPORT_BANKS; k++) {
-                int64_t e = k == bank_of[cell] ? best : cell_error(picture, cell, banks[k]);
-                if (e < best) best = e, bank_of[cell] = k;
-            }
-            error[cell] = best;
-        }
-        std::vector<int> members(IMPORT_BANKS, 0);
-        for (int k : bank_of) members[k]++;
-        for (int k = 0; k < IMPORT_BANKS; k++) {
-            if (members[k]) continue;
-            int worst = -1;
-            for (int cell = 0; cell < cells; cell++)
-                if (members[bank_of[cell]] > 1 && error[cell] > 0 && (worst < 0 || error[cell] > error[worst])) worst = cell;
-            if (worst < 0) break;
-            members[bank_of[worst]]--, members[k]++;
-            bank_of[worst] = k;
-            bank_fit(bank_points(picture, bank_of, k), false, &banks[k]);
-            error[worst] = cell_error(picture, worst, banks[k]);
-        }
-        int64_t total = 0;
-        for (int64_t e : error) total += e;
-        if (total < best_total) {
-            best_total = total, best_bank_of = bank_of, best_banks = banks;
-        } else if (round > 0) {
-            break;
-        }
-        if (total == 0) break;
-        shared_fit(picture, bank_of, &banks);
-        for (int k = 0; k < IMPORT_BANKS; k++) bank_fit(bank_points(picture, bank_of, k), true, &banks[k]);
+    // Both first groupings are refined; the better is kept.
+    Banking best = {std::vector<int>(), banks, INT64_MAX};
+    if (cells) {
+        Banking grouped = {cells_group(picture, std::min(IMPORT_BANKS, cells)), banks, 0};
+        for (int k = 0; k < IMPORT_BANKS; k++) bank_fit(bank_points(picture, grouped.bank_of, k), false, FIT_PASSES, &grouped.banks[k]);
+        refine(picture, &grouped);
+        Banking split = {std::vector<int>(), banks, 0};
+        banks_split(picture, IMPORT_BANKS, &split.bank_of, &split.banks);
+        refine(picture, &split);
+        best = split.total < grouped.total ? split : grouped;
     }
-    bank_of = best_bank_of, banks = best_banks;
+    std::vector<int> bank_of = best.bank_of;
+    banks = best.banks;
 
     // 5. The pixels and the colours: slot j of bank k is entry 16k + j.
+    // A cell the picture only partly covers shows its bank's colour 0 beyond the picture's edge.
     std::vector<int> bank_at(CELLS * CELLS, 0);
-    for (int cell = 0; cell < cells; cell++) bank_at[picture.where[cell]] = bank_of[cell];
+    for (int cell = 0; cell < cells; cell++) {
+        int where = picture.where[cell];
+        bank_at[where] = bank_of[cell];
+        for (int y = 0; y < CELL; y++)
+            std::memset(&page->pixels[(where / CELLS * CELL + y) * PAGE_SIZE + where % CELLS * CELL], SLOTS * bank_of[cell], CELL);
+    }
     std::vector<uint8_t> seen(1 << 18, 0);   // 1: a 6-bit colour of the picture, 2: not kept exactly
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
