@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "files/file_read.h"
 #include "platform/dac.h"
 #include "platform/png.h"
+#include "bench_inputs.h"
 #include "targets.h"
 
 namespace {
@@ -65,33 +65,20 @@ void import_file(benchmark::State& state, const std::string& path, bool dither) 
 
 // A smooth field of 6144 colours at 6 bits, as BM_picture_reduce takes.
 void BM_bank_import_smooth(benchmark::State& state) {
-    PngImage image;
-    image.width = image.height = 256;
-    for (int y = 0; y < 256; y++)
-        for (int x = 0; x < 256; x++)
-            for (int v : {x, y, (x + y) / 2, 255}) image.pixels.push_back(static_cast<uint8_t>(v));
-    import_picture(state, image, state.range(0) != 0);
+    import_picture(state, bench_smooth_picture(), state.range(0) != 0);
 }
 BENCHMARK(BM_bank_import_smooth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int register_files() {
-    const char* list = std::getenv("VELDINE_BENCH_PICTURES");
-    if (!list) return 0;
-    std::string rest = list;
-    int count = 0;
-    while (!rest.empty()) {
-        size_t colon = rest.find(':');
-        std::string path = rest.substr(0, colon);
-        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-        if (path.empty()) continue;
+    std::vector<std::string> paths = bench_paths("VELDINE_BENCH_PICTURES");
+    for (const std::string& path : paths) {
         std::string base = path.substr(path.rfind('/') + 1);
         for (bool dither : {false, true})
             benchmark::RegisterBenchmark(("BM_bank_import_file/" + base + (dither ? "/dither" : "")).c_str(), import_file,
                                          path, dither)
                 ->Unit(benchmark::kMillisecond);
-        count++;
     }
-    return count;
+    return static_cast<int>(paths.size());
 }
 
 const int registered = register_files();

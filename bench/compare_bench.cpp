@@ -3,9 +3,10 @@
 // without it nothing is registered and the suite runs as usual.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "bench_inputs.h"
 #include "files/pcx_load.h"
 #include "platform/start_values.h"
 #include "ui/geometry.h"
@@ -21,21 +22,13 @@ void pcx_load_file(benchmark::State& state, const std::string& path) {
 }
 
 int register_files() {
-    const char* list = std::getenv("VELDINE_BENCH_PCX");
-    if (!list) return 0;
-    std::string rest = list;
-    int count = 0;
-    while (!rest.empty()) {
-        size_t colon = rest.find(':');
-        std::string path = rest.substr(0, colon);
-        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-        if (path.empty()) continue;
+    std::vector<std::string> paths = bench_paths("VELDINE_BENCH_PCX");
+    for (const std::string& path : paths) {
         std::string base = path.substr(path.rfind('/') + 1);
         benchmark::RegisterBenchmark(("BM_pcx_load_file/" + base).c_str(), pcx_load_file, path)
             ->Unit(benchmark::kMicrosecond);
-        count++;
     }
-    return count;
+    return static_cast<int>(paths.size());
 }
 
 const int registered = register_files();

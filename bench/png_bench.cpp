@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_inputs.h"
 #include "files/color_reduce.h"
 #include "files/png_picture.h"
 #include "platform/png.h"
@@ -47,11 +48,7 @@ BENCHMARK(BM_page_load_png)->Unit(benchmark::kMicrosecond);
 
 // A smooth field of 6144 colours at 6 bits: the median cut and the nearest-entry search at work.
 void BM_picture_reduce(benchmark::State& state) {
-    PngImage image;
-    image.width = image.height = 256;
-    for (int y = 0; y < 256; y++)
-        for (int x = 0; x < 256; x++)
-            for (int v : {x, y, (x + y) / 2, 255}) image.pixels.push_back(static_cast<uint8_t>(v));
+    PngImage image = bench_smooth_picture();
     auto page = std::make_unique<PagePicture>();
     for (auto _ : state) {
         picture_reduce(image, page.get());
