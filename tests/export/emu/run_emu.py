@@ -74,24 +74,27 @@ def run_mednafen(module, rom, timeout=30):
             if wid is None:
                 raise RuntimeError("mednafen opened no window:\n" + open(log.name).read())
             snaps, frames = os.path.join(home, "snaps"), []
+
+            # Snapshots are numbered from 0000 under a name of the system's.
+            def snapshot():
+                suffix = f"-{len(frames):04d}.png"
+                names = [n for n in os.listdir(snaps) if n.endswith(suffix)] if os.path.isdir(snaps) else []
+                return names and _complete_png(os.path.join(snaps, names[0])) and os.path.join(snaps, names[0])
             deadline = time.monotonic() + timeout
             while time.monotonic() < deadline:
                 time.sleep(0.3)
-                subprocess.run(["xdotool", "key", "--window", wid, "F9"], env=env, check=True)
-                # Snapshots are numbered from 0000 under a name of the system's.
-                def snapshot():
-                    names = sorted(n for n in os.listdir(snaps) if n.endswith(f"-{len(frames):04d}.png")) \
-                        if os.path.isdir(snaps) else []
-                    return names and _complete_png(os.path.join(snaps, names[0])) and os.path.join(snaps, names[0])
-                path = _until(snapshot, 10)
+                # A key sent while the window is still starting can be lost: then F9 again.
+                subprocess.run(["xdotool", "key", "--window", wid, "F9"], env=env, check=True, capture_output=True)
+                path = _until(snapshot, 3)
                 if not path:
-                    raise RuntimeError("mednafen wrote no snapshot")
+                    continue
                 with Image.open(path) as image:
                     frames.append(image.convert("RGB"))
                 drawn = any(low != high for low, high in frames[-1].getextrema())
                 if drawn and len(frames) > 1 and frames[-1].tobytes() == frames[-2].tobytes():
                     return frames[-1]
-            raise RuntimeError("mednafen's frame did not settle")
+            raise RuntimeError(f"mednafen's frame did not settle in {timeout} s ({len(frames)} snapshots):\n"
+                               + open(log.name).read()[-2000:])
         finally:
             emulator.kill()
             emulator.wait()
