@@ -9,6 +9,7 @@
 
 #include "files/export_text.h"
 #include "files/map_bin.h"
+#include "page/cell_banks.h"
 
 namespace {
 
@@ -92,40 +93,44 @@ bool region_check(const ExportOptions& o, ExportResult* result) {
 }
 
 // Step 1: each cell's pixel values and bank, row of cells by row of cells as the bank check goes.
-// The first pixel of a UI colour or of a second bank refuses, naming its place.
+// The first cell with a UI colour or a second bank refuses, naming its place; the pixels marked
+// are the ones the cell rule says offend.
 bool cells_scan(const uint8_t* page, Work* w, ExportResult* result) {
     for (int cy = 0; cy < CELLS; cy++)
         for (int cx = 0; cx < CELLS; cx++) {
-            int n = cy * CELLS + cx, ref = NO_BANK;
+            int n = cy * CELLS + cx;
+            const uint8_t* top_left = page + cy * 8 * SIDE + cx * 8;
             for (int i = 0; i < 64; i++) {
-                int x = cx * 8 + i % 8, y = cy * 8 + i / 8;
-                uint8_t v = page[y * SIDE + x];
+                uint8_t v = top_left[i / 8 * SIDE + i % 8];
                 w->pixels[n][i] = v & 15;
-                if (v >= 240) {
-                    refuse(result, REFUSE_UI,
-                           text_of("UI COLOUR %d,%d (page pixel %d,%d is colour %d, one of the UI colours 240..255)",
-                                   x, y, x, y, v),
-                           text_of("UI %d,%d", x, y));
-                    refuse_at(result, page, cx, cy, [](uint8_t p) { return p >= 240; });
-                    return false;
-                }
-                if ((v & 15) == 0) {
-                    w->summary.backdrop_pixels[v >> 4]++;
-                    continue;
-                }
-                if (ref == NO_BANK) ref = v >> 4;
-                if (v >> 4 == ref) continue;
+                if (color_clear(v)) w->summary.backdrop_pixels[color_bank(v)]++;
+            }
+            CellBanks cell = cell_banks(top_left, SIDE);
+            if (cell.ui) {
+                int i = 0;
+                while (!color_ui(top_left[i / 8 * SIDE + i % 8])) i++;
+                int x = cx * 8 + i % 8, y = cy * 8 + i / 8;
+                refuse(result, REFUSE_UI,
+                       text_of("UI COLOUR %d,%d (page pixel %d,%d is colour %d, one of the UI colours 240..255)",
+                               x, y, x, y, top_left[i / 8 * SIDE + i % 8]),
+                       text_of("UI %d,%d", x, y));
+            } else if (cell.mixed()) {
+                std::string banks;
+                for (int b = 0, left = std::popcount(cell.banks); b <= BANK_LAST_USER; b++)
+                    if (cell.banks >> b & 1) banks += text_of(--left == 0 ? " and %d" : banks.empty() ? " %d" : ", %d", b);
                 std::string brief = text_of("MIXED %d,%d", cx, cy);
                 if (brief.size() > 10) brief = text_of("MIX %d,%d", cx, cy);
                 refuse(result, REFUSE_MIXED,
-                       text_of("MIXED BANKS %d,%d (the cell at page pixel %d,%d holds colours of banks %d and %d)",
-                               cx, cy, cx * 8, cy * 8, ref, v >> 4),
+                       text_of("MIXED BANKS %d,%d (the cell at page pixel %d,%d holds colours of banks%s)", cx, cy,
+                               cx * 8, cy * 8, banks.c_str()),
                        brief);
-                refuse_at(result, page, cx, cy, [ref](uint8_t p) { return (p & 15) != 0 && p >> 4 != ref; });
-                return false;
+            } else {
+                w->bank[n] = cell.banks ? cell.majority : NO_BANK;
+                if (!cell.banks) w->summary.blank_cells++;
+                continue;
             }
-            w->bank[n] = ref;
-            if (ref == NO_BANK) w->summary.blank_cells++;
+            refuse_at(result, page, cx, cy, [&cell](uint8_t v) { return pixel_offends(v, cell); });
+            return false;
         }
     return true;
 }

@@ -299,6 +299,14 @@ TEST(ExportRefusals, EachNamesItsPlaceAndWritesNothing) {
             p.cell(8, 5, 0, 0) = 200;   // a later cell, also mixed, is not named
             p.cell(8, 5, 1, 0) = 17;
         }, none);
+    add("mixed three ways: the marks are the pixels outside the bank most of them use", REFUSE_MIXED,
+        "MIXED 2,0", "MIXED BANKS 2,0 (the cell at page pixel 16,0 holds colours of banks 2, 5 and 9)", 16, 0,
+        (1ull << 0) | (1ull << 7),
+        [](Page& p) {
+            p.cell(2, 0, 0, 0) = 33;
+            for (int c = 1; c < 4; c++) p.cell(2, 0, c, 0) = 90;
+            p.cell(2, 0, 7, 0) = 145;
+        }, none);
     add("mixed in the last cell: the short form shortens", REFUSE_MIXED, "MIX 31,31", "MIXED BANKS 31,31", 248,
         248, 1ull << 63, [](Page& p) { p.cell(31, 31, 0, 0) = 17, p.cell(31, 31, 7, 7) = 33; }, none);
     add("a UI colour, named by its pixel", REFUSE_UI, "UI 25,12", "UI COLOUR 25,12 (page pixel 25,12 is colour 245",
