@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/export_command.h"
 #include "app/startup.h"
 #include "app/state_dump.h"
 #include "platform/headless_host.h"
@@ -60,6 +61,11 @@ int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
     if (host_options.help) {
         std::fputs(host_usage(), stdout);
         return 0;
+    }
+    if (!host_options.export_target.empty()) {
+        // Without a window or a script: the host's services only read and write files.
+        headless_host_select();
+        return export_command(rest, err);
     }
     if (!script_setup(err, script)) return 2;
     state_writer = state_dump_write;

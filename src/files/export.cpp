@@ -324,9 +324,10 @@ void warnings_find(const uint8_t* palette, const ExportOptions& o, Work* w) {
     uint16_t backdrop = colour_pack(o.target, palette);
     for (int k = 1; k < 15; k++)
         if (s.backdrop_pixels[k] && colour_pack(o.target, palette + 48 * k) != backdrop)
-            s.warnings.push_back(text_of("colour %d (colour 0 of bank %d) differs from colour 0: its %d pixels "
-                                         "show the backdrop, colour 0",
-                                         16 * k, k, s.backdrop_pixels[k]));
+            s.warnings.push_back(text_of("colour %d (colour 0 of bank %d) differs from colour 0: its %d %s "
+                                         "the backdrop, colour 0",
+                                         16 * k, k, s.backdrop_pixels[k],
+                                         s.backdrop_pixels[k] == 1 ? "pixel shows" : "pixels show"));
     if (o.map) {
         int wrapped = 0;
         for (int i = 0; i < MAP_SIDE * MAP_SIDE; i++)

@@ -14,3 +14,11 @@ std::string bin_encode(const uint16_t* cells, bool big_endian) {
         }
     return out;
 }
+
+const char* bin_decode(const uint8_t* bytes, size_t size, uint16_t* cells) {
+    if (size != BIN_BYTES) return BIN_BAD_SIZE;
+    for (int y = 0; y < TMX_MAP_SIDE; y++)
+        for (int x = 0; x < TMX_MAP_SIDE; x++, bytes += 2)
+            cells[x * TMX_MAP_SIDE + y] = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    return nullptr;
+}

@@ -84,6 +84,20 @@ const Option options[] = {
      "headless run keeps one only with this)"},
     {"autosave", 0, "N", number(&o.autosave, 1, 3600, "--autosave needs a whole number of seconds from 1 to 3600"),
      "while there is unsaved work, keep the session every N seconds\n(1..3600, default 30)"},
+    {"export", 0, "TARGET", text(&o.export_target, "--export needs a target: gba, snes or md"),
+     "write PICTURE's tiles, palettes and screen for gba, snes or md as\nNAME.CHR .PAL .SCR .MTL .TXT "
+     "(NAME: PICTURE's name without its\nextension), without a window; status 0 written, 2 refused (the\n"
+     "reason on one line), 1 not written"},
+    {"no-flip", 0, nullptr, flag(&o.no_flip), "export: find no cell as a flipped copy of a tile"},
+    {"no-dedupe", 0, nullptr, flag(&o.no_dedupe), "export: tile n is cell n, no tile shared"},
+    {"tile-base", 0, "N", number(&o.tile_base, 0, 2047, "--tile-base needs a whole number from 0 to 2047"),
+     "export: the first tile's number in the entries (default 0)"},
+    {"map", 0, "FILE", text(&o.map, "--map needs a map file"),
+     "export: also the map of FILE (.TMX, or .BIN as the map screen\nwrites it) as NAME.MAP"},
+    {"region", 0, "X,Y,W,H", text(&o.region, "--region needs X,Y,W,H"),
+     "export: also that region of the map (in map cells) as hardware\nentries, NAME.REG"},
+    {"out", 0, "DIR", text(&o.out, "--out needs a directory"),
+     "export: the directory written (default: the current one)"},
     {"help", 'h', nullptr, flag(&o.help), "show this text"},
     {"version", 'V', nullptr, flag(&o.version), "show the version"},
 };
@@ -242,5 +256,15 @@ bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::st
         *error = "--headless-fail works only with --headless";
         return false;
     }
+    const struct {
+        bool given;
+        const char* name;
+    } export_only[] = {{o.no_flip, "--no-flip"}, {o.no_dedupe, "--no-dedupe"}, {o.tile_base != 0, "--tile-base"},
+                       {!o.map.empty(), "--map"}, {!o.region.empty(), "--region"}, {!o.out.empty(), "--out"}};
+    for (const auto& e : export_only)
+        if (e.given && o.export_target.empty()) {
+            *error = std::string(e.name) + " works only with --export";
+            return false;
+        }
     return true;
 }

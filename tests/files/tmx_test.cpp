@@ -93,6 +93,25 @@ TEST(MapBin, RowByRowLittleEndian) {
     EXPECT_EQ(cell(0, 0), 0);
 }
 
+TEST(MapBin, BigEndianAndReadBack) {
+    Cells m = random_map(7, 5, any_value);
+    at(m, 1, 0) = 0x0102;
+    std::string big = bin_encode(m.data(), true);
+    EXPECT_EQ(static_cast<uint8_t>(big[2]), 0x01) << "high byte first";
+    std::string bin = bin_encode(m.data());
+    Cells back(SIDE * SIDE, 1);
+    EXPECT_EQ(bin_decode(reinterpret_cast<const uint8_t*>(bin.data()), bin.size(), back.data()), nullptr);
+    EXPECT_EQ(back, m);
+    // Any other size is refused and the cells stay as they were.
+    Cells untouched(SIDE * SIDE, 5);
+    for (size_t size : {size_t{0}, bin.size() - 1, bin.size() + 2}) {
+        std::string other = bin;
+        other.resize(size);
+        EXPECT_STREQ(bin_decode(reinterpret_cast<const uint8_t*>(other.data()), size, untouched.data()), BIN_BAD_SIZE);
+    }
+    EXPECT_EQ(untouched, Cells(SIDE * SIDE, 5));
+}
+
 // The maps of make_tmx_fixtures.py: gid (7x + 13y) mod 257 at (x, y) within the map, empty
 // beyond it; tile 0 (gid 1) loads as 256.
 TEST(TmxRead, MapsAsTiledWritesThem) {

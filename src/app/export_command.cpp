@@ -1,0 +1,80 @@
+#include "app/export_command.h"
+
+#include <strings.h>
+
+#include <string>
+#include <vector>
+
+#include "files/export_files.h"
+#include "files/picture_file.h"
+#include "platform/options.h"
+
+namespace {
+
+// "X,Y,W,H" as four whole numbers.
+bool region_parse(const std::string& text, ExportOptions* o) {
+    int x, y, w, h, end = 0;
+    if (std::sscanf(text.c_str(), "%d,%d,%d,%d%n", &x, &y, &w, &h, &end) != 4 || end != (int)text.size() ||
+        text.find_first_of(" +\t") != std::string::npos)
+        return false;
+    o->region = true;
+    o->region_x = x, o->region_y = y, o->region_w = w, o->region_h = h;
+    return true;
+}
+
+}  // namespace
+
+int export_command(const std::vector<char*>& args, FILE* err) {
+    const HostOptions& h = host_options;
+    ExportOptions o;
+    o.target = -1;
+    for (int t = 0; t < TARGET_COUNT; t++)
+        if (strcasecmp(h.export_target.c_str(), export_targets[t].option) == 0) o.target = t;
+    if (o.target < 0) {
+        std::fprintf(err, "veldine: unknown export target '%s' (gba, snes or md)\n", h.export_target.c_str());
+        return 2;
+    }
+    if (args.size() != 2) {
+        std::fprintf(err, "veldine: --export needs one PICTURE (%s)\n", args.size() < 2 ? "none given" : "more given");
+        return 2;
+    }
+    const char* picture = args[1];
+    o.flip = !h.no_flip;
+    o.dedupe = !h.no_dedupe;
+    o.tile_base = h.tile_base;
+    if (!h.region.empty() && !region_parse(h.region, &o)) {
+        std::fprintf(err, "veldine: --region needs four whole numbers X,Y,W,H, not '%s'\n", h.region.c_str());
+        return 2;
+    }
+    int reduced = 0;
+    bool whole = true;
+    if (const char* refused = picture_load(picture, &reduced, &whole)) {
+        std::fprintf(err, "veldine: cannot load '%s': %s\n", picture, refused);
+        return 2;
+    }
+    static std::vector<uint16_t> map;
+    if (!h.map.empty()) {
+        map.assign(size_t{512} * 512, 0);
+        if (const char* refused = export_map_read(h.map.c_str(), map.data())) {
+            std::fprintf(err, "veldine: cannot load map '%s': %s\n", h.map.c_str(), refused);
+            return 2;
+        }
+        o.map = map.data();
+    }
+    std::string name = export_stem(picture);
+    ExportResult result;
+    export_page(o, name, &result);
+    if (result.refusal != REFUSE_NONE) {
+        std::fprintf(err, "veldine: cannot export '%s' for the %s: %s\n", picture, export_targets[o.target].name,
+                     result.reason.c_str());
+        return 2;
+    }
+    std::string failed;
+    if (const char* reason = export_write(h.out, name, result, &failed)) {
+        std::fprintf(err, "veldine: cannot write '%s': %s\n", export_path(h.out, name, failed).c_str(), reason);
+        return 1;
+    }
+    if (reduced > 0) std::fprintf(err, "veldine: warning: %d colours of '%s' were reduced to the nearest ones\n", reduced, picture);
+    for (const std::string& w : result.summary.warnings) std::fprintf(err, "veldine: warning: %s\n", w.c_str());
+    return 0;
+}

@@ -1,0 +1,150 @@
+// veldine --export through the real binary: the files it writes for each set of options are the
+// encoder's bytes for the picture, a map given as .BIN or .TMX comes along, and every refusal or
+// failure is one line and its status, with nothing written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "files/export.h"
+#include "files/map_bin.h"
+#include "files/pcx.h"
+#include "files/tmx.h"
+#include "support/e2e.h"
+
+namespace {
+
+constexpr int SIDE = 256, MAP_SIDE = 512;
+
+struct Picture {
+    std::vector<uint8_t> page = std::vector<uint8_t>(SIDE * SIDE, 0);
+    std::vector<uint8_t> palette = std::vector<uint8_t>(768, 0);
+};
+
+// Cells of banks 0, 2 and 9, one the mirror image of another, and colour 0 not black.
+Picture picture() {
+    Picture p;
+    for (int i = 0; i < 64; i++) {
+        p.page[(8 + i / 8) * SIDE + i % 8] = (uint8_t)(i % 5 == 0 ? 0 : 33 + i % 15);
+        p.page[(8 + i / 8) * SIDE + 15 - i % 8] = (uint8_t)(i % 5 == 0 ? 0 : 145 + i % 15);
+        p.page[(40 + i / 8) * SIDE + 200 + i % 8] = (uint8_t)(i % 3);
+    }
+    for (int i = 0; i < 240 * 3; i++) p.palette[i] = (uint8_t)((i * 7) % 64);
+    return p;
+}
+
+void write_picture(const std::string& path, const Picture& p) {
+    std::vector<uint8_t> pcx = pcx_encode(p.page.data(), p.palette.data());
+    write_file(path, std::string(pcx.begin(), pcx.end()));
+}
+
+std::vector<uint16_t> a_map() {
+    std::vector<uint16_t> m(MAP_SIDE * MAP_SIDE, 0);
+    for (int x = 0; x < 40; x++) m[x * MAP_SIDE + 3] = (uint16_t)(x % 7 + 16);
+    m[5 * MAP_SIDE + 4] = 17 | 0x8000;
+    return m;
+}
+
+TEST(ExportCommand, WritesTheEncodersFilesForEachSetOfOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        ExportOptions options;
+        const char* map;   // "" none, else the map file's name
+    } cases[] = {
+        {{"--export", "gba"}, {}, ""},
+        {{"--export", "SNES", "--no-flip"}, {TARGET_SNES, false, true, 0}, ""},
+        {{"--export=md", "--no-dedupe", "--tile-base", "100"}, {TARGET_MD, true, false, 100}, ""},
+        {{"--export", "gba", "--map", "level.bin", "--region", "2,3,20,2"}, {}, "level.bin"},
+        {{"--export", "md", "--tile-base=7", "--map", "level.tmx"}, {TARGET_MD, true, true, 7}, "level.tmx"},
+    };
+    Picture p = picture();
+    std::vector<uint16_t> map = a_map();
+    for (Case& c : cases) {
+        std::string dir = make_temp_dir(), out = dir + "/out";
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+        write_picture(dir + "/Hero.pcx", p);
+        write_file(dir + "/level.bin", bin_encode(map.data()));
+        write_file(dir + "/level.tmx", tmx_encode(map.data(), "level.png"));
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--out", "out", "Hero.pcx"});
+        RunResult r = run_binary(args, "", dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        ExportOptions o = c.options;
+        if (*c.map) o.map = map.data();
+        if (c.args.size() > 5 && c.args[4] == "--region")
+            o.region = true, o.region_x = 2, o.region_y = 3, o.region_w = 20, o.region_h = 2;
+        ExportResult want;
+        export_encode(p.page.data(), p.palette.data(), o, "Hero", &want);
+        ASSERT_EQ(want.refusal, REFUSE_NONE) << want.reason;
+        std::vector<std::string> names;
+        for (const ExportFile& f : want.files) {
+            names.push_back("Hero." + f.ext);
+            EXPECT_TRUE(read_file(out + "/Hero." + f.ext) == f.bytes) << "Hero." << f.ext;
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names_in(out), names);
+    }
+}
+
+TEST(ExportCommand, RefusalsAndBadArgumentsAreOneLineAndWriteNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"--export", "gba", "mixed.pcx"}, 2,
+         "veldine: cannot export 'mixed.pcx' for the GBA: MIXED BANKS 7,5 (the cell at page pixel 56,40 holds "
+         "colours of banks 3 and 5)\n"},
+        {{"--export", "nes", "Hero.pcx"}, 2, "veldine: unknown export target 'nes' (gba, snes or md)\n"},
+        {{"--export", "gba"}, 2, "veldine: --export needs one PICTURE (none given)\n"},
+        {{"--export", "gba", "Hero.pcx", "mixed.pcx"}, 2, "veldine: --export needs one PICTURE (more given)\n"},
+        {{"--export", "gba", "none.pcx"}, 2, "veldine: cannot load 'none.pcx': CAN'T READ\n"},
+        {{"--export", "gba", "--map", "short.bin", "Hero.pcx"}, 2, "veldine: cannot load map 'short.bin': BAD SIZE\n"},
+        {{"--export", "gba", "--map", "Hero.pcx", "Hero.pcx"}, 2, "veldine: cannot load map 'Hero.pcx': NOT TMX\n"},
+        {{"--export", "gba", "--region", "1,2,3", "Hero.pcx"}, 2,
+         "veldine: --region needs four whole numbers X,Y,W,H, not '1,2,3'\n"},
+        {{"--export", "md", "--map", "level.bin", "--region", "0,0,33,1", "Hero.pcx"}, 2,
+         "veldine: cannot export 'Hero.pcx' for the MD: BAD REGION 0,0,33,1 (a Mega Drive plane row holds 64 "
+         "entries: W at most 32)\n"},
+        {{"--export", "gba", "--tile-base", "2048", "Hero.pcx"}, 2,
+         "veldine: --tile-base needs a whole number from 0 to 2047\n"},
+        {{"--no-dedupe", "Hero.pcx"}, 2, "veldine: --no-dedupe works only with --export\n"},
+        {{"--export", "gba", "--out", "missing", "Hero.pcx"}, 1, "veldine: cannot write 'missing/Hero.CHR': ERROR\n"},
+    };
+    for (const Case& c : cases) {
+        std::string dir = make_temp_dir();
+        SCOPED_TRACE(c.says);
+        Picture mixed = picture();
+        mixed.page[40 * SIDE + 56] = 49;
+        mixed.page[41 * SIDE + 60] = 85;
+        write_picture(dir + "/mixed.pcx", mixed);
+        write_picture(dir + "/Hero.pcx", picture());
+        write_file(dir + "/short.bin", std::string(100, '\0'));
+        std::vector<uint16_t> map = a_map();
+        write_file(dir + "/level.bin", bin_encode(map.data()));
+        std::vector<std::string> before = names_in(dir);
+        RunResult r = run_binary(c.args, "", dir);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.says);
+        EXPECT_EQ(names_in(dir), before);
+    }
+}
+
+TEST(ExportCommand, WarningsGoToStandardErrorAndTheFilesAreWritten) {
+    std::string dir = make_temp_dir();
+    Picture p = picture();
+    p.page[0] = 32;   // colour 0 of bank 2, which is not colour 0's colour
+    write_picture(dir + "/w.pcx", p);
+    RunResult r = run_binary({"--export", "snes", "w.pcx"}, "", dir);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "veldine: warning: colour 32 (colour 0 of bank 2) differs from colour 0: its 1 pixel shows "
+                     "the backdrop, colour 0\n");
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"w.CHR", "w.MTL", "w.PAL", "w.SCR", "w.TXT", "w.pcx"}));
+}
+
+}  // namespace
