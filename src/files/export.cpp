@@ -9,7 +9,7 @@
 
 #include "files/export_text.h"
 #include "files/map_bin.h"
-#include "page/cell_banks.h"
+#include "ui/cell_banks.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // Colour 0 of every hardware palette is transparent and shows the backdrop, so a pixel whose
 // value is 16k (colour 0 of bank k) takes no bank: a cell is one tile when all its other pixels
 // lie in one bank, and a cell of such pixels only is blank and uses no bank (the cell rule of
-// page/cell_banks.h).
+// ui/cell_banks.h).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -9,13 +9,14 @@
 #include "doc/palette_store.h"
 #include "files/file_read.h"
 #include "files/map_bin.h"
-#include "files/page_pixels.h"
 #include "files/tmx.h"
 #include "platform/safe_write.h"
+#include "ui/geometry.h"
+#include "ui/overlays.h"
 
 void export_page(const ExportOptions& options, const std::string& name, ExportResult* result) {
     static uint8_t page[PAGE_SIZE * PAGE_SIZE];
-    page_get(page_x, page_y, page);
+    page_read(page);
     export_encode(page, palette, options, name, result);
 }
 

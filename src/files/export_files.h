@@ -6,8 +6,7 @@
 
 #include "files/export.h"
 
-// The page (read from the screen: the caller takes the cursor and the view frame off it) and the
-// palette encoded as `options` ask, the files named for `name`.
+// The page (as it is under the overlays) and the palette encoded as `options` ask, the files named for `name`.
 void export_page(const ExportOptions& options, const std::string& name, ExportResult* result);
 
 // Reads the map file `path` into `cells` (512 x 512): a .BIN (any case) as the map screen writes
