@@ -28,25 +28,20 @@ bool cell_in_view(int i) {
     return x + CELL_SIDE > view_x && x < view_x + zoom_cells && y + CELL_SIDE > view_y && y < view_y + zoom_cells;
 }
 
-// Page pixel (px, py) of the frame in colour 245, unless something is drawn over it there.
-static void border_pixel(int px, int py) {
-    uint8_t& shown = frame[(page_y + py) * SURFACE_W + page_x + px];
-    if (shown == cells_page[py * PAGE_SIZE + px]) shown = UI_GREEN;
+// One row of the page in the frame: colour 245 on the rings, but where the surface shows something
+// drawn over the page. A select without branches over arrays that do not overlap, which the
+// compiler turns into vector code.
+static void ring_row(uint8_t* __restrict shown, const uint8_t* __restrict page, const uint8_t* __restrict ring) {
+    for (int px = 0; px < PAGE_SIZE; px++) {
+        const uint8_t s = shown[px];
+        const uint8_t take = uint8_t((s == page[px] ? 0xFF : 0) & ring[px]);
+        shown[px] = uint8_t((s & ~take) | (UI_GREEN & take));
+    }
 }
 
 static void borders_draw() {
-    for (int i = 0; i < PAGE_CELLS * PAGE_CELLS; i++) {
-        if (!page_cells[i].bad()) continue;
-        const int x = i % PAGE_CELLS * CELL_SIDE, y = i / PAGE_CELLS * CELL_SIDE;
-        for (int k = 0; k < CELL_SIDE; k++) {
-            border_pixel(x + k, y);
-            border_pixel(x + k, y + CELL_SIDE - 1);
-        }
-        for (int k = 1; k < CELL_SIDE - 1; k++) {
-            border_pixel(x, y + k);
-            border_pixel(x + CELL_SIDE - 1, y + k);
-        }
-    }
+    for (int py = 0; py < PAGE_SIZE; py++)
+        ring_row(frame + (page_y + py) * SURFACE_W + page_x, cells_page + py * PAGE_SIZE, cells_ring + py * PAGE_SIZE);
 }
 
 // Whether the cursor's arrow (not the pixels around it in its 7 x 8 square) covers screen (x, y).
@@ -55,18 +50,21 @@ static bool arrow_covers(int x, int y) {
     return cursor_up && c >= 0 && c < 7 && r >= 0 && r < 8 && cursor_arrow[4 + r * 7 + c] != 0;
 }
 
+static void marker_draw(const MarkerRect& m) {
+    const bool near_arrow = cursor_up && m.x2 >= mouse_x && m.x1 < mouse_x + 7 && m.y2 >= mouse_y && m.y1 < mouse_y + 8;
+    for (int y = m.y1; y <= m.y2; y++)
+        for (int x = m.x1; x <= m.x2; x++)
+            if (!near_arrow || !arrow_covers(x, y)) frame[y * SURFACE_W + x] = UI_GREEN;
+}
+
 // The markers of the window's offending pixels, of every cell or of cell `only` alone.
 static void markers_draw(int only) {
     for (int j = 0; j < zoom_cells; j++)
         for (int i = 0; i < zoom_cells; i++) {
             const int px = view_x + i, py = view_y + j;
-            const int cell = py / CELL_SIDE * PAGE_CELLS + px / CELL_SIDE;
-            if (only >= 0 && cell != only) continue;
-            if (!pixel_offends(cells_page[py * PAGE_SIZE + px], page_cells[cell])) continue;
-            const MarkerRect m = marker_rect(i, j);
-            for (int y = m.y1; y <= m.y2; y++)
-                for (int x = m.x1; x <= m.x2; x++)
-                    if (!arrow_covers(x, y)) frame[y * SURFACE_W + x] = UI_GREEN;
+            if (!cells_odd[py * PAGE_SIZE + px]) continue;
+            if (only >= 0 && py / CELL_SIDE * PAGE_CELLS + px / CELL_SIDE != only) continue;
+            marker_draw(marker_rect(i, j));
         }
 }
 

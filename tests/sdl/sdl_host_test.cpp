@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -363,6 +364,40 @@ TEST_F(SdlHost, ShowsTheScreenScaledAndOnlyWhenSomethingChanged) {
         host->present();   // takes in the event
         host->present();
         EXPECT_EQ(window_pixel(300, 300), window_pixel(301, 300)) << "an uncovered window is drawn again";
+        sdl_host_stop();
+    }
+}
+
+// A frame layer (the bank overlay) is shown over the surface, which stays as it is: a change of
+// the layer alone is shown, and without the layer the surface shows again.
+static uint8_t layered[SURFACE_W * SHOWN_H];
+static uint8_t layer_value;
+static const uint8_t* test_layer() {
+    std::memcpy(layered, surface, sizeof layered);
+    layered[50 * SURFACE_W + 50] = layer_value;
+    return layered;
+}
+
+TEST_F(SdlHost, ShowsTheFrameLayerOverTheSurface) {
+    for (const char* renderer : {"", "software"}) {
+        SCOPED_TRACE(*renderer ? "renderer" : "window surface");
+        reset_all();
+        if (*renderer) SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer);
+        open(1);
+        for (int e : {7, 8, 9}) color_table[3 * e + e % 3] = 63;   // 7 green, 8 blue, 9 red
+        surface[50 * SURFACE_W + 50] = 7;
+        layer_value = 8;
+        frame_layer = test_layer;
+        host->present();
+        host->present();
+        EXPECT_EQ(window_pixel(50, 50), 0x0000FFu);
+        layer_value = 9;
+        host->present();
+        EXPECT_EQ(window_pixel(50, 50), 0xFF0000u);
+        EXPECT_EQ(surface[50 * SURFACE_W + 50], 7);
+        frame_layer = nullptr;
+        host->present();
+        EXPECT_EQ(window_pixel(50, 50), 0x00FF00u);
         sdl_host_stop();
     }
 }

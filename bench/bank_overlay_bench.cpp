@@ -1,0 +1,65 @@
+// The bank overlay's cost per shown frame: the page read and compared, the frame composed over a
+// copy of the shown screen, and the cells judged again where the page changed. The page is the
+// worst case: every cell bad, and at level 7 every window cell marked. The targets are set against
+// a 64 KiB copy: a frame copies the shown screen (about five of those), reads and compares the
+// page (three) and selects the rings; judging every cell again on every frame would be several
+// times more.
+#include <benchmark/benchmark.h>
+
+#include "page/bank_overlay.h"
+#include "page/zoom.h"
+#include "platform/display.h"
+#include "platform/start_values.h"
+#include "ui/geometry.h"
+#include "targets.h"
+
+namespace {
+
+void overlay_on_mixed_page() {
+    editor_reset();
+    for (int py = 0; py < 256; ++py)
+        for (int px = 0; px < 256; ++px) put_pixel(page_x + px, page_y + py, (px * 3 + py * 5) % 240);
+    zoom_level = 7;
+    zoom_cells = zoom_table[7].cells;
+    cell_px = zoom_table[7].cell_px;
+    zoom_recentre();
+    bank_overlay_toggle();
+    bank_overlay_frame();
+}
+
+// Nothing changed since the last frame: the page is read and found as it was.
+void BM_bank_overlay_idle_frame(benchmark::State& state) {
+    overlay_on_mixed_page();
+    const double seconds = timed_loop(state, [] { benchmark::DoNotOptimize(bank_overlay_frame()); });
+    state.counters["bad_cells"] = bad_cell_count;
+    report_target(state, "x_floor", seconds / floor_page_seconds(), 80);
+}
+BENCHMARK(BM_bank_overlay_idle_frame)->Unit(benchmark::kMicrosecond);
+
+// A pen stroke's frame: one pixel changed, its cell judged again.
+void BM_bank_overlay_pen_frame(benchmark::State& state) {
+    overlay_on_mixed_page();
+    uint8_t colour = 1;
+    const double seconds = timed_loop(state, [&colour] {
+        put_pixel(page_x + 100, page_y + 100, colour ^= 1);
+        benchmark::DoNotOptimize(bank_overlay_frame());
+    });
+    report_target(state, "x_floor", seconds / floor_page_seconds(), 80);
+}
+BENCHMARK(BM_bank_overlay_pen_frame)->Unit(benchmark::kMicrosecond);
+
+// A change of the whole page (a load, an undo of a fill): every cell judged again.
+void BM_bank_overlay_whole_page_frame(benchmark::State& state) {
+    overlay_on_mixed_page();
+    uint8_t shift = 0;
+    const double seconds = timed_loop(state, [&shift] {
+        shift++;
+        for (int py = 0; py < 256; ++py)
+            for (int px = 0; px < 256; ++px) put_pixel(page_x + px, page_y + py, (px * 3 + py * 5 + shift) % 240);
+        benchmark::DoNotOptimize(bank_overlay_frame());
+    });
+    report_target(state, "x_floor", seconds / floor_page_seconds(), 500);
+}
+BENCHMARK(BM_bank_overlay_whole_page_frame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
