@@ -20,7 +20,7 @@ namespace {
 
 // PSNR of the page as the window shows it against the picture's top-left 256x256 in 8-bit RGB
 // (alpha over black, as both imports take it).
-double psnr(const PngImage& image, const PagePicture& page) {
+double psnr(const PngImage& image, const Picture& page) {
     int w = std::min(image.width, PAGE_SIZE), h = std::min(image.height, PAGE_SIZE);
     double squares = 0;
     for (int y = 0; y < h; y++)
@@ -44,7 +44,7 @@ double psnr(const PngImage& image, const PagePicture& page) {
 }
 
 void import_picture(benchmark::State& state, const PngImage& image, bool dither) {
-    auto page = std::make_unique<PagePicture>();
+    auto page = std::make_unique<Picture>();
     double seconds = timed_loop(state, [&] { bank_import(image, dither, page.get()); });
     state.counters["psnr_db"] = psnr(image, *page);
     picture_reduce(image, page.get());

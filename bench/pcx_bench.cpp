@@ -90,10 +90,12 @@ const PictureFile& large_picture() {
 size_t large_picture_head() {
     static const size_t head = [] {
         const PictureFile& file = large_picture();
-        static PcxPicture picture;
-        PcxRows rows = pcx_rows_start(file.bytes.data());
+        static Picture picture;
+        PcxHeader header;
+        pcx_header_read(file.bytes.data(), file.bytes.size(), &header);
+        PcxRows rows = pcx_rows_start(header);
         return PCX_HEADER_BYTES + pcx_rows_decode(&rows, file.bytes.data() + PCX_HEADER_BYTES,
-                                                  file.bytes.size() - PCX_HEADER_BYTES, true, picture.page);
+                                                  file.bytes.size() - PCX_HEADER_BYTES, true, picture.pixels);
     }();
     return head;
 }

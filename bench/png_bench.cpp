@@ -49,7 +49,7 @@ BENCHMARK(BM_page_load_png)->Unit(benchmark::kMicrosecond);
 // A smooth field of 6144 colours at 6 bits: the median cut and the nearest-entry search at work.
 void BM_picture_reduce(benchmark::State& state) {
     PngImage image = bench_smooth_picture();
-    auto page = std::make_unique<PagePicture>();
+    auto page = std::make_unique<Picture>();
     for (auto _ : state) {
         picture_reduce(image, page.get());
         benchmark::ClobberMemory();

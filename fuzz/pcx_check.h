@@ -73,7 +73,9 @@ inline const char* pcx_expected_refusal(const uint8_t* data, size_t size) {
 // The page decoded from the data in pieces of 1 to 1024 bytes chosen by `seed`, each next piece
 // twice as long while a row does not fit in what has arrived.
 inline void pcx_decode_in_pieces(const uint8_t* file, size_t size, uint32_t seed, uint8_t* page) {
-    PcxRows rows = pcx_rows_start(file);
+    PcxHeader header;
+    pcx_header_read(file, size, &header);
+    PcxRows rows = pcx_rows_start(header);
     const uint8_t* data = file + PCX_HEADER_BYTES;
     const size_t end = std::min(size - PCX_HEADER_BYTES, PCX_DATA_LIMIT);
     size_t start = 0, arrived = 0, piece = 0;
@@ -89,7 +91,7 @@ inline void pcx_decode_in_pieces(const uint8_t* file, size_t size, uint32_t seed
 
 // nullptr when every promise held for these bytes, else the one that broke.
 inline const char* pcx_decode_check(const uint8_t* data, size_t size) {
-    static PcxPicture picture;
+    static Picture picture;
     static uint8_t page[256 * 256], user_colours[240 * 3];
     std::memset(&picture, 0xA5, sizeof picture);
     const char* refused = pcx_decode(data, size, &picture);
@@ -103,10 +105,10 @@ inline const char* pcx_decode_check(const uint8_t* data, size_t size) {
     }
     const uint8_t* block = data + size - PCX_PALETTE_BYTES;
     for (int i = 0; i < PCX_PALETTE_BYTES; i++)
-        if (picture.palette[i] != block[i] >> 2) return "a palette entry is not the file's";
+        if (picture.colors[i] != block[i] >> 2) return "a palette entry is not the file's";
     if (!pcx_reference_decode(data, size, page, user_colours)) return "the previous loader refused it";
-    if (std::memcmp(picture.page, page, sizeof page) != 0) return "the page is not the previous loader's";
+    if (std::memcmp(picture.pixels, page, sizeof page) != 0) return "the page is not the previous loader's";
     pcx_decode_in_pieces(data, size, static_cast<uint32_t>(size), page);
-    if (std::memcmp(picture.page, page, sizeof page) != 0) return "decoding in pieces gives another page";
+    if (std::memcmp(picture.pixels, page, sizeof page) != 0) return "decoding in pieces gives another page";
     return nullptr;
 }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (image.pixels.size() != pixel_bytes * image.width * image.height) broken("pixels and size disagree");
     if (image.palette.size() % 3 != 0 || image.palette.size() > 768 || (!image.indexed && !image.palette.empty()))
         broken("a palette that cannot be");
-    static PagePicture page;
+    static Picture page;
     picture_reduce(image, &page);
     for (uint8_t p : page.pixels)
         if (p >= REDUCE_COLORS) broken("a page pixel on a UI colour");

@@ -15,6 +15,8 @@
 #include "doc/document.h"
 #include "files/browser.h"
 #include "files/file_read.h"
+#include "files/picture.h"
+#include "files/picture_file.h"
 #include "files/png_picture.h"
 #include "files/tmx.h"
 #include "map/map_view.h"
@@ -235,12 +237,14 @@ bool session_read(const std::string& dir, std::string* message) {
         *message = damaged + MAP_FILE + ": " + map.reason + ")";
         return false;
     }
-    // The page and the colours last: the loader changes nothing when it refuses.
-    int reduced = 0;
-    if (const char* why = page_load_png(path_in(dir, PAGE_FILE).c_str(), &reduced)) {
+    // The page and its colours come back index for index: page.png holds the UI colours in its
+    // entries 240..255, as every picture written here does.
+    static Picture page;
+    if (const char* why = picture_read(path_in(dir, PAGE_FILE).c_str(), PICTURES_ANY, &page)) {
         *message = damaged + PAGE_FILE + ": " + why + ")";
         return false;
     }
+    picture_put(page, page_x, page_y);
     std::memcpy(pattern_map, cells.data(), sizeof pattern_map);
     page_file_set(file);
     file_name_show();

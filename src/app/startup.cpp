@@ -12,6 +12,7 @@
 #include "app/session.h"
 #include "files/browser.h"
 #include "files/page_pixels.h"
+#include "files/picture.h"
 #include "files/picture_file.h"
 #include "map/map_editor.h"
 #include "map/map_files.h"
@@ -40,10 +41,9 @@ static bool timer_hooked;
 
 // The picture named on the command line, loaded before the display is set up, so that a file
 // that cannot be loaded ends the program before a window opens; the screen drawn at start-up
-// covers the page, so its pixels and colours wait here until the screen is drawn.
-static uint8_t start_page[PAGE_SIZE * PAGE_SIZE];
-static uint8_t start_colors[240 * 3];
-static int start_reduced;
+// covers the page, so its pixels and colours wait here until the screen is drawn. A map's tiles
+// wait here too, taken from the page the map load put them on.
+static Picture start_picture;
 static bool start_map;             // the file is a map: the map editor opens with it
 static const char* start_note;     // what the map load said beside loading (CELLS ONLY, ...)
 
@@ -65,34 +65,29 @@ static bool start_map_read(const char* path) {
         std::fprintf(stderr, "veldine: cannot load '%s': %s\n", path, refused);
         return false;
     }
-    page_get(page_x, page_y, start_page);
-    std::memcpy(start_colors, palette, sizeof start_colors);
+    page_get(page_x, page_y, start_picture.pixels);
+    std::memcpy(start_picture.colors, palette, sizeof start_picture.colors);
     start_map = true;
     start_dir_take(path);
     return true;
 }
 
 static bool start_picture_read(const char* path) {
-    bool whole = true;
-    if (const char* refused = picture_load(path, &start_reduced, &whole)) {
+    if (const char* refused = picture_read(path, PICTURES_ANY, &start_picture)) {
         std::fprintf(stderr, "veldine: cannot load '%s': %s\n", path, refused);
         return false;
     }
-    page_get(page_x, page_y, start_page);
-    std::memcpy(start_colors, palette, sizeof start_colors);
-    page_file_take(path, picture_format(path), whole);
+    picture_record(start_picture, path);
     start_dir_take(page_file);
     return true;
 }
 
 // Over the screen as start-up drew it, without waiting for the retrace, like a load.
 static void start_picture_show() {
-    std::memcpy(palette, start_colors, sizeof start_colors);
-    set_dac(0, 255, palette);
-    page_put(page_x, page_y, start_page);
+    picture_put(start_picture, page_x, page_y);
     zoom_redraw();
     rgb_panel_refresh();
-    if (start_reduced > 0) file_name_note(std::to_string(start_reduced) + " REDUCED");
+    if (start_picture.reduced > 0) file_name_note(std::to_string(start_picture.reduced) + " REDUCED");
 }
 
 void tick_handler() { tick_count = (int16_t)(uint16_t)(tick_count + 1); }
@@ -217,7 +212,7 @@ void startup_reset() {
     saved_mode = 0;
     std::free(clip_block);
     clip_block = nullptr;
-    start_reduced = 0;
+    start_picture.reduced = 0;
     start_map = false;
     start_note = nullptr;
     previous_tick = nullptr;

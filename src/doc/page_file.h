@@ -5,6 +5,8 @@
 #include <string>
 
 enum PictureFormat { FORMAT_PCX, FORMAT_PNG };
+// The format a name asks for: PNG for a name ending in ".PNG" in any case, PCX for any other.
+int picture_format(const std::string& name);
 
 extern std::string file_name;        // "NONAME" at start; the file's last part, extension cut
 extern std::string file_extension;   // what was cut from it, dot included: ".PCX" at start

@@ -71,7 +71,7 @@ int nearest_slot(const Bank& bank, int r, int g, int b, int* d) {
 }
 
 // The picture cut into cells: each cell's distinct colours with their pixels, and where it lies.
-struct Picture {
+struct CellPicture {
     Colors colors;
     std::vector<int> first;   // cell c's colours are [first[c], first[c + 1])
     std::vector<int> where;   // the page cell: row * CELLS + column
@@ -80,7 +80,7 @@ struct Picture {
 
 // The sum over a cell's pixels of the squared distance to the nearest colour of the bank.
 // Stops as soon as the sum reaches `limit`, returning what it has then.
-int64_t cell_error(const Picture& picture, int cell, const Bank& bank, int64_t limit) {
+int64_t cell_error(const CellPicture& picture, int cell, const Bank& bank, int64_t limit) {
     int64_t error = 0;
     const Colors& c = picture.colors;
     for (int u = picture.first[cell]; u < picture.first[cell + 1]; u++) {
@@ -148,7 +148,7 @@ void bank_fit(const Colors& points, bool warm, int passes, Bank* bank) {
 }
 
 // The colours of every cell given to `bank`, gathered as the points of its fit.
-Colors bank_points(const Picture& picture, const std::vector<int>& bank_of, int bank) {
+Colors bank_points(const CellPicture& picture, const std::vector<int>& bank_of, int bank) {
     Colors points;
     const Colors& c = picture.colors;
     for (int cell = 0; cell < picture.cells(); cell++) {
@@ -159,7 +159,7 @@ Colors bank_points(const Picture& picture, const std::vector<int>& bank_of, int 
 }
 
 // 1. The picture's RGB over black, cell by cell: each cell's distinct colours with their pixels.
-Picture picture_cells(const PngImage& image, std::vector<uint8_t>* rgb, int w, int h) {
+CellPicture picture_cells(const PngImage& image, std::vector<uint8_t>* rgb, int w, int h) {
     int entries = static_cast<int>(image.palette.size() / 3);
     rgb->assign(static_cast<size_t>(PAGE_SIZE) * PAGE_SIZE * 3, 0);
     for (int y = 0; y < h; y++)
@@ -173,7 +173,7 @@ Picture picture_cells(const PngImage& image, std::vector<uint8_t>* rgb, int w, i
                 for (int a = 0; a < 3; a++) out[a] = static_cast<uint8_t>((p[a] * p[3] + 127) / 255);
             }
         }
-    Picture picture;
+    CellPicture picture;
     for (int cy = 0; cy * CELL < h; cy++)
         for (int cx = 0; cx * CELL < w; cx++) {
             int packed[CELL * CELL], n = 0;
@@ -198,7 +198,7 @@ Picture picture_cells(const PngImage& image, std::vector<uint8_t>* rgb, int w, i
 
 // 2. The shared colour to start from: the picture's most common colour at 5 bits (ties to the
 // lowest), as shown.
-void shared_start(const Picture& picture, Bank* shared) {
+void shared_start(const CellPicture& picture, Bank* shared) {
     std::vector<int> pixels(1 << 15, 0);
     const Colors& c = picture.colors;
     for (size_t u = 0; u < c.size(); u++)
@@ -210,7 +210,7 @@ void shared_start(const Picture& picture, Bank* shared) {
 
 // 3. The first grouping of cells: Lloyd's k-means over each cell's mean colours of its darker and
 // brighter halves, started from the cells farthest from the centres already chosen.
-std::vector<int> cells_group(const Picture& picture, int groups) {
+std::vector<int> cells_group(const CellPicture& picture, int groups) {
     int cells = picture.cells();
     const Colors& c = picture.colors;
     std::vector<int> key(static_cast<size_t>(cells) * FEATURE);
@@ -276,7 +276,7 @@ std::vector<int> cells_group(const Picture& picture, int groups) {
 // 3b. Banks by splitting: from one bank of every cell, the bank whose cells are reproduced worst
 // gives its worst cell to a new bank, and the cells of the two move to the one that serves them
 // better, until there are `banks` of them.
-void banks_split(const Picture& picture, int banks_wanted, std::vector<int>* bank_of, std::vector<Bank>* banks) {
+void banks_split(const CellPicture& picture, int banks_wanted, std::vector<int>* bank_of, std::vector<Bank>* banks) {
     int cells = picture.cells();
     bank_of->assign(cells, 0);
     bank_fit(bank_points(picture, *bank_of, 0), false, SPLIT_PASSES, &(*banks)[0]);
@@ -314,7 +314,7 @@ void banks_split(const Picture& picture, int banks_wanted, std::vector<int>* ban
 }
 
 // The shared colour as the mean of every pixel that takes it, at 5 bits; unchanged when none does.
-void shared_fit(const Picture& picture, const std::vector<int>& bank_of, std::vector<Bank>* banks) {
+void shared_fit(const CellPicture& picture, const std::vector<int>& bank_of, std::vector<Bank>* banks) {
     int64_t sum[3] = {}, pixels = 0;
     const Colors& c = picture.colors;
     for (int cell = 0; cell < picture.cells(); cell++)
@@ -341,7 +341,7 @@ struct Banking {
 // 4. Each round gives every cell the bank that reproduces it best, gives an empty bank the cell
 // reproduced worst, and refits the shared colour and the banks, as long as the error falls; the
 // best round is kept.
-void refine(const Picture& picture, Banking* banking) {
+void refine(const CellPicture& picture, Banking* banking) {
     int cells = picture.cells();
     std::vector<int>& bank_of = banking->bank_of;
     std::vector<Bank>& banks = banking->banks;
@@ -417,11 +417,11 @@ int pixel_slot(const Bank& bank, const uint8_t* p, bool dither, int threshold) {
 
 }  // namespace
 
-void bank_import(const PngImage& image, bool dither, PagePicture* page) {
+void bank_import(const PngImage& image, bool dither, Picture* page) {
     std::memset(page, 0, sizeof *page);
     int w = std::min(image.width, PAGE_SIZE), h = std::min(image.height, PAGE_SIZE);
     std::vector<uint8_t> rgb;
-    Picture picture = picture_cells(image, &rgb, w, h);
+    CellPicture picture = picture_cells(image, &rgb, w, h);
     int cells = picture.cells();
 
     std::vector<Bank> banks(IMPORT_BANKS);

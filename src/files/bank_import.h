@@ -20,4 +20,4 @@ constexpr int IMPORT_BANKS = 15;   // banks 0..14; bank 15 holds the UI colours
 // each pixel is an ordered (8x8 Bayer) mix of the two bank colours that bracket it best. The rest of a cell the picture only partly
 // covers is colour 0 of the cell's bank, and cells beyond the picture are 0. No pixel is 240 or above, and the result depends on the pixels only.
 // page->reduced counts the picture's distinct 6-bit colours that some pixel does not keep exactly.
-void bank_import(const PngImage& image, bool dither, PagePicture* page);
+void bank_import(const PngImage& image, bool dither, Picture* page);

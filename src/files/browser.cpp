@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "files/dialog_reason.h"
+#include "files/picture.h"
 #include "files/picture_file.h"
 #include "page/zoom.h"
 #include "palette/rgb_editor.h"
@@ -133,23 +134,21 @@ bool browser_load() {
     return true;
 }
 
-// Steps 4.1 to 4.6 of LOAD for a picture. A PNG picture (listed by Ctrl+O) loads as such.
+// Steps 4.1 to 4.6 of LOAD for a picture. The file is read whole before anything changes on the
+// screen; Alt+L takes PCX pictures only, Ctrl+O PNG pictures too.
 static const char* picture_file_load(const char* name) {
+    static Picture picture;
+    if (const char* refused = picture_read(name, dialog_kind == DIALOG_LOAD ? PICTURES_PCX : PICTURES_ANY, &picture))
+        return refused;
     // 4.2
     view_frame_hide();
     // 4.3
-    int reduced = 0;
-    bool whole = true;
-    if (const char* refused = picture_load(name, &reduced, &whole)) {
-        view_frame_show();
-        cursor_show();
-        return refused;
-    }
+    picture_put(picture, page_x, page_y);
     // 4.1 and 4.4: the name, its extension cut, and the file Ctrl+S writes to.
-    page_file_take(name, picture_format(name), whole);
+    picture_record(picture, name);
     // 4.5
     file_name_show();
-    if (reduced > 0) file_name_note(std::to_string(reduced) + " REDUCED");
+    if (picture.reduced > 0) file_name_note(std::to_string(picture.reduced) + " REDUCED");
     // 4.6
     rgb_panel_refresh();
     zoom_redraw();

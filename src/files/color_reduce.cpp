@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "ui/cell_banks.h"
+#include "ui/colors.h"
+
 namespace {
 
 struct Color {
@@ -92,39 +95,75 @@ int nearest(const uint8_t* c, const uint8_t* entries, int n) {
 // Over black: an 8-bit component at alpha a of 255, rounded.
 uint8_t over_black(uint8_t c, uint8_t a) { return static_cast<uint8_t>((c * a + 127) / 255); }
 
+// Whether the image's entries 240..255 are the UI colours, at the palette's 6 bits.
+bool ui_entries(const PngImage& image) {
+    if (image.palette.size() < 256 * 3) return false;
+    for (int k = 0; k < 16; k++)
+        for (int a = 0; a < 3; a++)
+            if (image.palette[3 * (240 + k) + a] >> 2 != ui_colors[k][a]) return false;
+    return true;
+}
+
+// Step 2 of picture_reduce: the pixels of 240..255 of an indexed picture, whose pixels and user
+// colours are on the page already, each onto the nearest entry of its cell's bank.
+void ui_pixels_map(const PngImage& image, Picture* page) {
+    const int entries = static_cast<int>(image.palette.size() / 3);
+    bool inexact[16] = {};
+    for (int cy = 0; cy < PAGE_SIZE; cy += CELL_SIDE)
+        for (int cx = 0; cx < PAGE_SIZE; cx += CELL_SIDE) {
+            uint8_t* cell = page->pixels + cy * PAGE_SIZE + cx;
+            const CellBanks banks = cell_banks(cell, PAGE_SIZE);
+            if (!banks.ui) continue;
+            const int first = banks.banks ? 16 * banks.majority : 0;
+            const int count = banks.banks ? 16 : REDUCE_COLORS;
+            for (int r = 0; r < CELL_SIDE; r++)
+                for (int c = 0; c < CELL_SIDE; c++) {
+                    uint8_t& p = cell[r * PAGE_SIZE + c];
+                    if (!color_ui(p)) continue;
+                    uint8_t rgb[3] = {0, 0, 0};
+                    for (int a = 0; a < 3 && p < entries; a++) rgb[a] = image.palette[3 * p + a] >> 2;
+                    const int e = first + nearest(rgb, page->colors + 3 * first, count);
+                    if (std::memcmp(rgb, page->colors + 3 * e, 3) != 0) inexact[p - 240] = true;
+                    p = static_cast<uint8_t>(e);
+                }
+        }
+    page->renumbered = true;
+    page->reduced = static_cast<int>(std::count(inexact, inexact + 16, true));
+}
+
 }  // namespace
 
-void picture_reduce(const PngImage& image, PagePicture* page) {
-    std::memset(page, 0, sizeof *page);
+void picture_reduce(const PngImage& image, Picture* page) {
+    std::memset(page->pixels, 0, sizeof page->pixels);
+    std::memset(page->colors, 0, sizeof page->colors);
+    page->renumbered = false;
+    page->reduced = 0;
     int w = std::min(image.width, PAGE_SIZE), h = std::min(image.height, PAGE_SIZE);
-    int entries = static_cast<int>(image.palette.size() / 3);
     auto index_at = [&](int x, int y) { return image.pixels[static_cast<size_t>(y) * image.width + x]; };
 
-    // 1. An indexed picture clear of the UI colours goes in as it is.
-    bool clear = image.indexed;
-    for (int y = 0; y < h && clear; y++)
-        for (int x = 0; x < w && clear; x++) clear = index_at(x, y) < REDUCE_COLORS;
-    if (clear) {
+    // 1. An indexed picture clear of the UI colours, or that gives them as the UI does, goes in as
+    // it is; 2. another has only its pixels of the UI colours mapped.
+    if (image.indexed) {
+        bool clear = true;
+        for (int y = 0; y < h && clear; y++)
+            for (int x = 0; x < w && clear; x++) clear = index_at(x, y) < REDUCE_COLORS;
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) page->pixels[y * PAGE_SIZE + x] = index_at(x, y);
-        for (int i = 0; i < std::min(entries, REDUCE_COLORS) * 3; i++) page->colors[i] = image.palette[i] >> 2;
+        for (size_t i = 0; i < std::min<size_t>(image.palette.size(), 768); i++)
+            page->colors[i] = image.palette[i] >> 2;
+        if (!clear && !ui_entries(image)) ui_pixels_map(image, page);
         return;
     }
 
-    // 2. The picture's distinct 6-bit colours, in the order they first appear.
+    // 3. A true-colour picture's distinct 6-bit colours, in the order they first appear.
     std::vector<int> slot(1 << 18, -1);
     std::vector<Color> colors;
     std::vector<int> color_of(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
-            uint8_t rgb[3] = {0, 0, 0};
-            if (image.indexed) {
-                int i = index_at(x, y);
-                if (i < entries) std::memcpy(rgb, &image.palette[3 * i], 3);
-            } else {
-                const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
-                for (int a = 0; a < 3; a++) rgb[a] = over_black(p[a], p[3]);
-            }
+            uint8_t rgb[3];
+            const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+            for (int a = 0; a < 3; a++) rgb[a] = over_black(p[a], p[3]);
             Color c = {{static_cast<uint8_t>(rgb[0] >> 2), static_cast<uint8_t>(rgb[1] >> 2),
                         static_cast<uint8_t>(rgb[2] >> 2)}, 0};
             int& s = slot[(c.c[0] << 12) | (c.c[1] << 6) | c.c[2]];
@@ -136,7 +175,8 @@ void picture_reduce(const PngImage& image, PagePicture* page) {
             color_of[static_cast<size_t>(y) * w + x] = s;
         }
 
-    // 3. Few enough colours keep their own entries; otherwise each takes the nearest of the cut.
+    // 4. Few enough colours keep their own entries; otherwise each takes the nearest of the cut.
+    page->renumbered = true;
     int n = static_cast<int>(colors.size());
     std::vector<int> entry_of(n);
     if (n <= REDUCE_COLORS) {

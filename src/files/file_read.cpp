@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 
@@ -30,4 +31,50 @@ const char* file_read(const char* path, size_t limit, std::vector<uint8_t>* byte
     bytes->erase(bytes->begin() + static_cast<std::ptrdiff_t>(got), bytes->end());
     close(fd);
     return failure;
+}
+
+namespace {
+
+std::vector<uint8_t> read_buffer;
+// A buffer grown beyond this for one file is given back after it.
+constexpr size_t BUFFER_KEPT = 4 * 1024 * 1024;
+
+}  // namespace
+
+FileBytes::~FileBytes() {
+    if (fd < 0) return;
+    close(fd);
+    if (read_buffer.size() > BUFFER_KEPT) {
+        read_buffer.clear();
+        read_buffer.shrink_to_fit();
+    }
+}
+
+const char* file_bytes_open(const char* path, FileBytes* file) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return FILE_CANT_READ;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return FILE_CANT_READ;
+    }
+    file->fd = fd;
+    file->size = static_cast<uint64_t>(st.st_size);
+    return nullptr;
+}
+
+const uint8_t* file_bytes_at(FileBytes* file, uint64_t at, size_t n, size_t* got) {
+    *got = at >= file->size ? 0 : static_cast<size_t>(std::min<uint64_t>(n, file->size - at));
+    if (file->memory) return file->memory + std::min(at, file->size);
+    if (read_buffer.size() < *got) read_buffer.resize(*got);
+    size_t have = 0;
+    while (have < *got) {
+        ssize_t r = pread(file->fd, read_buffer.data() + have, *got - have, static_cast<off_t>(at + have));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;   // an error, or the file shrank since it was opened
+        have += static_cast<size_t>(r);
+    }
+    if (have < *got) file->size = at + have;
+    *got = have;
+    return read_buffer.data();
 }

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/file_read.h"
+#include "files/picture.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
-const char* pcx_header_check(const uint8_t* start, uint64_t file_size) {
+static int read_le16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+
+const char* pcx_header_read(const uint8_t* start, uint64_t file_size, PcxHeader* header) {
     // Maker, version, run-length encoding: as much of them as the file holds.
     static const uint8_t magic[3] = {0x0A, 5, 1};
     for (uint64_t i = 0; i < 3 && i < file_size; i++)
@@ -17,16 +22,18 @@ const char* pcx_header_check(const uint8_t* start, uint64_t file_size) {
     if (file_size > 65 && (start[3] != 8 || start[65] != 1))
         return start[3] == 8 && start[65] == 3 ? PCX_24_BIT : PCX_NOT_8_BIT;
     if (file_size < static_cast<uint64_t>(PCX_HEADER_BYTES + PCX_PALETTE_BYTES)) return PCX_TOO_SHORT;
+    // Ymax and the line length are signed 16-bit; in int, Ymax 32767 does not wrap.
+    const int xmin = read_le16(start + 4), ymin = read_le16(start + 6);
+    const int xmax = read_le16(start + 8), ymax = read_le16(start + 10);
+    header->rows = std::clamp(ymax + 1, 0, PCX_SIDE);
+    header->bytes_per_line = read_le16(start + 66);
+    header->width = xmax - xmin + 1;
+    header->height = ymax - ymin + 1;
+    header->at_origin = xmin == 0 && ymin == 0;
     return nullptr;
 }
 
-static int read_le16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-
-PcxRows pcx_rows_start(const uint8_t* header) {
-    // Ymax and the line length are signed 16-bit; in int, Ymax 32767 does not wrap.
-    int rows = std::clamp(read_le16(header + 10) + 1, 0, PCX_SIDE);
-    return {rows, read_le16(header + 66), 0, false};
-}
+PcxRows pcx_rows_start(const PcxHeader& header) { return {header.rows, header.bytes_per_line, 0, false, false}; }
 
 namespace {
 
@@ -198,8 +205,12 @@ size_t pcx_rows_decode(PcxRows* rows, const uint8_t* data, size_t size, bool las
             break;
         }
         rows->row++;
-        if (!whole) break;   // the data ends in this row
+        if (!whole) {   // the data ends in this row
+            rows->short_data = true;
+            break;
+        }
     }
+    if (last && rows->row < rows->rows) rows->short_data = true;
     if (last || rows->row >= rows->rows) {
         if (!rows->done)
             std::memset(page + rows->row * PCX_SIDE, 0, static_cast<size_t>((PCX_SIDE - rows->row) * PCX_SIDE));
@@ -208,12 +219,69 @@ size_t pcx_rows_decode(PcxRows* rows, const uint8_t* data, size_t size, bool las
     return pos;
 }
 
-const char* pcx_decode(const uint8_t* file, size_t size, PcxPicture* picture) {
-    if (const char* refused = pcx_header_check(file, size)) return refused;
-    const uint8_t* block = file + size - PCX_PALETTE_BYTES;
-    for (int i = 0; i < PCX_PALETTE_BYTES; i++) picture->palette[i] = block[i] >> 2;
-    PcxRows rows = pcx_rows_start(file);
-    size_t data = std::min(size - PCX_HEADER_BYTES, PCX_DATA_LIMIT);
-    pcx_rows_decode(&rows, file + PCX_HEADER_BYTES, data, true, picture->page);
+namespace {
+
+// Picture data is read a piece at a time: first what a page of small pictures takes, then as much
+// as the rows still to come took so far, and a little more.
+constexpr size_t FIRST_PIECE = 64 * 1024;
+constexpr size_t PIECE_SLACK = 4 * 1024;
+
+// The page rows of the picture data from `from` to `end`, read only as far as the rows take. A
+// read that fails ends the data there, like the end of the file. False when the data ended
+// before the rows did.
+bool rows_read(FileBytes* file, const PcxHeader& header, uint64_t from, uint64_t end, uint8_t* page) {
+    PcxRows rows = pcx_rows_start(header);
+    uint64_t at = from;   // the first byte not yet decoded
+    size_t piece = file->memory ? static_cast<size_t>(end - from) : FIRST_PIECE;
+    while (!rows.done) {
+        size_t want = static_cast<size_t>(std::min<uint64_t>(piece, end - at)), got = 0;
+        const uint8_t* data = file_bytes_at(file, at, want, &got);
+        const bool last = got < want || at + got >= end;
+        size_t used = pcx_rows_decode(&rows, data, got, last, page);
+        at += used;
+        // The rows to come, at the bytes a row took so far; twice the piece while not one row fits.
+        size_t per_row = rows.row > 0 ? static_cast<size_t>(at - from) / static_cast<size_t>(rows.row) : 0;
+        piece = rows.row > 0 && used > 0 ? static_cast<size_t>(rows.rows - rows.row) * per_row + PIECE_SLACK
+                                         : want * 2;
+    }
+    return !rows.short_data;
+}
+
+}  // namespace
+
+const char* pcx_picture_read(FileBytes* file, Picture* picture) {
+    // 1. The header is checked before anything else is read.
+    size_t got = 0;
+    const uint8_t* start = file_bytes_at(file, 0, PCX_HEADER_BYTES, &got);
+    if (got < std::min<uint64_t>(file->size, PCX_HEADER_BYTES)) return PCX_CANT_READ;
+    PcxHeader header;
+    if (const char* refused = pcx_header_read(start, file->size, &header)) return refused;
+
+    // 2. The palette block, the file's last 768 bytes.
+    uint8_t block[PCX_PALETTE_BYTES];
+    const uint8_t* end_block = file_bytes_at(file, file->size - PCX_PALETTE_BYTES, PCX_PALETTE_BYTES, &got);
+    if (got != PCX_PALETTE_BYTES) return PCX_CANT_READ;
+    std::memcpy(block, end_block, sizeof block);
+
+    // 3. The rows, as they are.
+    const uint64_t data_end = PCX_HEADER_BYTES + std::min<uint64_t>(file->size - PCX_HEADER_BYTES, PCX_DATA_LIMIT);
+    const bool whole = rows_read(file, header, PCX_HEADER_BYTES, data_end, picture->pixels);
+    for (int i = 0; i < PCX_PALETTE_BYTES; i++) picture->colors[i] = block[i] >> 2;
+    picture->format = FORMAT_PCX;
+    picture->width = header.width;
+    picture->height = header.height;
+    picture->indexed = true;
+    picture->renumbered = false;
+    picture->reduced = 0;
+    // Line padding short of the page's width would be drawn as pixels.
+    picture->cut = !whole || !header.at_origin || header.bytes_per_line < std::min(header.width, PCX_SIDE) ||
+                   header.width > PCX_SIDE || header.height > PCX_SIDE;
+    picture->transparent = false;
+    picture->colors_kept = colors_as_written(block, 256);
     return nullptr;
+}
+
+const char* pcx_decode(const uint8_t* file, size_t size, Picture* picture) {
+    FileBytes bytes(file, size);
+    return pcx_picture_read(&bytes, picture);
 }

@@ -1,19 +1,20 @@
-// The page's picture files: loading one by its name, saving in the format a name asks for, and
-// the file the page belongs to.
+// The page's picture files: reading one, PCX or PNG by its bytes, and saving in the format a name
+// asks for.
 #pragma once
 #include <string>
 
 #include "doc/page_file.h"
 
-// PNG for a name ending in ".PNG" in any case, PCX for any other.
-int picture_format(const std::string& name);
+struct Picture;
 
-// Loads the picture file `path`, PNG or PCX by its name, into the page and the user colours (the
-// caller takes the cursor and the view frame off the page). nullptr when it loaded, with
-// *reduced the picture's colours that lost their exact entry and *whole whether the page holds
-// all of the picture: not when it was cut to the page or its colours were reduced. Otherwise the
-// reason, and nothing has changed.
-const char* picture_load(const char* path, int* reduced, bool* whole);
+// The files a load takes: Alt+L takes PCX pictures only, Ctrl+O and the others either kind.
+enum PictureKinds { PICTURES_ANY, PICTURES_PCX };
+
+// Reads and decodes the picture file `path` into *picture (picture.h), as a PNG when it begins
+// with PNG's signature and as a PCX when it begins as one does, whatever its name; a file that is
+// neither is refused with the reason of the format its name asks for. nullptr, or the reason
+// (also for a PNG where `kinds` takes PCX only: PCX_NOT_PCX), and *picture is then as it was.
+const char* picture_read(const char* path, int kinds, Picture* picture);
 
 // Writes the page and all 256 palette entries to `path`, safely, in the format its name asks for
 // (the caller takes the cursor and the view frame off the page). nullptr, or the reason.

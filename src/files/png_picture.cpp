@@ -1,13 +1,13 @@
 #include "files/png_picture.h"
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "files/color_reduce.h"
 #include "files/file_read.h"
 #include "files/page_pixels.h"
+#include "files/picture.h"
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "platform/png.h"
@@ -18,18 +18,32 @@
 // unless it is padded or stored without compression.
 constexpr size_t FILE_LIMIT = size_t{64} << 20;
 
-const char* page_load_png(const char* path, int* reduced) {
-    std::vector<uint8_t> file;
-    if (const char* failure = file_read(path, FILE_LIMIT, &file)) return failure;
+const char* png_picture_read(FileBytes* file, Picture* picture) {
+    if (file->size > FILE_LIMIT) return PNG_TOO_BIG;
+    size_t got = 0;
+    const uint8_t* bytes = file_bytes_at(file, 0, static_cast<size_t>(file->size), &got);
+    if (got != file->size) return PNG_CANT_READ;
     PngImage image;
-    if (const char* failure = png_decode(file.data(), file.size(), PAGE_SIZE, PAGE_SIZE, &image)) return failure;
-    auto page = std::make_unique<PagePicture>();
-    picture_reduce(image, page.get());
+    if (const char* failure = png_decode(bytes, got, PAGE_SIZE, PAGE_SIZE, &image)) return failure;
+    picture_reduce(image, picture);
+    picture->format = FORMAT_PNG;
+    picture->width = image.full_width;
+    picture->height = image.full_height;
+    picture->indexed = image.indexed;
+    picture->cut = image.full_width > PAGE_SIZE || image.full_height > PAGE_SIZE;
+    picture->transparent = image.transparent;
+    picture->colors_kept =
+        image.indexed && colors_as_written(image.palette.data(), static_cast<int>(image.palette.size() / 3));
+    return nullptr;
+}
 
-    std::memcpy(palette, page->colors, sizeof page->colors);
-    set_dac(0, 255, palette);
-    page_put(page_x, page_y, page->pixels);
-    *reduced = page->reduced;
+const char* page_load_png(const char* path, int* reduced) {
+    static Picture picture;
+    FileBytes file;
+    if (file_bytes_open(path, &file)) return PNG_CANT_READ;
+    if (const char* failure = png_picture_read(&file, &picture)) return failure;
+    picture_put(picture, page_x, page_y);
+    *reduced = picture.reduced;
     return nullptr;
 }
 

@@ -6,12 +6,17 @@
 // Besides the decoder's reasons (a file over 64 MiB is PNG_TOO_BIG too):
 inline constexpr char PNG_CANT_READ[] = "CAN'T READ";   // not a readable regular file (FILE_CANT_READ)
 
-// Loads the PNG picture `path` into the page at (page_x, page_y), cut to 256x256 (the rest of the
-// page colour 0), and its colours into the user colours 0..239, which go to the display at once
-// without waiting for the retrace; no pixel lands on a UI colour (see color_reduce.h). *reduced
-// is set to the number of the picture's colours that did not keep an exact entry. nullptr when it
-// loaded; otherwise the reason, and nothing has changed. As for a PCX picture, the caller takes
-// the cursor and the view frame off the page first.
+struct FileBytes;
+struct Picture;
+
+// The picture of the PNG file `file` (picture.h), cut to 256x256, with colour_reduce's pixels
+// and colours (all below 240 but where the file's own entries 240..255 are the UI colours).
+// nullptr, or the reason (a file over 64 MiB is PNG_TOO_BIG), and `picture` is then as it was.
+const char* png_picture_read(FileBytes* file, Picture* picture);
+
+// picture_read and picture_put of `path` at the page's place, with *reduced the picture's
+// colours that did not keep an exact entry. The caller takes the cursor and the view frame off
+// the page first.
 const char* page_load_png(const char* path, int* reduced);
 
 // The PNG of a page (256 rows of 256 pixels) with `palette` (256 entries of 6-bit r, g, b), each

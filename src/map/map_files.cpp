@@ -14,8 +14,7 @@
 #include "files/dialog_reason.h"
 #include "files/file_read.h"
 #include "files/map_bin.h"
-#include "files/page_pixels.h"
-#include "files/pcx.h"
+#include "files/picture.h"
 #include "files/picture_file.h"
 #include "files/png_picture.h"
 #include "files/tmx.h"
@@ -31,12 +30,6 @@ namespace {
 
 // A tileset picture is read whole up to this size, as a PNG picture of the page is.
 constexpr size_t TILES_LIMIT = size_t{64} << 20;
-
-struct Tiles {
-    uint8_t pixels[PAGE_SIZE * PAGE_SIZE];
-    uint8_t colors[USER_COLORS * 3];   // 0..63
-    int format;                        // FORMAT_PNG or FORMAT_PCX, by the file's bytes
-};
 
 // `image` as written in the map, named relative to the directory of the map `map_path`.
 std::string beside_map(const char* map_path, const std::string& image) {
@@ -62,41 +55,10 @@ bool in_map_folder(const std::string& image) {
     return true;
 }
 
-bool is_png(const std::vector<uint8_t>& file) {
-    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return file.size() >= 8 && std::memcmp(file.data(), signature, 8) == 0;
-}
-
-// The tileset picture at `path` when it is 256 x 256 with one palette index a pixel: the pixels
-// as they are (UI colours included, as a PCX gives them) and the colours of entries 0..239, those
-// past a short palette black. The page's tiles must lie where the map's gids name them, so no
-// other size will do, and a picture of another kind would have to be reduced to new indices.
-bool tiles_read(const std::string& path, Tiles* tiles) {
-    std::vector<uint8_t> file;
-    if (file_read(path.c_str(), TILES_LIMIT, &file)) return false;
-    if (is_png(file)) {
-        // One row and column more than the page shows whether the picture is larger.
-        PngImage image;
-        if (png_decode(file.data(), file.size(), PAGE_SIZE + 1, PAGE_SIZE + 1, &image) || !image.indexed ||
-            image.width != PAGE_SIZE || image.height != PAGE_SIZE)
-            return false;
-        std::memcpy(tiles->pixels, image.pixels.data(), sizeof tiles->pixels);
-        std::memset(tiles->colors, 0, sizeof tiles->colors);
-        size_t n = std::min(image.palette.size(), sizeof tiles->colors);
-        for (size_t i = 0; i < n; i++) tiles->colors[i] = image.palette[i] >> 2;
-        tiles->format = FORMAT_PNG;
-        return true;
-    }
-    // A PCX picture of the page's size: Xmin = Ymin = 0, Xmax = Ymax = 255.
-    static const uint8_t corners[8] = {0, 0, 0, 0, 255, 0, 255, 0};
-    if (file.size() < PCX_HEADER_BYTES || std::memcmp(file.data() + 4, corners, 8) != 0) return false;
-    auto picture = std::make_unique<PcxPicture>();
-    if (pcx_decode(file.data(), file.size(), picture.get())) return false;
-    std::memcpy(tiles->pixels, picture->page, sizeof tiles->pixels);
-    std::memcpy(tiles->colors, picture->palette, sizeof tiles->colors);
-    tiles->format = FORMAT_PCX;
-    return true;
-}
+// Whether the tileset picture read can be the page: 256 x 256 with one palette index a pixel.
+// The page's tiles must lie where the map's gids name them, so no other size will do, and a
+// picture of another kind would have to be reduced to new indices.
+bool tiles_fit(const Picture& tiles) { return tiles.width == PAGE_SIZE && tiles.height == PAGE_SIZE && tiles.indexed; }
 
 // Whether `name` ends in `ext` (".BIN"), in any case.
 bool ends_with(const std::string& name, const char* ext) {
@@ -162,22 +124,18 @@ const char* map_load(const char* path, const char** note) {
     auto cells = std::make_unique<uint16_t[]>(MAP_SIZE * MAP_SIZE);
     TmxResult map = tmx_decode(file.data(), file.size(), cells.get());
     if (map.reason) return map.reason;
-    auto tiles = std::make_unique<Tiles>();
+    static Picture tiles;
     const std::string tiles_path = map.image.empty() ? "" : beside_map(path, map.image);
-    bool with_tiles = !tiles_path.empty() && tiles_read(tiles_path, tiles.get());
+    bool with_tiles =
+        !tiles_path.empty() && !picture_read(tiles_path.c_str(), PICTURES_ANY, &tiles) && tiles_fit(tiles);
 
     std::memcpy(pattern_map, cells.get(), sizeof pattern_map);
     if (with_tiles) {
-        std::memcpy(palette, tiles->colors, sizeof tiles->colors);
-        set_dac(0, 255, palette);
-        page_put(page_x, page_y, tiles->pixels);
+        picture_put(tiles, page_x, page_y);
         held_image_take();
         // The page now holds the tiles' file, as after a picture load: Ctrl+S writes there, not
-        // over the picture before. Without asking only where that gives the file back: its
-        // format goes by its name, and pixels of the UI colours show other colours than its own.
-        const bool ui_colours = std::any_of(std::begin(tiles->pixels), std::end(tiles->pixels),
-                                            [](uint8_t p) { return p >= USER_COLORS; });
-        page_file_take(tiles_path, tiles->format, picture_format(tiles_path) == tiles->format && !ui_colours);
+        // over the picture before.
+        picture_record(tiles, tiles_path);
         // A map may name any picture on the disk; only one in its own folder becomes the page's
         // file, so that Ctrl+S never writes where the user did not save.
         if (!in_map_folder(map.image)) {

@@ -88,6 +88,10 @@ const char* decode(Source* source, int crop_w, int crop_h, PngImage* image) {
         return PNG_TOO_BIG;
     }
 
+    image->full_width = static_cast<int>(width);
+    image->full_height = static_cast<int>(height);
+    image->transparent = png_get_valid(png, info, PNG_INFO_tRNS) != 0 ||
+                         (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0;
     image->indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
     size_t pixel_bytes = image->indexed ? 1 : 4;
     if (image->indexed) {

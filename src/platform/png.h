@@ -22,8 +22,11 @@ bool png_encode_indexed(int width, int height, const uint8_t* pixels, int stride
 // widened by component_8bit as the window shows it.
 void png_palette_widen(const uint8_t* table, uint8_t* palette_rgb);
 
+// A decoded picture, of one palette index a pixel or of RGBA8 pixels.
 struct PngImage {
     int width = 0, height = 0;   // of the part kept, at most the crop given to png_decode
+    int full_width = 0, full_height = 0;   // the picture's own size
+    bool transparent = false;    // an alpha channel, or a tRNS chunk
     bool indexed = false;        // palette images, any bit depth: one index a pixel
     std::vector<uint8_t> pixels;   // row by row: width bytes a row (indexed) or width * 4 (r, g, b, a)
     std::vector<uint8_t> palette;  // indexed only: the PLTE entries as r, g, b (1..256 of them)

@@ -24,15 +24,15 @@ PngImage rgba_picture(int w, int h, const std::function<std::array<int, 4>(int, 
     return image;
 }
 
-std::unique_ptr<PagePicture> import(const PngImage& image, bool dither) {
-    auto page = std::make_unique<PagePicture>();
+std::unique_ptr<Picture> import(const PngImage& image, bool dither) {
+    auto page = std::make_unique<Picture>();
     std::memset(page.get(), 0xEE, sizeof *page);
     bank_import(image, dither, page.get());
     return page;
 }
 
 // The 8-bit colour a page pixel shows.
-std::array<int, 3> page_shows(const PagePicture& page, int x, int y) {
+std::array<int, 3> page_shows(const Picture& page, int x, int y) {
     const uint8_t* e = page.colors + 3 * page.pixels[y * PAGE_SIZE + x];
     return {component_8bit(e[0]), component_8bit(e[1]), component_8bit(e[2])};
 }
@@ -51,7 +51,7 @@ std::array<int, 3> source(const PngImage& image, int x, int y) {
     return c;
 }
 
-double psnr(const PngImage& image, const PagePicture& page) {
+double psnr(const PngImage& image, const Picture& page) {
     int w = std::min(image.width, PAGE_SIZE), h = std::min(image.height, PAGE_SIZE);
     double squares = 0;
     for (int y = 0; y < h; y++)
@@ -65,7 +65,7 @@ double psnr(const PngImage& image, const PagePicture& page) {
 // The rule the import promises, checked on the page it made of a w x h picture: no pixel of
 // 240..255; every pixel of a cell in the cell's one bank, colour 0 included; beyond the picture
 // colour 0 of the cell's bank, and 0 in the cells it does not reach; colour 0 of every bank the same colour; every colour at 5 bits (even 6-bit values).
-void expect_bank_valid(const PagePicture& page, int w, int h) {
+void expect_bank_valid(const Picture& page, int w, int h) {
     for (int cy = 0; cy < 32; cy++)
         for (int cx = 0; cx < 32; cx++) {
             int bank = page.pixels[cy * 8 * PAGE_SIZE + cx * 8] >> 4;

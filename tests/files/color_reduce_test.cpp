@@ -1,5 +1,5 @@
-// Pictures onto the page's 240 user colours: indexed ones as they are, few colours exactly, many
-// through the median cut; never a UI colour.
+// Pictures onto the page's 240 user colours: indexed ones as they are (but for pixels of the UI
+// colours that show other colours), few colours exactly, many through the median cut.
 #include "files/color_reduce.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/png_fixtures.h"
+#include "ui/colors.h"
 
 namespace {
 
@@ -41,19 +42,19 @@ PngImage indexed_image(int w, int h, int entries, const std::function<uint8_t(in
     return image;
 }
 
-Rgb entry(const PagePicture& page, int e) {
+Rgb entry(const Picture& page, int e) {
     return {page.colors[3 * e], page.colors[3 * e + 1], page.colors[3 * e + 2]};
 }
 
-std::unique_ptr<PagePicture> reduce(const PngImage& image) {
-    auto page = std::make_unique<PagePicture>();
+std::unique_ptr<Picture> reduce(const PngImage& image) {
+    auto page = std::make_unique<Picture>();
     std::memset(page.get(), 0xEE, sizeof *page);
     picture_reduce(image, page.get());
     return page;
 }
 
 // The page holds a picture of w x h (cut to 256) with no UI colour, and colour 0 around it.
-void expect_placed(const PagePicture& page, int w, int h) {
+void expect_placed(const Picture& page, int w, int h) {
     for (int y = 0; y < PAGE_SIZE; y++)
         for (int x = 0; x < PAGE_SIZE; x++) {
             uint8_t p = page.pixels[y * PAGE_SIZE + x];
@@ -105,14 +106,6 @@ TEST(ColorReduce, FewColoursKeepExactEntriesInTheOrderTheyAppear) {
         {"one colour", rgba_image(40, 30, [](int, int) { return rgba(9, 99, 199); }), 1},
         {"240 colours", rgba_image(256, 256, numbered(240)), 240},
         {"240 colours, wider than the page", rgba_image(400, 100, numbered(240)), 240},
-        {"indexed on UI entries",
-         indexed_image(50, 50, 256, [](int x, int y) { return uint8_t(x < 25 ? 250 : (y % 3) * 5); }), 4},
-        {"indexed, 256 entries, 241 used, 240 colours",   // entries 0 and 255 are the same colour
-         [] {
-             PngImage im = indexed_image(241, 3, 256, [](int x, int) { return uint8_t(x == 240 ? 255 : x); });
-             std::memcpy(&im.palette[255 * 3], &im.palette[0], 3);
-             return im;
-         }(), 240},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,7 +141,6 @@ TEST(ColorReduce, ManyColoursTakeTheNearestEntryOfTheirOwnCut) {
              return rgba((k % 10) * 25, (k / 10) * 8, (k * 11) % 256); }), 16},
         {"a smooth field of 6144 colours", rgba_image(256, 256, [](int x, int y) { return rgba(x, y, (x + y) / 2); }),
          24},
-        {"indexed, 256 colours", indexed_image(256, 256, 256, [](int x, int y) { return uint8_t(x ^ y); }), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,6 +167,53 @@ TEST(ColorReduce, ManyColoursTakeTheNearestEntryOfTheirOwnCut) {
         auto again = reduce(c.image);
         EXPECT_EQ(std::memcmp(page.get(), again.get(), sizeof *page), 0) << "not deterministic";
     }
+}
+
+// An indexed picture keeps its indices. Where its entries 240..255 are the UI colours, as in every
+// picture the editor writes, its pixels of 240..255 stay too; elsewhere only those move, each onto
+// the nearest entry of the bank its cell's other pixels use (colour 0 of a bank counts for none),
+// or of all the user colours where they use none.
+TEST(ColorReduce, IndexedPicturesKeepTheirIndicesButForUiPixelsOfOtherColours) {
+    // Cell column cx uses bank cx % 15 (colours 1..4 of it); some cells hold pixels of 250 and 251.
+    auto pixel = [](int x, int y) -> uint8_t {
+        if (x / 8 == 2 && y / 8 == 1) return 251;                   // a cell of UI pixels only
+        if (x / 8 == 3 && y / 8 == 1) return x % 8 == 0 ? 250 : 0;  // UI pixels beside colour 0 only
+        if ((x % 8 == 1 && y % 8 == 1) || (x == 250 && y == 3)) return x % 16 ? 250 : 251;
+        return static_cast<uint8_t>(16 * (x / 8 % 15) + 1 + y % 4);
+    };
+    PngImage foreign = indexed_image(256, 256, 256, pixel);
+    PngImage written_here = foreign;
+    for (int k = 0; k < 16; k++)
+        for (int a = 0; a < 3; a++)
+            written_here.palette[3 * (240 + k) + a] = static_cast<uint8_t>(ui_colors[k][a] << 2 | ui_colors[k][a] >> 4);
+
+    auto here = reduce(written_here);
+    for (int i = 0; i < 256 * 256; i++) ASSERT_EQ(here->pixels[i], pixel(i % 256, i / 256)) << i;
+    EXPECT_FALSE(here->renumbered);
+    EXPECT_EQ(here->reduced, 0);
+
+    auto page = reduce(foreign);
+    for (int i = 0; i < 768; i++) ASSERT_EQ(page->colors[i], foreign.palette[i] >> 2) << i;
+    std::set<int> inexact;
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 256; x++) {
+            const int p = pixel(x, y), got = page->pixels[y * 256 + x];
+            if (p < 240) {
+                ASSERT_EQ(got, p) << x << ", " << y;
+                continue;
+            }
+            const bool banked = !(x / 8 == 2 && y / 8 == 1) && !(x / 8 == 3 && y / 8 == 1);
+            const int first = banked ? 16 * (x / 8 % 15) : 0, count = banked ? 16 : 240;
+            const Rgb want = entry(*page, p);
+            int best = first;
+            for (int e = first; e < first + count; e++)
+                if (distance(want, entry(*page, e)) < distance(want, entry(*page, best))) best = e;
+            ASSERT_EQ(got, best) << x << ", " << y;
+            if (entry(*page, got) != want) inexact.insert(p);
+        }
+    EXPECT_TRUE(page->renumbered);
+    EXPECT_EQ(page->reduced, static_cast<int>(inexact.size()));
+    EXPECT_EQ(page->reduced, 2);
 }
 
 TEST(ColorReduce, AlphaIsCompositedOverBlack) {

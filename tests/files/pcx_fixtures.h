@@ -1,9 +1,14 @@
 // The PCX pictures made by Pillow (make_pcx_fixtures.py), shared by the loader and browser tests.
 #pragma once
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "files/pcx.h"
 #include "support/e2e.h"
+#include "ui/colors.h"
 
 inline bool pillow_available() {
     static const bool ok = std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") == 0;
@@ -39,4 +44,15 @@ inline std::string pillow_dump(const std::string& path) {
     std::string cmd = "/usr/bin/python3 " VELDINE_SOURCE_DIR "/tests/files/pillow_dump.py '" + path + "' " + out +
                       " 2>/dev/null";
     return std::system(cmd.c_str()) == 0 ? read_file(out) : std::string();
+}
+
+// The PCX picture `pcx` (its bytes) as the editor writes it: its pixels, its colours at 6 bits and
+// the UI colours in entries 240..255, so that the page holds such a file exactly. Empty when it
+// does not decode.
+inline std::string as_written_here(const std::string& pcx) {
+    auto picture = std::make_unique<Picture>();
+    if (pcx_decode(reinterpret_cast<const uint8_t*>(pcx.data()), pcx.size(), picture.get())) return "";
+    std::memcpy(picture->colors + 720, ui_colors, 48);
+    const std::vector<uint8_t> file = pcx_encode(picture->pixels, picture->colors);
+    return std::string(file.begin(), file.end());
 }

@@ -64,8 +64,8 @@ std::vector<Fixture> manifest() {
     return rows;
 }
 
-std::unique_ptr<PcxPicture> decoded(const std::string& file, const char** refused) {
-    auto picture = std::make_unique<PcxPicture>();
+std::unique_ptr<Picture> decoded(const std::string& file, const char** refused) {
+    auto picture = std::make_unique<Picture>();
     *refused = pcx_decode(bytes_of(file), file.size(), picture.get());
     return picture;
 }
@@ -108,10 +108,10 @@ TEST(PcxDecode, PicturesMatchPillowAndRefusedFilesSayWhy) {
             continue;
         }
         ASSERT_EQ(refused, nullptr) << refused;
-        EXPECT_EQ(page_difference(bytes_of(read_file(base + ".page")), picture->page, 256), "");
+        EXPECT_EQ(page_difference(bytes_of(read_file(base + ".page")), picture->pixels, 256), "");
         std::string pal = read_file(base + ".pal");
         ASSERT_EQ(pal.size(), 720u);
-        EXPECT_TRUE(std::memcmp(picture->palette, pal.data(), 720) == 0) << "user colours";
+        EXPECT_TRUE(std::memcmp(picture->colors, pal.data(), 720) == 0) << "user colours";
     }
 }
 
@@ -121,7 +121,7 @@ TEST(PcxDecode, PaletteComponentsAreShiftedToSixBits) {
     auto picture = decoded(read_file(pcx_fixture_dir() + "/P64X64.PCX"), &refused);
     ASSERT_EQ(refused, nullptr);
     // The fixture's entry 7 is (255, 128, 3), entry 1 is (1, 254, 37).
-    const uint8_t* p = picture->palette;
+    const uint8_t* p = picture->colors;
     EXPECT_EQ(std::vector<int>({p[21], p[22], p[23], p[3], p[4], p[5]}), std::vector<int>({63, 32, 0, 0, 63, 9}));
 }
 
@@ -133,8 +133,8 @@ TEST(PcxDecode, TruncatedDataLeavesTheRestOfThePageBlack) {
     // The data runs out some 28 rows into the 320x200 picture; nothing past it is drawn, and
     // certainly no runs of colour 255 from reading past the end.
     for (int py = 40; py < 256; py++)
-        for (int px = 0; px < 256; px++) ASSERT_EQ(picture->page[py * 256 + px], 0) << px << ", " << py;
-    EXPECT_NE(picture->page[10], 0);
+        for (int px = 0; px < 256; px++) ASSERT_EQ(picture->pixels[py * 256 + px], 0) << px << ", " << py;
+    EXPECT_NE(picture->pixels[10], 0);
 }
 
 // Random files in the shapes that matter: line lengths and row counts at the page's edges and at
@@ -210,7 +210,7 @@ TEST(PcxLoad, PiecesReadAsTheDecoderSeesTheWholeFile) {
         write_file(dir + "/P.PCX", file);
         mark_and_snapshot();
         ASSERT_EQ(pcx_load((dir + "/P.PCX").c_str(), PX, PY), nullptr);
-        EXPECT_EQ(page_difference(picture->page, surface + PY * SURFACE_W + PX, SURFACE_W), "");
+        EXPECT_EQ(page_difference(picture->pixels, surface + PY * SURFACE_W + PX, SURFACE_W), "");
     }
     EXPECT_EQ(page_pixel(4, 2), 5);
     unlink((dir + "/P.PCX").c_str());

@@ -52,10 +52,10 @@ TEST(PcxEncode, DecodesToTheSamePageAndPalette) {
     Bytes one_colour(256 * 256, 0xC3);
     for (const Bytes& page : {test_page(), one_colour}) {
         Bytes file = pcx_encode(page.data(), pal.data());
-        auto picture = std::make_unique<PcxPicture>();
+        auto picture = std::make_unique<Picture>();
         ASSERT_EQ(pcx_decode(file.data(), file.size(), picture.get()), nullptr);
-        EXPECT_TRUE(std::memcmp(picture->page, page.data(), page.size()) == 0);
-        EXPECT_TRUE(std::memcmp(picture->palette, pal.data(), 768) == 0);
+        EXPECT_TRUE(std::memcmp(picture->pixels, page.data(), page.size()) == 0);
+        EXPECT_TRUE(std::memcmp(picture->colors, pal.data(), 768) == 0);
     }
 }
 

@@ -274,7 +274,8 @@ std::string denied_save_faults(const std::string& dir) {
 TEST(SaveDialog, ADirectoryThatCannotBeWrittenIsDenied) {
     REQUIRE_PCX_FIXTURES();
     std::string dir = make_temp_dir();
-    write_file(dir + "/MINE.PCX", read_file(pcx_fixture_dir() + "/P64X64.PCX"));
+    const std::string mine = as_written_here(read_file(pcx_fixture_dir() + "/P64X64.PCX"));
+    write_file(dir + "/MINE.PCX", mine);
     give_to_nobody(dir);
     give_to_nobody(dir + "/MINE.PCX");
     ASSERT_EQ(chmod((dir + "/MINE.PCX").c_str(), 0444), 0);
@@ -283,7 +284,7 @@ TEST(SaveDialog, ADirectoryThatCannotBeWrittenIsDenied) {
     chmod(dir.c_str(), 0755);
     if (faults == "!") GTEST_SKIP() << "running as root, and cannot become an unprivileged user";
     EXPECT_EQ(faults, "");
-    EXPECT_EQ(read_file(dir + "/MINE.PCX"), read_file(pcx_fixture_dir() + "/P64X64.PCX"));
+    EXPECT_EQ(read_file(dir + "/MINE.PCX"), mine);
 }
 
 // SAVE on a selected directory enters it, keeping the name; the wheel and the paging keys move the
@@ -308,14 +309,15 @@ TEST(SaveDialog, EntersDirectoriesAndScrollsLikeTheLoadDialog) {
 }
 
 // Ctrl+S writes over the page's file without asking and says so for two seconds; with no file
-// yet, or one whose load kept less than it holds (cut to the page, colours reduced), it opens
-// Save as instead.
+// yet, or one the page does not hold exactly (smaller or larger than the page, colours reduced,
+// colours of 8 bits or UI colours of its own), it opens Save as instead.
 TEST(SaveDialog, CtrlSWritesOverThePagesFileOrAsks) {
     REQUIRE_PCX_FIXTURES();
     REQUIRE_PNG_FIXTURES();
     std::string dir = make_temp_dir();
-    write_file(dir + "/P64X64.PCX", read_file(pcx_fixture_dir() + "/P64X64.PCX"));
-    write_file(dir + "/P320X200.PCX", read_file(pcx_fixture_dir() + "/P320X200.PCX"));
+    write_file(dir + "/HERE.PCX", as_written_here(read_file(pcx_fixture_dir() + "/P256.PCX")));
+    for (const char* name : {"P64X64.PCX", "P256.PCX", "P320X200.PCX"})
+        write_file(dir + "/" + name, read_file(pcx_fixture_dir() + "/" + name));
     write_file(dir + "/colours300.png", read_file(png_fixture_dir() + "/colours300.png"));
 
     // No file yet: Save as.
@@ -335,16 +337,16 @@ TEST(SaveDialog, CtrlSWritesOverThePagesFileOrAsks) {
     EXPECT_FALSE(dialog_open());
     EXPECT_TRUE(shows_text(516, 0, 16, "mine           "));
 
-    // A picture loaded whole, drawn on: written over in its own format.
-    r = run_editor_in(dir, DRAW + keys("Ctrl+S") + AWAY, {"P64X64.PCX"});
+    // A picture the page holds exactly, drawn on: written over in its own format.
+    r = run_editor_in(dir, DRAW + keys("Ctrl+S") + AWAY, {"HERE.PCX"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(dialog_open());
-    std::string page = read_file(pcx_fixture_dir() + "/P64X64.page");
+    std::string page = read_file(pcx_fixture_dir() + "/P256.page");
     for (int i : {0, 7 * 256 + 7, 3 * 256 + 5, 6 * 256 + 2}) page[i] = drawn_page()[i];
-    EXPECT_TRUE(pillow_reads(dir + "/P64X64.PCX", "PCX", page, palette_now()));
+    EXPECT_TRUE(pillow_reads(dir + "/HERE.PCX", "PCX", page, palette_now()));
 
-    // Cut or reduced on loading: Save as, and the file stays as it was.
-    for (const char* file : {"P320X200.PCX", "colours300.png"}) {
+    // Not held exactly: Save as, and the file stays as it was.
+    for (const char* file : {"P64X64.PCX", "P256.PCX", "P320X200.PCX", "colours300.png"}) {
         SCOPED_TRACE(file);
         std::string before = read_file(dir + "/" + file);
         r = run_editor_in(dir, DRAW + keys("Ctrl+S") + AWAY, {file});
@@ -364,7 +366,7 @@ TEST(SaveDialog, CtrlSWritesOverThePagesFileOrAsks) {
 TEST(SaveDialog, UndoKeepsThePagesFileInStep) {
     REQUIRE_PCX_FIXTURES();
     std::string dir = make_temp_dir();
-    write_file(dir + "/P64X64.PCX", read_file(pcx_fixture_dir() + "/P64X64.PCX"));
+    write_file(dir + "/P64X64.PCX", as_written_here(read_file(pcx_fixture_dir() + "/P64X64.PCX")));
     const std::string before = read_file(dir + "/P64X64.PCX");
 
     // Loaded, taken back, Ctrl+S: the page is no longer the file's, so Save as opens.

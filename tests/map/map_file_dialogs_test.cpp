@@ -135,8 +135,12 @@ TEST_F(MapFileDialogs, ATiledMapLoadsWithItsTilesAtTheSameScroll) {
         for (int y = 0; y < MAP_SIZE; y++)
             if (map_at(x, y) != fixture_cell(x, y, 40, 30) && wrong++ < 3)
                 ADD_FAILURE() << "cell (" << x << ", " << y << ") = " << map_at(x, y);
+    // The PNG's entries 240..255 are not the UI colours: its pixels of those move onto user colours.
     for (int py = 0; py < 256; py++)
-        for (int px = 0; px < 256; px++) ASSERT_EQ(page_pixel(px, py), tile_pixel(px, py)) << px << "," << py;
+        for (int px = 0; px < 256; px++) {
+            if (tile_pixel(px, py) >= 240) ASSERT_LT(page_pixel(px, py), 240) << px << "," << py;
+            else ASSERT_EQ(page_pixel(px, py), tile_pixel(px, py)) << px << "," << py;
+        }
     EXPECT_EQ(palette[3 * 7], 7 >> 2);
     EXPECT_EQ(palette[3 * 7 + 1], (255 - 7) >> 2);
     EXPECT_EQ(edix, 1);
@@ -151,7 +155,7 @@ TEST_F(MapFileDialogs, ATiledMapLoadsWithItsTilesAtTheSameScroll) {
                 continue;
             }
             int px = v % 16 * 16, py = v / 16 % 16 * 16;
-            for (int k = 0; k < 16; k++) ASSERT_EQ(pixel(x + k, y + k), tile_pixel(px + k, py + k)) << c << "," << row;
+            for (int k = 0; k < 16; k++) ASSERT_EQ(pixel(x + k, y + k), page_pixel(px + k, py + k)) << c << "," << row;
         }
     EXPECT_EQ(held_pattern, 18);
     EXPECT_EQ(held_image[4], tile_pixel(32, 16)) << "the held pattern shows the new tile";
@@ -169,20 +173,25 @@ TEST_F(MapFileDialogs, ATiledMapLoadsWithItsTilesAtTheSameScroll) {
 }
 
 // A map whose tiles came into the page gives the page their file, as a picture load does: Ctrl+S
-// then writes the tiles, never over the picture loaded before, and asks first where the page
-// shows pixels of the UI colours as they are not in the file. Undo gives the picture's file back.
+// then writes the tiles, never over the picture loaded before, and asks first unless the page
+// holds the file exactly (a file the editor wrote). Undo gives the picture's file back.
 TEST_F(MapFileDialogs, ALoadedMapsTilesBecomeThePagesFile) {
     const std::string ctrl_s = "key Esc\nwait 3\nkey Ctrl+S\nwait 3\n";
+    const std::string pillow_blocks = read_file(tile_fixtures() + "/tiles/blocks.pcx");
     struct Case {
         const char* tiles;
-        std::string fixture;
+        std::string bytes;
         bool asks;
-    } cases[] = {{"tiles.png", "page.png", true}, {"tiles.pcx", "blocks.pcx", false}};
+    } cases[] = {
+        {"tiles.png", read_file(tile_fixtures() + "/tiles/page.png"), true},   // UI pixels of other colours
+        {"tiles.pcx", pillow_blocks, true},   // colours of 8 bits, which the page keeps at 6
+        {"tiles.pcx", as_written_here(pillow_blocks), false},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tiles);
+        SCOPED_TRACE(c.tiles + std::string(c.asks ? " that asks" : " that does not"));
         std::string map = read_file(tmx_fixtures() + "/zlib.tmx");
         if (std::string(c.tiles) != "tiles.png") map.replace(map.find("tiles.png"), 9, c.tiles);
-        const std::string tiles = read_file(tile_fixtures() + "/tiles/" + c.fixture);
+        const std::string& tiles = c.bytes;
         std::string dir = dir_with({{"zlib.tmx", map}, {c.tiles, tiles}});
         const std::string picture = read_file(dir + "/TILES.PCX");
         RunResult r = run_editor_in(dir, placed() + MAP_LOAD + LOAD_ROW_0 + bt::AWAY + ctrl_s);
@@ -192,7 +201,7 @@ TEST_F(MapFileDialogs, ALoadedMapsTilesBecomeThePagesFile) {
         EXPECT_TRUE(text_at(516, 0, c.asks ? file_name : "SAVED"));
         EXPECT_EQ(bt::dialog_open(), c.asks);
         if (c.asks) EXPECT_EQ(save_name, c.tiles);
-        else EXPECT_FALSE(read_file(dir + "/" + c.tiles) == tiles) << "the tiles were not written";
+        EXPECT_TRUE(read_file(dir + "/" + c.tiles) == tiles) << "the tiles are not the file they were";
 
         r = run_editor_in(dir, placed() + MAP_LOAD + LOAD_ROW_0 + bt::AWAY + "key Ctrl+Z\nwait 3\n");
         ASSERT_EQ(r.status, 0) << r.err;

@@ -165,6 +165,12 @@ TEST(MapSave, AFullDiskLeavesTheOldPair) {
 
 // Pixel and palette entry of the pictures of make_tile_fixtures.py.
 uint8_t tile_pixel(int x, int y) { return static_cast<uint8_t>((7 * x + 13 * y) % 256); }
+// A tile pixel as the page shows it: a PCX gives its pixels as they are; a PNG whose entries
+// 240..255 are not the UI colours keeps its pixels of 0..239 and maps those of the UI colours
+// onto user colours (color_reduce_test checks onto which).
+bool tile_shown(uint8_t shown, int x, int y, bool png) {
+    return png && tile_pixel(x, y) >= 240 ? shown < 240 : shown == tile_pixel(x, y);
+}
 uint8_t tile_color(int e, int k) { return static_cast<uint8_t>((k == 0 ? e : k == 1 ? 255 - e : 3 * e % 256) >> 2); }
 
 // A 3 x 2 map in CSV whose first tileset's image is `image` ("" for a tileset in a .tsx file).
@@ -254,10 +260,12 @@ TEST_F(MapLoad, TheTilesetPictureGoesIntoThePageWhenItIsThePagesKind) {
         }
         EXPECT_EQ(note, nullptr);
         EXPECT_EQ(outside_difference(before), "");
+        const bool png = c.image.ends_with(".png");
         int wrong = 0;
         for (int y = 0; y < 256; y++)
             for (int x = 0; x < 256; x++)
-                if (page_pixel(x, y) != tile_pixel(x, y) && wrong++ < 3) ADD_FAILURE() << "page pixel " << x << "," << y;
+                if (!tile_shown(page_pixel(x, y), x, y, png) && wrong++ < 3)
+                    ADD_FAILURE() << "page pixel " << x << "," << y;
         for (int e = 0; e < 256; e++)
             for (int k = 0; k < 3; k++) {
                 uint8_t want = e < 240 ? tile_color(e, k) : before.pal[3 * e + k];   // the UI colours stay
@@ -266,7 +274,7 @@ TEST_F(MapLoad, TheTilesetPictureGoesIntoThePageWhenItIsThePagesKind) {
             }
         // The held pattern's picture is the new page's square (32, 16).
         for (int y = 0; y < 16; y++)
-            for (int x = 0; x < 16; x++) ASSERT_EQ(held_image[4 + 16 * y + x], tile_pixel(32 + x, 16 + y));
+            for (int x = 0; x < 16; x++) ASSERT_EQ(held_image[4 + 16 * y + x], page_pixel(32 + x, 16 + y));
     }
 }
 
