@@ -200,7 +200,9 @@ TEST_F(MapFileDialogs, ALoadedMapsTilesBecomeThePagesFile) {
         EXPECT_EQ(file_name, std::string(c.tiles).substr(0, 5));
         EXPECT_TRUE(text_at(516, 0, c.asks ? file_name : "SAVED"));
         EXPECT_EQ(bt::dialog_open(), c.asks);
-        if (c.asks) EXPECT_EQ(save_name, c.tiles);
+        if (c.asks) {
+            EXPECT_EQ(save_name, c.tiles);
+        }
         EXPECT_TRUE(read_file(dir + "/" + c.tiles) == tiles) << "the tiles are not the file they were";
 
         r = run_editor_in(dir, placed() + MAP_LOAD + LOAD_ROW_0 + bt::AWAY + "key Ctrl+Z\nwait 3\n");
