@@ -28,8 +28,6 @@
 
 namespace {
 
-// A tileset picture is read whole up to this size, as a PNG picture of the page is.
-constexpr size_t TILES_LIMIT = size_t{64} << 20;
 
 // `image` as written in the map, named relative to the directory of the map `map_path`.
 std::string beside_map(const char* map_path, const std::string& image) {

@@ -217,7 +217,8 @@ TEST_F(MapFileDialogs, ALoadedMapsTilesBecomeThePagesFile) {
 // opens Save as and the picture stays as it was.
 TEST_F(MapFileDialogs, TilesOutsideTheMapsFolderLoadButGiveNoFile) {
     const std::string ctrl_s = "key Esc\nwait 3\nkey Ctrl+S\nwait 3\n";
-    const std::string tiles = read_file(tile_fixtures() + "/tiles/blocks.pcx");
+    // A picture the page holds exactly, so that Ctrl+S writes it without asking where it may.
+    const std::string tiles = as_written_here(read_file(tile_fixtures() + "/tiles/blocks.pcx"));
     std::string dir = dir_with({});
     const std::string away = make_temp_dir(), here = dir.substr(dir.rfind('/') + 1);
     write_file(away + "/x.pcx", tiles);
@@ -233,7 +234,10 @@ TEST_F(MapFileDialogs, TilesOutsideTheMapsFolderLoadButGiveNoFile) {
         const bool inside = image == "./x.pcx";
         EXPECT_EQ(bt::dialog_open(), !inside) << "Ctrl+S did not open Save as";
         EXPECT_TRUE(read_file(away + "/x.pcx") == tiles) << "Ctrl+S wrote outside the map's folder";
-        EXPECT_EQ(read_file(dir + "/x.pcx") == tiles, !inside);
+        if (inside) {
+            EXPECT_TRUE(text_at(516, 0, "SAVED")) << "Ctrl+S did not write the tiles";
+        }
+        EXPECT_TRUE(read_file(dir + "/x.pcx") == tiles);
     }
 }
 
