@@ -14,8 +14,8 @@ constexpr int REDUCE_COLORS = 240;   // the user colours
 // pixels all use entries below 240, or whose entries 240..255 are the UI colours (as in every
 // picture the editor writes), keeps its pixels and its palette entries (missing entries black).
 // Another indexed picture keeps its pixels of 0..239 and entries 0..239; a pixel of 240..255
-// takes the entry nearest its colour in the bank its cell's other pixels use (see
-// page/cell_banks.h: the majority bank), or in all the user colours when they use none. Any other picture is
+// takes the entry nearest its colour in the bank its cell's other pixels use (the majority bank
+// of ui/cell_banks.h), or in all the user colours when they use none. Any other picture is
 // judged by its colours at the palette's 6 bits a component, alpha composited over black: when it
 // has at most 240 of them, each gets an exact entry in the order they first appear; otherwise a
 // median cut of the picture's own colours gives the 240 entries and each pixel takes the nearest
