@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench asan fuzz soak build configure deps clean
+.PHONY: run test bench asan fuzz soak build configure deps clean install deb
 
 deps:
 	@scripts/install-deps
@@ -17,6 +17,23 @@ build: configure
 run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target veldine
 	$(BUILD)/veldine
+
+# The program, its window module, manual page, desktop entry, icons and licence under PREFIX
+# (DESTDIR: a staging directory the tree goes into, as a package build wants).
+PREFIX ?= /usr/local
+DESTDIR ?=
+install: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target veldine veldine_window veldine_man
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+# A Debian package built by the Debian tools from debian/ (dpkg-buildpackage, debhelper), from a
+# copy of the tracked files in build-deb/, where the .deb lands.
+deb: deps
+	rm -rf build-deb && mkdir -p build-deb/veldine
+	git ls-files -z | xargs -0 cp --parents -t build-deb/veldine
+	cd build-deb/veldine && dpkg-buildpackage -us -uc -b
+	@ls build-deb/*.deb
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -63,4 +80,4 @@ soak: deps
 	/usr/bin/python3 tests/soak/soak.py --binary build-asan/veldine --frames $(SOAK_FRAMES) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-deb

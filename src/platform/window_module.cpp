@@ -19,8 +19,20 @@ static std::string program_directory() {
     return p.substr(0, p.rfind('/') + 1);
 }
 
+#ifndef VELDINE_MODULE_DIR
+#define VELDINE_MODULE_DIR "../lib/veldine"
+#endif
+
+// An installed program finds the module in its library directory, VELDINE_MODULE_DIR from the
+// program's own (the build says where that is); in the build tree the module is beside it.
+static std::string module_path() {
+    std::string dir = program_directory();
+    std::string installed = dir + VELDINE_MODULE_DIR "/veldine-window.so";
+    return access(installed.c_str(), F_OK) == 0 ? installed : dir + "veldine-window.so";
+}
+
 bool window_host_start(std::string* error) {
-    std::string path = program_directory() + "veldine-window.so";
+    std::string path = module_path();
     // The module's undefined names are the program's own (it is linked with its names exported).
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     auto start = module ? reinterpret_cast<StartEntry>(dlsym(module, "veldine_window_start")) : nullptr;

@@ -1,5 +1,5 @@
-// The window host lives in a module of its own, veldine-window.so beside the program, loaded only
-// when a window is wanted: a headless run maps neither SDL nor any window-system library.
+// The window host lives in a module of its own, veldine-window.so (in the library directory of an
+// installed program, beside the program in the build tree), loaded only when a window is wanted: a headless run maps neither SDL nor any window-system library.
 #pragma once
 #include <string>
 
