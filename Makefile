@@ -32,7 +32,7 @@ install: deps
 deb: deps
 	rm -rf build-deb && mkdir -p build-deb/veldine
 	git ls-files -z | xargs -0 cp --parents -t build-deb/veldine
-	cd build-deb/veldine && dpkg-buildpackage -us -uc -b
+	cd build-deb/veldine && DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -us -uc -b
 	@ls build-deb/*.deb
 
 test: build

@@ -220,8 +220,9 @@ void main_loop() {
             undo_checkpoint();
             pressed = false;
         }
-        if (key_code == KEY_ESC || key_code == KEY_ALT_X) return;
-        if (key_code == KEY_CTRL_Z || key_code == KEY_CTRL_Y) undo_key(key_code == KEY_CTRL_Y);
+        if (key_code == KEY_ESC || key_code == KEY_ALT_X || key_code == KEY_CTRL_Q) return;
+        if (key_code == KEY_CTRL_Z) undo_key(false);
+        if (key_code == KEY_CTRL_Y || key_code == KEY_CTRL_SHIFT_Z) undo_key(true);
         for (const KeyCommand& k : key_table)
             if (k.code == key_code) {
                 // A stroke still held ends where the key's command begins.

@@ -8,5 +8,5 @@ void toolbar_click();
 void zoom_buttons();
 void snap_select();
 void fill_toggle();
-// Ctrl+Z (redo false) and Ctrl+Y (redo true) in the main loop.
+// Ctrl+Z (redo false) and Ctrl+Y or Ctrl+Shift+Z (redo true) in the main loop.
 void undo_key(bool redo);

@@ -15,21 +15,26 @@
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
+#include "ui/undo.h"
 
 uint8_t saved_under[4 + 204 * 100];
 
 void file_browser() {
     // 1.
     browser_open();
-    // 2. Besides the clicks, the wheel and the paging keys scroll the list, and a typed letter
-    // selects the next entry that begins with it.
+    // 2. Besides the clicks, the wheel and the paging keys scroll the list, a typed letter
+    // selects the next entry that begins with it, and Enter is LOAD.
     do {
         poll_input();
         if (left_button == 1 && left_held == 0 && browser_click()) break;
         if (left_button == 0) left_held = 0;
+        if (key_code == KEY_ENTER) {
+            dialog_reason_clear();
+            if (browser_load()) break;
+        }
         if (!list_scroll_input() && key_code > ' ' && key_code < 127) list_jump(key_code);
     } while (key_code != KEY_ESC);
-    // 3. The Esc that closed the dialog must not end the main loop too.
+    // 3. The key that closed the dialog (Esc, Enter) must not reach the main loop too.
     key_code = 0;
     // 4.
     browser_close();
@@ -146,6 +151,7 @@ static const char* picture_file_load(const char* name) {
     picture_put(picture, page_x, page_y);
     // 4.1 and 4.4: the name, its extension cut, and the file Ctrl+S writes to.
     picture_record(picture, name);
+    undo_files_match();
     // 4.5
     file_name_show();
     if (picture.reduced > 0) file_name_note(std::to_string(picture.reduced) + " REDUCED");

@@ -176,6 +176,7 @@ void save() {
         cursor_show();
         if (!failed) {
             file_name_note("SAVED");
+            undo_files_match();
             return;
         }
     }

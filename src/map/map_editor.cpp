@@ -30,6 +30,7 @@ static const char* map_file_load(const char* name) {
     cursor_hide();
     const char* refused = map_load(name, &note);
     if (!refused) {
+        undo_files_match();
         map_redraw();
         rgb_panel_refresh();
         file_name_show();
@@ -46,8 +47,8 @@ static void map_file_dialog(bool save) {
     map_cursor_hide();
     map_open = 0;
     cursor_show();
-    if (save) save_dialog(DIALOG_MAP_SAVE, file_name + ".TMX", nullptr, map_save);
-    else file_dialog(DIALOG_MAP_LOAD, map_file_load);
+    if (save && save_dialog(DIALOG_MAP_SAVE, file_name + ".TMX", nullptr, map_save)) undo_files_match();
+    if (!save) file_dialog(DIALOG_MAP_LOAD, map_file_load);
     cursor_hide();
     map_open = 1;
     map_cursor_show();
@@ -181,7 +182,8 @@ void map_editor() {
                 quiet = 0;
                 break;
             case KEY_CTRL_Z: map_undo_key(false); break;
-            case KEY_CTRL_Y: map_undo_key(true); break;
+            case KEY_CTRL_Y:
+            case KEY_CTRL_SHIFT_Z: map_undo_key(true); break;
             }
         }
     }

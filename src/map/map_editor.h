@@ -2,5 +2,5 @@
 #pragma once
 
 void map_editor();
-// Ctrl+Z (redo false) and Ctrl+Y (redo true) in the map editor's loop.
+// Ctrl+Z (redo false) and Ctrl+Y or Ctrl+Shift+Z (redo true) in the map editor's loop.
 void map_undo_key(bool redo);

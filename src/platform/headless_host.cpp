@@ -1,6 +1,7 @@
 #include "platform/headless_host.h"
 
 #include "platform/host.h"
+#include "platform/options.h"
 
 static uint64_t sim_us = 0;
 static uint64_t frames = 0;
@@ -20,13 +21,20 @@ static void delay(int ms) {
 }
 static void warp_pointer(int, int) {}
 static uint32_t free_memory() { return 655360; }
+static bool full_screen = false;
+static bool full_screen_toggle() { return full_screen = !full_screen; }
+static void title_set(const char*) {}
 
-static const Host headless_host = {open_display, close_display, present, clock_us, delay, warp_pointer, free_memory};
+static const Host headless_host = {open_display, close_display, present,       clock_us,
+                                   delay,        warp_pointer,  free_memory,   full_screen_toggle,
+                                   title_set};
 
 void headless_host_select() {
     sim_us = 0;
     frames = 0;
+    full_screen = host_options.fullscreen;
     host_select(&headless_host);
 }
 
 uint64_t headless_clock_us() { return sim_us; }
+bool headless_full_screen() { return full_screen; }

@@ -6,3 +6,5 @@
 void headless_host_select();
 // Simulated time since the host was selected, in microseconds.
 uint64_t headless_clock_us();
+// Whether the run would fill the desktop now: --fullscreen, then turned by F11.
+bool headless_full_screen();

@@ -13,6 +13,8 @@ struct Host {
     void (*delay)(int ms);
     void (*warp_pointer)(int x, int y);
     uint32_t (*free_memory)();
+    bool (*full_screen_toggle)();            // between a window and the whole desktop; the new state
+    void (*title_set)(const char* title);    // the window's title (UTF-8)
 };
 
 extern const Host* host;

@@ -11,6 +11,7 @@ constexpr uint16_t KEY_BACKSPACE = 8;
 constexpr uint16_t KEY_TAB = 9;
 constexpr uint16_t KEY_ENTER = 13;
 constexpr uint16_t KEY_CTRL_O = 15;
+constexpr uint16_t KEY_CTRL_Q = 17;
 constexpr uint16_t KEY_CTRL_S = 19;
 constexpr uint16_t KEY_CTRL_Y = 25;
 constexpr uint16_t KEY_CTRL_Z = 26;
@@ -46,3 +47,7 @@ constexpr uint16_t KEY_PAGE_DOWN = key_extended(0x51);
 constexpr uint16_t KEY_DEL = key_extended(0x53);
 constexpr uint16_t KEY_ALT_F1 = key_extended(0x68);
 constexpr uint16_t KEY_ALT_F2 = key_extended(0x69);
+constexpr uint16_t KEY_F11 = key_extended(0x85);
+// A code of the program's own, past the scan codes: the PC gives Ctrl+Shift+Z as Ctrl+Z, and the
+// window host tells the two apart.
+constexpr uint16_t KEY_CTRL_SHIFT_Z = key_extended(0x11A);

@@ -484,7 +484,20 @@ static uint32_t free_memory() {
     return (uint32_t)std::min(bytes, cap);
 }
 
-static const Host sdl_host = {open_display, close_display, present, clock_us, delay, warp_pointer, free_memory};
+static bool full_screen_toggle() {
+    if (!window) return false;
+    bool on = !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    repaint = true;
+    return on;
+}
+
+static void title_set(const char* title) {
+    if (window) SDL_SetWindowTitle(window, title);
+}
+
+static const Host sdl_host = {open_display, close_display, present,     clock_us,           delay,
+                              warp_pointer, free_memory,   full_screen_toggle, title_set};
 
 // The window systems a desktop names in the environment, in the order SDL itself prefers them.
 // Only these are tried: SDL's other drivers either show nothing (offscreen, dummy), take over

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/keys.h"
 #include "platform/sdl_host.h"
 
 // Key codes as a US PC keyboard BIOS gives them: the key byte, or 256 + scan code.
@@ -115,6 +116,9 @@ static const KeyRow key_rows[] = {
 };
 
 int sdl_key_code(int scancode, int mods) {
+    // Redo's second chord, which a PC keyboard would give as Ctrl+Z.
+    if (scancode == SDL_SCANCODE_Z && (mods & KEYMOD_CTRL) && (mods & KEYMOD_SHIFT) && !(mods & KEYMOD_ALT))
+        return KEY_CTRL_SHIFT_Z;
     for (const KeyRow& row : key_rows) {
         if (row.key != scancode) continue;
         // Alt wins over Ctrl, and Ctrl over Shift, as on the PC.

@@ -156,7 +156,7 @@ int key_read() {
     key_head = (key_head + 1) % 16;
     key_count--;
     if (code >= 256) {
-        pending_scan = (code - 256) & 0xFF;
+        pending_scan = code - 256;   // past 255 for the program's own codes
         return 0;
     }
     return code;
@@ -181,6 +181,18 @@ void services_deliver_ticks() {
         tick_handler_installed();
     }
 }
+
+static std::string title_now;
+
+void window_title_set(const std::string& title) {
+    if (title == title_now) return;
+    title_now = title;
+    host->title_set(title.c_str());
+}
+
+const std::string& window_title() { return title_now; }
+
+bool full_screen_toggle() { return host->full_screen_toggle(); }
 
 uint32_t free_memory() { return host->free_memory(); }
 uint64_t clock_now_us() { return host->clock_us(); }
@@ -283,5 +295,6 @@ void services_reset() {
     tick_handler_installed = default_tick;
     tick_origin_us = ticks_delivered = 0;
     tick_origin_set = false;
+    title_now.clear();
 }
 static const StartValues start_values(services_reset);

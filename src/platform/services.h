@@ -26,6 +26,12 @@ constexpr int TICK_INTERRUPT = 0x1C;
 tick_vector get_vector(int number);
 void set_vector(int number, tick_vector handler);
 
+// The window: its title, handed to the host only when it changes, and full screen on and off
+// (the new state).
+void window_title_set(const std::string& title);
+const std::string& window_title();
+bool full_screen_toggle();
+
 // System.
 uint32_t free_memory();
 // Microseconds on the host's monotonic clock (the simulated one in a headless run).

@@ -43,6 +43,11 @@ void read_input() {
         magnifier_on = !magnifier_on;
         key_code = 0;
     }
+    if (key_code == KEY_F11) {
+        full_screen_toggle();
+        key_code = 0;
+    }
+    title_update();
 }
 
 void poll_input() {

@@ -53,6 +53,11 @@ size_t done;   // history[0 .. done) can be undone, history[done ..) redone
 Document base_doc;
 uint8_t page_now[PAGE_BYTES];
 
+// The history position whose state the files hold (the last load or save), -1 when no position
+// does; a load or save marks the position where its step ends.
+long saved_at;
+bool saved_pending;
+
 // Differences closer than this are kept in one run: a run's bookkeeping costs about as much.
 constexpr uint32_t MERGE_GAP = 12;
 
@@ -102,12 +107,15 @@ void state_take(uint8_t* page) {
 void history_clear() {
     history.clear();
     done = 0;
+    saved_at = 0;
+    saved_pending = false;
     undo_bytes = 0;
     counts_update();
 }
 
 // A new step: the undone ones go, then the oldest until the history is within its bounds.
 void history_push(Step&& step) {
+    if (saved_at > (long)done) saved_at = -1;   // the saved state was undone, and now goes
     while (history.size() > done) {
         undo_bytes -= history.back().bytes();
         history.pop_back();
@@ -121,6 +129,7 @@ void history_push(Step&& step) {
         undo_bytes -= history.front().bytes();
         history.pop_front();
         done--;
+        if (saved_at >= 0) saved_at--;
     }
     counts_update();
 }
@@ -190,8 +199,11 @@ void undo_checkpoint() {
         step.after = file;
     }
     base_doc.file = file;
-    if (step.runs.empty()) return;
-    history_push(std::move(step));
+    if (!step.runs.empty()) history_push(std::move(step));
+    if (saved_pending) {
+        saved_at = (long)done;
+        saved_pending = false;
+    }
 }
 
 bool undo_ready(bool redo) {
@@ -215,4 +227,11 @@ void undo_reset() {
 }
 static const StartValues start_values(undo_reset);
 
-void undo_file_saved() { base_doc.file = page_file_get(); }
+void undo_file_saved() {
+    base_doc.file = page_file_get();
+    undo_files_match();
+}
+
+void undo_files_match() { saved_pending = true; }
+
+bool undo_unsaved() { return !saved_pending && saved_at != (long)done; }

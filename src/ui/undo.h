@@ -34,6 +34,13 @@ bool undo_apply(bool redo);
 // A save gave the page its file (name and place): that is no step, and the history takes it as
 // it stands, so that Ctrl+Z takes back drawing rather than the name. (The next step's end would
 // take it so too: a change of the file alone is never a step.)
+// It also counts as undo_files_match.
 void undo_file_saved();
+
+// A load or a save: the state as of the end of the step under way is what the files hold.
+void undo_files_match();
+// Whether the state differs from the one the files hold by steps taken or undone (the step under
+// way, such as a stroke still held, counts once it ends).
+bool undo_unsaved();
 
 void undo_reset();

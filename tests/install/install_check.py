@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The installed tree: `cmake --install` of the build into a staging directory (DESTDIR) with
-the prefix /usr, the installed program's --version and --help, its window module found from the
-installed program, and the tree packed with dpkg-deb and checked by lintian, which must report no
+the prefix /usr, the installed program's --version and --help, its manual page listing what --help lists, its
+window module found from the installed program, its desktop entry valid, and the tree packed with dpkg-deb and checked by lintian, which must report no
 error.
 
     install_check.py BUILD_DIR SOURCE_DIR VERSION
@@ -42,6 +42,8 @@ try:
                  "usr/share/icons/hicolor/256x256/apps/veldine.png", "usr/share/icons/hicolor/scalable/apps/veldine.svg",
                  "usr/share/doc/veldine/LICENSE", "usr/share/mime/packages/veldine.xml"]:
         check(want in files, f"{want} installed")
+    r = run(["desktop-file-validate", os.path.join(root, "usr/share/applications/veldine.desktop")])
+    check(r.returncode == 0 and r.stdout == "", "desktop-file-validate: " + r.stdout + r.stderr)
     check(not any(f.startswith("usr/bin/") and f != "usr/bin/veldine" for f in files), "only the program in usr/bin")
 
     # The installed program, away from the build tree.

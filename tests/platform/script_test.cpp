@@ -79,7 +79,7 @@ TEST(ScriptParser, HelpListsTheOptionsAndTheKeys) {
                              "Tab, Shift+Tab", "arrow keys", "F1, F2, F3, F4", "Alt+F1, Alt+F2", "Del",
                              "Enter", "F7", "F6", "Shift+F6", "Alt+L", "Ctrl+O", "Alt+S", "Ctrl+S", "Backspace", "F8", "` or ~", "F10", "PICTURE", "in the file dialogs",
                              "mouse wheel", "PageUp, PageDown", "Home, End", "letters, digits", "keys in the map editor",
-                             "Space", "Ctrl+Z, Ctrl+Y", "--resume", "--session-dir DIR", "--autosave N", "during COPY, end the copy"})
+                             "Space", "Ctrl+Z, Ctrl+Y", "Ctrl+Shift+Z", "Ctrl+Q", "F11", "loading: LOAD", "--resume", "--session-dir DIR", "--autosave N", "during COPY, end the copy"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     EXPECT_EQ(r.out.find("vga card no"), std::string::npos);
 }
