@@ -1,6 +1,7 @@
 // The polls every loop calls once per pass, declared with the input state they fill.
 #include "ui/input.h"
 
+#include "doc/page_file.h"
 #include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/services.h"
@@ -8,6 +9,7 @@
 #include "ui/cursor.h"
 #include "ui/geometry.h"
 #include "ui/top_line.h"
+#include "ui/undo.h"
 #include "ui/view.h"
 
 // The arrow, and in the map editor the pattern it carries, may lie on the selector over pixels it
@@ -18,6 +20,12 @@ static void snap_selector_redraw() {
     snap_selector_draw();
     if (map_open) map_cursor_show();
     else cursor_show();
+}
+
+// The window's title: the page's file name, marked with a "*" before it while there is work
+// the files do not hold.
+static void title_update() {
+    window_title_set((undo_unsaved() ? "*" : "") + file_name + file_extension + " - Veldine");
 }
 
 void read_input() {

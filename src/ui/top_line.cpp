@@ -1,7 +1,6 @@
 #include "ui/top_line.h"
 
 #include <cstdio>
-#include <string>
 
 #include "doc/page_file.h"
 #include "platform/services.h"
@@ -12,7 +11,6 @@
 #include "ui/name_display.h"
 #include "ui/page_cells.h"
 #include "ui/selection.h"
-#include "ui/undo.h"
 
 int16_t cursor_page_x, cursor_page_y;
 
@@ -60,11 +58,6 @@ void file_name_note_tick() {
 void snap_selector_draw() {
     print_at(" 1D  8D 16D", SNAP_SELECTOR.x, SNAP_SELECTOR.y);
     recolor_rect(snap_option(snap_step == 1 ? 0 : snap_step == 8 ? 1 : 2), UI_BACKGROUND, UI_GREEN);
-}
-
-void title_update() {
-    std::string name = file_name + file_extension;
-    window_title_set((undo_unsaved() ? "*" : "") + name + " - Veldine");
 }
 
 void status_reset() {

@@ -15,9 +15,6 @@ extern int16_t cursor_page_x, cursor_page_y;
 constexpr int FILE_NAME_COLUMNS = (640 - FILE_NAME_X) / 8;
 
 void status_update();
-// The window's title: the page's file name, marked with a "*" before it while there is work
-// the files do not hold (ui/undo.h).
-void title_update();
 // Writes file_name (doc/page_file.h) on the top line.
 void file_name_show();
 // Shows `text` in the top line's place of the file name for a while (two seconds of polls), after
