@@ -5,23 +5,30 @@
 #include "ui/selection.h"
 #include "platform/display.h"
 #include "support/e2e.h"
+#include "support/script.h"
 #include "ui/input.h"
+
+namespace {
+// A point on toolbar row r, and the script lines that move there and click there.
+std::string toolbar(int r, int dy = 4) { return at(toolbar_button(r), 6, dy); }
+const ScreenRect FILL = toolbar_button(TOOL_FILL);
+}  // namespace
 
 // Toolbar row 11 (y 196..211) toggles fill mode: one toggle per press, however long it is held.
 TEST(MainLoop, APressRunsItsCommandOnce) {
-    ASSERT_EQ(run_editor("wait 4\nmouse 360 200\nwait 2\ndown left\nwait 20\nup left\nmouse 100 450\nwait 2\n").status, 0);
+    ASSERT_EQ(run_editor("wait 4\n" + go(toolbar(TOOL_FILL), 2) + "down left\nwait 20\nup left\nmouse 100 450\nwait 2\n").status, 0);
     EXPECT_EQ(fill_mode, 1);
-    EXPECT_TRUE(icon_at(354, 196, 25));
-    ASSERT_EQ(run_editor("wait 4\nclick left 360 200\nclick left 360 205\nmouse 100 450\nwait 2\n").status, 0);
+    EXPECT_TRUE(icon_at(FILL.x, FILL.y, 25));
+    ASSERT_EQ(run_editor("wait 4\n" + click(toolbar(TOOL_FILL)) + click(toolbar(TOOL_FILL, 9)) + "mouse 100 450\nwait 2\n").status, 0);
     EXPECT_EQ(fill_mode, 0);
-    EXPECT_TRUE(icon_at(354, 196, 11));
+    EXPECT_TRUE(icon_at(FILL.x, FILL.y, 11));
 }
 
 TEST(MainLoop, APressDraggedOntoAButtonDoesNothingUntilPressedAgain) {
-    ASSERT_EQ(run_editor("wait 4\nmouse 200 420\nwait 1\ndown left\nwait 3\nmouse 360 200\nwait 5\n").status, 0);
+    const std::string drag = "wait 4\nmouse 200 420\nwait 1\ndown left\nwait 3\n" + go(toolbar(TOOL_FILL), 5);
+    ASSERT_EQ(run_editor(drag).status, 0);
     EXPECT_EQ(fill_mode, 0);
-    ASSERT_EQ(run_editor("wait 4\nmouse 200 420\nwait 1\ndown left\nwait 3\nmouse 360 200\nwait 5\n"
-                         "up left\nwait 1\ndown left\nwait 2\n")
+    ASSERT_EQ(run_editor(drag + "up left\nwait 1\ndown left\nwait 2\n")
                   .status,
               0);
     EXPECT_EQ(fill_mode, 1);
@@ -31,7 +38,7 @@ TEST(MainLoop, ToolbarRowsWithoutCommandAndUnknownKeysDoNothing) {
     ASSERT_EQ(run_editor("wait 5\nstate /dev/null\n").status, 0);
     std::vector<uint8_t> start(surface, surface + SURFACE_W * SURFACE_H);
     // Rows 9, 14 and 15, then keys that mean nothing here; the cursor ends where it started.
-    ASSERT_EQ(run_editor("wait 4\nclick left 360 170\nclick left 360 250\nclick left 360 270\n"
+    ASSERT_EQ(run_editor("wait 4\n" + click(toolbar(9, 6)) + click(toolbar(14, 6)) + click(toolbar(15, 10)) +
                          "key Space\nwait 1\nkey q\nwait 1\nkey #400\nwait 1\nkey F5\nwait 1\nmouse 350 20\nwait 3\n")
                   .status,
               0);
@@ -48,7 +55,7 @@ TEST(MainLoop, ToolbarRowsWithoutCommandAndUnknownKeysDoNothing) {
 TEST(MainLoop, KeysAreReadOnePerPoll) {
     ASSERT_EQ(run_editor("wait 4\nkey Tab\nkey Tab\nwait 1\nstate /dev/null\n").status, 0);
     EXPECT_EQ(zoom_level, 2);
-    ASSERT_EQ(run_editor("wait 4\nmouse 360 200\nkey Tab\ndown left\nwait 1\nup left\nwait 2\n").status, 0);
+    ASSERT_EQ(run_editor("wait 4\nmouse " + toolbar(TOOL_FILL) + "\nkey Tab\ndown left\nwait 1\nup left\nwait 2\n").status, 0);
     EXPECT_EQ(zoom_level, 1);
     EXPECT_EQ(fill_mode, 1);
 }

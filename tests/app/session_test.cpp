@@ -32,7 +32,7 @@ std::string work_dir() {
 // picture, one RGB step, a pen stroke, and two map cells.
 const std::string WORK = "wait 10\nkey Alt+L\nwait 5\nclick left 400 386\nwait 2\nclick left 510 374\nwait 5\n"
                          "click left 400 374\nwait 2\nclick left 510 374\nwait 5\n" +
-                         click(356, 340, 1) + "mouse 30 40\ndown left\nwait 2\nmouse 110 80\nwait 2\nup left\nwait 2\n" +
+                         click(at(RGB_STEPS, 1, 8), 1) + "mouse 30 40\ndown left\nwait 2\nmouse 110 80\nwait 2\nup left\nwait 2\n" +
                          open_map + click(page_square(2, 1)) + click(window_cell(0, 0)) + click(window_cell(3, 2)) +
                          "key Esc\nwait 3\nmouse 200 420\nwait 3\n";
 
@@ -108,7 +108,7 @@ TEST(Session, AFreshRunKeepsTheEarlierSessionInPrevious) {
     EXPECT_EQ(r.err, "veldine: nothing changed, so no session was written to " + kept + "\n");
     EXPECT_EQ(session_writes, 0);
 
-    ASSERT_EQ(run_editor("wait 10\n" + click(600, 455, 1), session_args(kept)).status, 0);   // greyscale
+    ASSERT_EQ(run_editor("wait 10\n" + click(at(GREYSCALE_BUTTON, 4, 7), 1), session_args(kept)).status, 0);   // greyscale
     const Data second = data_now();
     ASSERT_FALSE(second == first);
 
@@ -196,11 +196,11 @@ TEST(Session, DamagedOrMissingSessionIsOneLineAndAnUsualStart) {
 // --autosave interval; a plain headless run keeps none at all.
 TEST(Session, AutosaveOnlyWithUnkeptWorkAndAtMostOncePerInterval) {
     std::string edits;
-    for (int i = 0; i < 20; i++) edits += click(356, 340, 1) + "wait 20\n";   // 20 RGB steps, 5 s
+    for (int i = 0; i < 20; i++) edits += click(at(RGB_STEPS, 1, 8), 1) + "wait 20\n";   // 20 RGB steps, 5 s
     struct Case { const char* name; std::string script; int least, most; };
     const Case cases[] = {
         {"nothing changed in 5 s", "wait 300\n", 0, 0},
-        {"one change, then 5 s", "wait 10\n" + click(356, 340, 1) + "wait 300\n", 1, 1},
+        {"one change, then 5 s", "wait 10\n" + click(at(RGB_STEPS, 1, 8), 1) + "wait 300\n", 1, 1},
         {"a change every third of a second for 5 s", "wait 10\n" + edits, 2, 6},
     };
     for (const Case& c : cases) {
@@ -214,7 +214,7 @@ TEST(Session, AutosaveOnlyWithUnkeptWorkAndAtMostOncePerInterval) {
     }
     const char* state_home = std::getenv("XDG_STATE_HOME");
     ASSERT_TRUE(state_home);
-    RunResult r = run_editor("wait 10\n" + click(356, 340, 1));
+    RunResult r = run_editor("wait 10\n" + click(at(RGB_STEPS, 1, 8), 1));
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(session_dir.empty());
     struct stat st;
@@ -225,7 +225,7 @@ TEST(Session, AutosaveOnlyWithUnkeptWorkAndAtMostOncePerInterval) {
 TEST(Session, ASessionThatCannotBeWrittenSaysWhy) {
     const std::string file = make_temp_dir() + "/a-file";
     write_file(file, "in the way");
-    RunResult r = run_editor("wait 10\n" + click(356, 340, 1), session_args(file + "/session"));
+    RunResult r = run_editor("wait 10\n" + click(at(RGB_STEPS, 1, 8), 1), session_args(file + "/session"));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "vga card no : 0");
     EXPECT_EQ(r.err, "veldine: the session could not be kept in " + file + "/session (ERROR)\n");

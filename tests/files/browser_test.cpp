@@ -206,7 +206,7 @@ TEST(FileBrowser, CancelAfterTwoDirectoryChangesRestoresTheScreen) {
     std::vector<uint8_t> screen(surface, surface + sizeof surface);
 
     // Opened from toolbar row 13 this time.
-    RunResult r = run_editor_in(dir, "wait 10\n" + click(360, 235, PACE) + row(2) + LOAD + row(1) + LOAD +
+    RunResult r = run_editor_in(dir, "wait 10\n" + click(at(toolbar_button(TOOL_BROWSER), 6, 7), PACE) + row(2) + LOAD + row(1) + LOAD +
                                          CANCEL + AWAY);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(dialog_open());
@@ -224,7 +224,7 @@ TEST(FileBrowser, EscClosesTheDialogOnly) {
     std::string dir = make_dir({"A.PCX"});
     // Opened from the toolbar, the main loop goes on to dispatch the pass's key once the
     // dialog returns; Tab after the Esc shows the main loop still running.
-    RunResult r = run_editor_in(dir, "wait 10\n" + click(360, 235, PACE) + row(0) +
+    RunResult r = run_editor_in(dir, "wait 10\n" + click(at(toolbar_button(TOOL_BROWSER), 6, 7), PACE) + row(0) +
                                          "key Esc\nwait 3\nkey Tab\nwait 3\n" + AWAY);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(dialog_open());

@@ -40,7 +40,7 @@ std::string retype(const std::string& text) {
 // A small drawing: pixels of colour 15 and of colour 200, whose red was stepped up, painted
 // through the zoom window at page pixels (0, 0), (7, 7), (5, 3) and (2, 6).
 const std::string DRAW = START + click(28, 40) + click(308, 320) +
-                         click(467, 327) + click(359, 340) +   // colour 200, red + 1
+                         click(467, 327) + click(at(RGB_STEPS, 4, 8)) +   // colour 200, red + 1
                          click(228, 160) + click(108, 280);
 std::string drawn_page() {
     std::string page(256 * 256, '\0');

@@ -149,15 +149,15 @@ TEST(BankOverlayE2E, ToolsSeeThePageItself) {
     const std::string shot = "shot " + make_temp_dir() + "/shot.png\n";
     const std::string steps =
         // pick the colour of zoom cell (3, 2), which carries a marker; fill cell (0, 0)'s colour with it
-        right_click(at(8 + 3 * 40 + 20, 20 + 2 * 40 + 20), 2) + shot + click(360, 204, 2) +
-        click(28, 40, 2) + shot + click(360, 204, 2) +
+        right_click(at(8 + 3 * 40 + 20, 20 + 2 * 40 + 20), 2) + shot + click(at(toolbar_button(TOOL_FILL), 6, 8), 2) +
+        click(28, 40, 2) + shot + click(at(toolbar_button(TOOL_FILL), 6, 8), 2) +
         // the Enter check, a block copy of the bad cell (0, 0) onto another, a line across borders
-        keys("Enter", 1, 2) + shot + click_toolbar(10) + go(at(375, 20), 3) + press("left", 3) + go(at(382, 27), 3) +
+        keys("Enter", 1, 2) + shot + click_toolbar(10) + go(at(PAGE_RECT, 0, 0), 3) + press("left", 3) + go(at(PAGE_RECT, 7, 7), 3) +
         press("left", 3) + go(at(391, 20), 3) + shot + press("left", 3) + go(at(600, 400), 3) + press("right", 3) +
-        "key Del\nwait 3\n" + go(at(375 + 30, 20 + 2), 3) + press("left", 3) + go(at(375 + 60, 20 + 40), 3) + shot +
+        "key Del\nwait 3\n" + go(at(PAGE_RECT, 30, 2), 3) + press("left", 3) + go(at(PAGE_RECT, 60, 40), 3) + shot +
         press("left", 3) + go(at(600, 400), 3) + press("right", 3) +
         // a pattern of the page placed in the map, then undo and redo
-        keys("F8", 1, 3) + click(375 + 20, 20 + 4, 2) + click(100, 100, 2) + shot + keys("Esc", 1, 3) +
+        keys("F8", 1, 3) + click(at(PAGE_RECT, 20, 4), 2) + click(100, 100, 2) + shot + keys("Esc", 1, 3) +
         keys("Ctrl+Z", 2, 2) + keys("Ctrl+Y", 2, 2) + shot;
     RunResult r = run_editor(START + steps + END, {picture});
     ASSERT_EQ(r.status, 0) << r.err;

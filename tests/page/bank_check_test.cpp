@@ -28,7 +28,7 @@ std::string pick(int colour) { return click(408 + 7 * (colour % 32) + 2, 282 + 7
 std::string view_to(int x, int y) { return click(PX + x + 3, PY + y + 3, PACE); }
 // A pen stroke on zoom cell (i, j) at level 0.
 std::string pen(int i, int j) { return click(8 + 40 * i + 20, 20 + 40 * j + 20, PACE); }
-std::string fill_page(int colour) { return pick(colour) + click(360, 204, PACE) + pen(0, 0) + click(360, 204, PACE); }
+std::string fill_page(int colour) { return pick(colour) + click(at(toolbar_button(TOOL_FILL), 6, 8), PACE) + pen(0, 0) + click(at(toolbar_button(TOOL_FILL), 6, 8), PACE); }
 const std::string START = "wait 10\n";
 const std::string ENTER = "mouse 600 400\nwait 3\nkey Enter\nwait 3\n";  // cursor kept out of the way
 

@@ -159,7 +159,7 @@ inline ::testing::AssertionResult frame_shows(const std::vector<int>& bad, const
             for (int c = 0; c < 8; c++) {
                 if (r != 0 && r != 7 && c != 0 && c != 7) continue;
                 const int px = cell % 32 * 8 + c, py = cell / 32 * 8 + r;
-                if (page_pixel(px, py) == page[py * 256 + px]) want[(20 + py) * SHOWN_W + 375 + px] = 245;
+                if (page_pixel(px, py) == page[py * 256 + px]) want[(page_y + py) * SHOWN_W + page_x + px] = 245;
             }
     const int dots[8] = {3, 2, 1, 1, 0, 0, 0, 0};
     const int h = dots[zoom_level], s = zoom_cells * cell_px;

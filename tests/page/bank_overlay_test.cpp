@@ -76,7 +76,7 @@ TEST(BankOverlayE2E, OffAgainShowsTheSurfaceAndFreeMemory) {
 // overlay keeps are those a fresh look at the page finds.
 TEST(BankOverlayE2E, FollowsEveryChangeOfThePage) {
     auto grid = [](int colour) { return click(408 + 7 * (colour % 32) + 2, 282 + 7 * (colour / 32) + 2, 2); };
-    auto view_to = [](int x, int y) { return click(375 + x + 3, 20 + y + 3, 2); };
+    auto view_to = [](int x, int y) { return click(page_x + x + 3, page_y + y + 3, 2); };
     auto pen = [](int i, int j) { return click(8 + 40 * i + 20, 20 + 40 * j + 20, 2); };
     struct Step {
         const char* name;
@@ -91,10 +91,10 @@ TEST(BankOverlayE2E, FollowsEveryChangeOfThePage) {
         {"undo the scroll", keys("Ctrl+Z", 1, 2), 6, 80, 80, 0x33},
         {"undo both pixels", keys("Ctrl+Z", 2, 2), 5, 81, 80, 0},
         {"redo", keys("Ctrl+Y", 2, 2), 6, 81, 80, 0x45},
-        {"a fill over the colour 0 of the page", click(360, 204, 2) + pen(2, 2) + click(360, 204, 2), -1, 200, 100,
+        {"a fill over the colour 0 of the page", click(at(toolbar_button(TOOL_FILL), 6, 8), 2) + pen(2, 2) + click(at(toolbar_button(TOOL_FILL), 6, 8), 2), -1, 200, 100,
          0x45},
         {"block copy of the bad cell (0, 0) to (80, 80)",
-         click_toolbar(10) + go(at(375, 20), 3) + press("left", 3) + go(at(382, 27), 3) + press("left", 3) +
+         click_toolbar(10) + go(at(PAGE_RECT, 0, 0), 3) + press("left", 3) + go(at(PAGE_RECT, 7, 7), 3) + press("left", 3) +
              go(at(455, 100), 3) + press("left", 3) + go(at(600, 400), 3) + press("right", 3),
          -1, 83, 82, 0x22},
         {"undo all", keys("Ctrl+Z", 10, 2), 5, 200, 100, 0},

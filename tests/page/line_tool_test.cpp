@@ -329,7 +329,7 @@ TEST(LineToolE2E, OffPagePositionsFreezeTheBandAndPressesThereCommitNothing) {
 }
 
 TEST(LineToolE2E, CornerToCornerFromTheToolbarButton) {
-    RunResult r = run_editor("wait 10\nclick left 360 220\nwait 4\n" + go(page_at(0, 0), PACE) + press("left", PACE) +
+    RunResult r = run_editor("wait 10\n" + click(at(toolbar_button(TOOL_LINE), 6, 8), 4) + go(page_at(0, 0), PACE) + press("left", PACE) +
                              go(page_at(255, 255), PACE) + press("left", PACE) + go(OFF_PAGE, PACE) + press("right", PACE));
     EXPECT_EQ(r.status, 0);
     expect_tool_ended();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sdl/editor_support.h"
+#include "support/script.h"
 
 using namespace x_test;
 
@@ -85,13 +86,13 @@ TEST(WindowRobustness, FocusLostWithAltHeldLeavesNoAltBehind) {
 TEST(WindowRobustness, ClosingTheWindowInAModalCommandShutsDownCleanly) {
     START_X(server);
     auto env = x_environment(server.display);
-    struct Case { const char* what; const char* script; };
+    struct Case { const char* what; std::string script; };
     const Case cases[] = {
         {"file browser", "key Alt+L\n"},
         {"map editor", "key F8\n"},
-        {"map block copy", "key F8\nwait 5\nclick left 290 279\n"},
+        {"map block copy", "key F8\nwait 5\n" + click(MAP_COPY_BUTTON)},
         {"line tool", "key Del\nwait 3\nclick left 400 40\n"},
-        {"block copy", "click left 361 188\nwait 3\nclick left 400 40\n"},
+        {"block copy", click(at(toolbar_button(TOOL_COPY), 7, 8), 3) + "click left 400 40\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -22,7 +22,7 @@ using namespace x_test;
 using namespace map_test;
 
 // Work on the page, the palette and the map, as a script; the window runs it as the headless host does.
-const std::string WORK = "wait 10\n" + click(356, 340, 1) + click(600, 455, 1) +
+const std::string WORK = "wait 10\n" + click(at(RGB_STEPS, 1, 8), 1) + click(at(GREYSCALE_BUTTON, 4, 7), 1) +
                          "mouse 30 40\ndown left\nwait 2\nmouse 150 120\nwait 2\nup left\nwait 2\n" + open_map +
                          click(page_square(1, 0)) + click(window_cell(2, 2)) + "key Esc\nwait 3\nmouse 200 420\nwait 3\n";
 

@@ -68,9 +68,9 @@ TEST_F(Undo, EveryKindOfStepIsTakenBackAndMadeAgainWhole) {
         {"line tool session of two segments", loaded,
          "key Del\nwait 3\n" + click_page(10, 10) + "mouse 435 30\nwait 3\n" + click(435, 30, 1) +
              "mouse 435 100\nwait 3\n" + click(435, 100, 1) + "click right 435 100\nwait 3\n"},
-        {"RGB step", script_start, click(356, 340, 1)},
+        {"RGB step", script_start, click(at(RGB_STEPS, 1, 8), 1)},
         {"slider drag", script_start, drag({"360 320", "360 310", "360 300", "372 305"})},
-        {"greyscale", script_start, click(600, 455, 1)},
+        {"greyscale", script_start, click(at(GREYSCALE_BUTTON, 4, 7), 1)},
         {"picture load", script_start, loaded},
         {"place stroke in the map", map_open, drag({window_cell(0, 0), window_cell(3, 0), window_cell(3, 2)})},
         {"erase in the map", map_open + click(window_cell(1, 1)) + "wait 2\n",
