@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "files/export_files.h"
+#include "files/picture.h"
 #include "files/picture_file.h"
 #include "platform/options.h"
+#include "ui/geometry.h"
 
 namespace {
 
@@ -46,12 +48,12 @@ int export_command(const std::vector<char*>& args, FILE* err) {
         std::fprintf(err, "veldine: --region needs four whole numbers X,Y,W,H, not '%s'\n", h.region.c_str());
         return 2;
     }
-    int reduced = 0;
-    bool whole = true;
-    if (const char* refused = picture_load(picture, &reduced, &whole)) {
+    static Picture loaded;
+    if (const char* refused = picture_read(picture, PICTURES_ANY, &loaded)) {
         std::fprintf(err, "veldine: cannot load '%s': %s\n", picture, refused);
         return 2;
     }
+    picture_put(loaded, page_x, page_y);
     static std::vector<uint16_t> map;
     if (!h.map.empty()) {
         map.assign(size_t{512} * 512, 0);
@@ -74,7 +76,8 @@ int export_command(const std::vector<char*>& args, FILE* err) {
         std::fprintf(err, "veldine: cannot write '%s': %s\n", export_path(h.out, name, failed).c_str(), reason);
         return 1;
     }
-    if (reduced > 0) std::fprintf(err, "veldine: warning: %d colours of '%s' were reduced to the nearest ones\n", reduced, picture);
+    if (loaded.reduced > 0)
+        std::fprintf(err, "veldine: warning: %d colours of '%s' were reduced to the nearest ones\n", loaded.reduced, picture);
     for (const std::string& w : result.summary.warnings) std::fprintf(err, "veldine: warning: %s\n", w.c_str());
     return 0;
 }
