@@ -8,6 +8,7 @@
 
 #include "app/editor_data.h"
 #include "files/browser.h"
+#include "files/pcx_fixtures.h"
 #include "map/map_test_util.h"
 #include "map/map_view.h"
 #include "page/zoom.h"
@@ -130,7 +131,8 @@ TEST_F(DesktopKeys, TheTitleMarksUnsavedWork) {
         {"map changed", std::string(load_page) + open_map + PLACE, "*TILES.PCX - Veldine"},
     };
     for (auto& c : cases) {
-        write_file(dir + "/TILES.PCX", page_pcx());
+        // A file the page holds exactly, which Ctrl+S writes without asking.
+        write_file(dir + "/TILES.PCX", as_written_here(page_pcx()));
         ASSERT_EQ(run(c.script).status, 0) << c.name;
         EXPECT_EQ(window_title(), c.title) << c.name;
     }
