@@ -5,6 +5,7 @@
 #include "app/export_command.h"
 #include "app/startup.h"
 #include "app/state_dump.h"
+#include "files/bank_import_file.h"
 #include "platform/headless_host.h"
 #include "platform/options.h"
 #include "platform/script.h"
@@ -46,6 +47,20 @@ static bool script_setup(FILE* err, const ScriptText* given) {
     return true;
 }
 
+// --import-banks PICTURE --out FILE [--dither]: the page written, no editor run. Status 0, or 2
+// with one line on `err`.
+static int import_command(FILE* err, const std::vector<char*>& rest) {
+    const char* wrong = host_options.import_banks.empty()     ? "--dither goes with --import-banks"
+                        : !host_options.export_target.empty() ? "--export and --import-banks do not go together"
+                        : host_options.out.empty()            ? "--import-banks needs --out FILE"
+                        : rest.size() > 1                     ? "--import-banks takes no other file"
+                                                              : nullptr;
+    if (!wrong) wrong = bank_import_file(host_options.import_banks.c_str(), host_options.out.c_str(), host_options.dither);
+    if (!wrong) return 0;
+    std::fprintf(err, "veldine: %s\n", wrong);
+    return 2;
+}
+
 int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
     editor_reset();
     std::vector<char*> rest;
@@ -62,10 +77,11 @@ int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
         std::fputs(host_usage(), stdout);
         return 0;
     }
-    if (!host_options.export_target.empty()) {
+    bool importing = !host_options.import_banks.empty() || host_options.dither;
+    if (importing || !host_options.export_target.empty()) {
         // Without a window or a script: the host's services only read and write files.
         headless_host_select();
-        return export_command(rest, err);
+        return importing ? import_command(err, rest) : export_command(rest, err);
     }
     if (!script_setup(err, script)) return 2;
     state_writer = state_dump_write;

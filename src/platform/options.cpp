@@ -96,8 +96,13 @@ const Option options[] = {
      "export: also the map of FILE (.TMX, or .BIN as the map screen\nwrites it) as NAME.MAP"},
     {"region", 0, "X,Y,W,H", text(&o.region, "--region needs X,Y,W,H"),
      "export: also that region of the map (in map cells) as hardware\nentries, NAME.REG"},
-    {"out", 0, "DIR", text(&o.out, "--out needs a directory"),
-     "export: the directory written (default: the current one)"},
+    {"out", 0, "PATH", text(&o.out, "--out needs a directory or a file name"),
+     "export: the directory written (default: the current one);\n--import-banks: the file written, a PNG "
+     "when it ends in .png, else\na PCX"},
+    {"import-banks", 0, "PICTURE", text(&o.import_banks, "--import-banks needs a picture"),
+     "import the PCX or PNG picture into banks (every 8x8 cell one bank of\n0..14, the colours chosen "
+     "for it), write the page to --out and end,\nwith no window and no session"},
+    {"dither", 0, nullptr, flag(&o.dither), "--import-banks dithers inside each cell"},
     {"help", 'h', nullptr, flag(&o.help), "show this text"},
     {"version", 'V', nullptr, flag(&o.version), "show the version"},
 };

@@ -21,7 +21,9 @@ struct HostOptions {
     int tile_base = 0;
     std::string map;      // --map FILE
     std::string region;   // --region X,Y,W,H, as given
-    std::string out;      // --out: the directory the export writes
+    std::string out;      // --out: the directory the export writes, the file --import-banks writes
+    std::string import_banks;   // --import-banks PICTURE: import it into banks, write --out, end
+    bool dither = false;        // --dither: the import dithers inside each cell
 };
 extern HostOptions host_options;
 
