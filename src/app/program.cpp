@@ -50,11 +50,9 @@ static bool script_setup(FILE* err, const ScriptText* given) {
 // --import-banks PICTURE --out FILE [--dither]: the page written, no editor run. Status 0, or 2
 // with one line on `err`.
 static int import_command(FILE* err, const std::vector<char*>& rest) {
-    const char* wrong = host_options.import_banks.empty()     ? "--dither goes with --import-banks"
-                        : !host_options.export_target.empty() ? "--export and --import-banks do not go together"
-                        : host_options.out.empty()            ? "--import-banks needs --out FILE"
-                        : rest.size() > 1                     ? "--import-banks takes no other file"
-                                                              : nullptr;
+    const char* wrong = host_options.out.empty() ? "--import-banks needs --out FILE"
+                        : rest.size() > 1        ? "--import-banks takes no other file"
+                                                 : nullptr;
     if (!wrong) wrong = bank_import_file(host_options.import_banks.c_str(), host_options.out.c_str(), host_options.dither);
     if (!wrong) return 0;
     std::fprintf(err, "veldine: %s\n", wrong);
@@ -77,7 +75,7 @@ int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
         std::fputs(host_usage(), stdout);
         return 0;
     }
-    bool importing = !host_options.import_banks.empty() || host_options.dither;
+    bool importing = !host_options.import_banks.empty();
     if (importing || !host_options.export_target.empty()) {
         // Without a window or a script: the host's services only read and write files.
         headless_host_select();

@@ -269,11 +269,17 @@ bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::st
         bool given;
         const char* name;
     } export_only[] = {{o.no_flip, "--no-flip"}, {o.no_dedupe, "--no-dedupe"}, {o.tile_base != 0, "--tile-base"},
-                       {!o.map.empty(), "--map"}, {!o.region.empty(), "--region"}, {!o.out.empty(), "--out"}};
+                       {!o.map.empty(), "--map"}, {!o.region.empty(), "--region"}};
     for (const auto& e : export_only)
         if (e.given && o.export_target.empty()) {
             *error = std::string(e.name) + " works only with --export";
             return false;
         }
-    return true;
+    bool importing = !o.import_banks.empty(), exporting = !o.export_target.empty();
+    const char* wrong = nullptr;
+    if (importing && exporting) wrong = "--export and --import-banks do not go together";
+    else if (!o.out.empty() && !importing && !exporting) wrong = "--out works only with --export or --import-banks";
+    else if (o.dither && !importing) wrong = "--dither works only with --import-banks";
+    if (wrong) *error = wrong;
+    return !wrong;
 }

@@ -103,7 +103,9 @@ TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
     };
     const Case cases[] = {
         {{"--import-banks", good}, "veldine: --import-banks needs --out FILE"},
-        {{"--dither", "--out", out}, "veldine: --dither goes with --import-banks"},
+        {{"--out", out}, "veldine: --out works only with --export or --import-banks"},
+        {{"--dither", "--out", out}, "veldine: --out works only with --export or --import-banks"},
+        {{"--dither"}, "veldine: --dither works only with --import-banks"},
         {{"--import-banks", good, "--export", "gba", "--out", out}, "veldine: --export and --import-banks do not go together"},
         {{"--import-banks", good, "--out", out, "OTHER.PNG"}, "veldine: --import-banks takes no other file"},
         {{"--import-banks", dir + "/none.png", "--out", out}, "veldine: cannot load '" + dir + "/none.png': CAN'T READ"},
