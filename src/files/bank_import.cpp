@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dac.h"
+#include "ui/colors.h"
 
 namespace {
 
@@ -418,7 +419,9 @@ int pixel_slot(const Bank& bank, const uint8_t* p, bool dither, int threshold) {
 }  // namespace
 
 void bank_import(const PngImage& image, bool dither, Picture* page) {
-    std::memset(page, 0, sizeof *page);
+    std::memset(page->pixels, 0, sizeof page->pixels);
+    page->reduced = 0;
+    page->renumbered = true;
     int w = std::min(image.width, PAGE_SIZE), h = std::min(image.height, PAGE_SIZE);
     std::vector<uint8_t> rgb;
     CellPicture picture = picture_cells(image, &rgb, w, h);
@@ -471,4 +474,5 @@ void bank_import(const PngImage& image, bool dither, Picture* page) {
             entry[1] = static_cast<uint8_t>(2 * levels.level[banks[k].g[j]]);
             entry[2] = static_cast<uint8_t>(2 * levels.level[banks[k].b[j]]);
         }
+    std::memcpy(page->colors + 3 * SLOTS * IMPORT_BANKS, ui_colors, sizeof ui_colors);
 }

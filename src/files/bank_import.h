@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "files/color_reduce.h"
+#include "files/picture.h"
 #include "platform/png.h"
 
 constexpr int IMPORT_BANKS = 15;   // banks 0..14; bank 15 holds the UI colours
@@ -17,7 +17,10 @@ constexpr int IMPORT_BANKS = 15;   // banks 0..14; bank 15 holds the UI colours
 // editor's 5-bit precision (even 6-bit values, as the RGB panel sets them). Colour 0 of every bank
 // holds one shared colour, chosen for the picture too, and every pixel of that colour is 16k, so a
 // cell looks the same whatever bank the hardware's transparent colour comes from. With `dither`,
-// each pixel is an ordered (8x8 Bayer) mix of the two bank colours that bracket it best. The rest of a cell the picture only partly
-// covers is colour 0 of the cell's bank, and cells beyond the picture are 0. No pixel is 240 or above, and the result depends on the pixels only.
-// page->reduced counts the picture's distinct 6-bit colours that some pixel does not keep exactly.
-void bank_import(const PngImage& image, bool dither, Picture* page);
+// each pixel is an ordered (8x8 Bayer) mix of the two bank colours that bracket it best. The rest
+// of a cell the picture only partly covers is colour 0 of the cell's bank, and cells beyond the
+// picture are 0. No pixel is 240 or above, and the result depends on the pixels only.
+// Fills the pixels and the colours of `picture` (entries 240..255 the UI colours), `renumbered`
+// (always: the pixels are the import's own) and `reduced`: the picture's distinct 6-bit colours
+// that some pixel does not keep exactly. The rest of `picture` is the caller's.
+void bank_import(const PngImage& image, bool dither, Picture* picture);

@@ -1,12 +1,17 @@
 #include "files/picture_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "files/bank_import.h"
 #include "files/file_read.h"
 #include "files/page_save.h"
 #include "files/pcx.h"
+#include "files/picture.h"
 #include "files/png_picture.h"
+#include "platform/dac.h"
+#include "platform/png.h"
 
 // The format the file's first bytes say, else the one its name says.
 static int format_of(FileBytes* file, const char* path) {
@@ -24,6 +29,31 @@ const char* picture_read(const char* path, int kinds, Picture* picture) {
     if (format_of(&file, path) == FORMAT_PCX) return pcx_picture_read(&file, picture);
     if (kinds == PICTURES_PCX) return PCX_NOT_PCX;
     return png_picture_read(&file, picture);
+}
+
+// A PCX picture as the import takes it: its indices and its colours widened as the window shows them.
+static void pcx_image(const Picture& picture, PngImage* image) {
+    image->width = std::min(picture.width, PAGE_SIZE), image->height = std::min(picture.height, PAGE_SIZE);
+    image->indexed = true;
+    for (int y = 0; y < image->height; y++)
+        image->pixels.insert(image->pixels.end(), picture.pixels + y * PAGE_SIZE, picture.pixels + y * PAGE_SIZE + image->width);
+    for (uint8_t c : picture.colors) image->palette.push_back(component_8bit(c));
+}
+
+const char* picture_read_banks(const char* path, bool dither, Picture* picture) {
+    FileBytes file;
+    if (file_bytes_open(path, &file)) return FILE_CANT_READ;
+    static Picture read;   // *picture stays as it was on a refusal
+    PngImage image;
+    if (format_of(&file, path) == FORMAT_PCX) {
+        if (const char* refused = pcx_picture_read(&file, &read)) return refused;
+        pcx_image(read, &image);
+    } else if (const char* refused = png_image_read(&file, &image, &read)) {
+        return refused;
+    }
+    bank_import(image, dither, &read);
+    *picture = read;
+    return nullptr;
 }
 
 const char* picture_save(const char* path) {

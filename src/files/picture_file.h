@@ -16,6 +16,10 @@ enum PictureKinds { PICTURES_ANY, PICTURES_PCX };
 // (also for a PNG where `kinds` takes PCX only: PCX_NOT_PCX), and *picture is then as it was.
 const char* picture_read(const char* path, int kinds, Picture* picture);
 
+// picture_read, but the pixels and the colours are the picture's import into banks (see
+// bank_import.h, with or without `dither`), made from the file's own colours.
+const char* picture_read_banks(const char* path, bool dither, Picture* picture);
+
 // Writes the page and all 256 palette entries to `path`, safely, in the format its name asks for
 // (the caller takes the cursor and the view frame off the page). nullptr, or the reason.
 const char* picture_save(const char* path);

@@ -18,22 +18,27 @@
 // unless it is padded or stored without compression.
 constexpr size_t FILE_LIMIT = size_t{64} << 20;
 
-const char* png_picture_read(FileBytes* file, Picture* picture) {
+const char* png_image_read(FileBytes* file, PngImage* image, Picture* picture) {
     if (file->size > FILE_LIMIT) return PNG_TOO_BIG;
     size_t got = 0;
     const uint8_t* bytes = file_bytes_at(file, 0, static_cast<size_t>(file->size), &got);
     if (got != file->size) return PNG_CANT_READ;
-    PngImage image;
-    if (const char* failure = png_decode(bytes, got, PAGE_SIZE, PAGE_SIZE, &image)) return failure;
-    picture_reduce(image, picture);
+    if (const char* failure = png_decode(bytes, got, PAGE_SIZE, PAGE_SIZE, image)) return failure;
     picture->format = FORMAT_PNG;
-    picture->width = image.full_width;
-    picture->height = image.full_height;
-    picture->indexed = image.indexed;
-    picture->cut = image.full_width > PAGE_SIZE || image.full_height > PAGE_SIZE;
-    picture->transparent = image.transparent;
+    picture->width = image->full_width;
+    picture->height = image->full_height;
+    picture->indexed = image->indexed;
+    picture->cut = image->full_width > PAGE_SIZE || image->full_height > PAGE_SIZE;
+    picture->transparent = image->transparent;
     picture->colors_kept =
-        image.indexed && colors_as_written(image.palette.data(), static_cast<int>(image.palette.size() / 3));
+        image->indexed && colors_as_written(image->palette.data(), static_cast<int>(image->palette.size() / 3));
+    return nullptr;
+}
+
+const char* png_picture_read(FileBytes* file, Picture* picture) {
+    PngImage image;
+    if (const char* failure = png_image_read(file, &image, picture)) return failure;
+    picture_reduce(image, picture);
     return nullptr;
 }
 

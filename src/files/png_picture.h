@@ -9,6 +9,11 @@ inline constexpr char PNG_CANT_READ[] = "CAN'T READ";   // not a readable regula
 struct FileBytes;
 struct Picture;
 
+// The PNG file `file` decoded into *image, cut to 256x256, and what `picture` says of the file
+// (format, size, indexed, cut, transparent, colors_kept), not its pixels and colours. nullptr, or
+// the reason (as png_picture_read's).
+const char* png_image_read(FileBytes* file, PngImage* image, Picture* picture);
+
 // The picture of the PNG file `file` (picture.h), cut to 256x256, with colour_reduce's pixels
 // and colours (all below 240 but where the file's own entries 240..255 are the UI colours).
 // nullptr, or the reason (a file over 64 MiB is PNG_TOO_BIG), and `picture` is then as it was.
