@@ -1,8 +1,10 @@
 #include "app/session.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -12,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/session_place.h"
+#include "app/session_store.h"
 #include "doc/document.h"
 #include "files/browser.h"
 #include "files/file_read.h"
@@ -38,8 +42,6 @@ int session_writes;
 namespace {
 
 constexpr char PAGE_FILE[] = "page.png", MAP_FILE[] = "map.tmx", NAMES_FILE[] = "session.txt";
-// In the order they are written: the names last, so a session without them was never finished.
-const char* const SESSION_FILES[3] = {PAGE_FILE, MAP_FILE, NAMES_FILE};
 constexpr char NAMES_HEADER[] = "veldine session";
 constexpr size_t NAMES_LIMIT = 1 << 16;
 
@@ -52,6 +54,10 @@ struct State {
 };
 
 bool started;
+int session_lock = LOCK_NONE;   // held on session_dir while the run keeps its session there
+bool session_picked;            // --resume chose session_dir among the default directory's sessions
+int session_held;               // sessions --resume passed over as running editors hold them
+std::string directory_known;    // the browser's directory when it was last known
 State kept;                 // what the session's files hold for this run, or the start state
 State pending;              // the copy a write works from
 bool on_disk;               // `kept` is in the files: resumed, or written by this run
@@ -64,8 +70,12 @@ const char* worker_failure;   // set by the worker, read once it has been joined
 void state_take(State& s) {
     page_read(s.doc.page.data());
     document_take(&s.doc);
-    char cwd[4096];
-    s.directory = getcwd(cwd, sizeof cwd) ? cwd : "";
+    // A directory removed since, or one whose name is too long to be had, keeps the name it had.
+    if (char* cwd = getcwd(nullptr, 0)) {
+        directory_known = cwd;
+        std::free(cwd);
+    }
+    s.directory = directory_known;
 }
 
 std::string path_in(const std::string& dir, const char* file) { return dir + "/" + file; }
@@ -137,48 +147,34 @@ bool names_parse(const std::string& text, PageFile* file, std::string* directory
         else if (key == "directory") *directory = value;
         else return false;
     }
-    return named && !directory->empty();
+    return named;
 }
 
-// Makes the directory and those above it; nullptr, or why it cannot be there.
-const char* dirs_make(const std::string& path) {
-    for (size_t i = 1; i <= path.size(); i++) {
-        if (i < path.size() && path[i] != '/') continue;
-        if (mkdir(path.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST)
-            return errno == EACCES || errno == EPERM || errno == EROFS ? WRITE_DENIED : WRITE_ERROR;
-    }
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? nullptr : WRITE_ERROR;
+// The files of a session holding `s`.
+SessionFiles session_files(const State& s) {
+    std::string png;
+    if (!page_png_encode(s.doc.page.data(), s.doc.colours.data(), &png)) png.clear();
+    return {{PAGE_FILE, png}, {MAP_FILE, tmx_encode(s.doc.map.data(), PAGE_FILE)}, {NAMES_FILE, names_text(s)}};
 }
 
-// Copies the session of an earlier run, if there is one, into previous/ before it is replaced.
+// Copies the session of an earlier run, if there is one, into previous/ before it is replaced:
+// only one that reads whole, as a generation of its own there.
 const char* earlier_copy(const std::string& dir) {
-    struct stat st;
-    if (stat(path_in(dir, NAMES_FILE).c_str(), &st) != 0) return nullptr;
-    const std::string previous = path_in(dir, "previous");
-    if (const char* why = dirs_make(previous)) return why;
-    for (const char* file : SESSION_FILES) {
-        std::vector<uint8_t> bytes;
-        if (file_read(path_in(dir, file).c_str(), TMX_MAX_BYTES, &bytes)) continue;
-        if (const char* why = safe_write(path_in(previous, file).c_str(), bytes.data(), bytes.size())) return why;
-    }
-    return nullptr;
+    SessionFiles files;
+    long number;
+    int64_t written;
+    if (!generation_newest(dir, &files, &number, &written)) return nullptr;
+    if (const char* why = own_dir(dir, "previous")) return why;
+    return generation_write(path_in(dir, "previous"), files);
 }
 
-// Writes the three files; on the worker thread it touches nothing but `s` and the disk.
+// Writes the session as a new generation; on the worker thread it touches nothing but `s` and the disk.
 const char* files_write(const std::string& dir, const State& s, bool copy_earlier) {
-    if (const char* why = dirs_make(dir)) return why;
     if (copy_earlier)
         if (const char* why = earlier_copy(dir)) return why;
-    std::string png;
-    if (!page_png_encode(s.doc.page.data(), s.doc.colours.data(), &png)) return WRITE_ERROR;
-    const std::string bodies[3] = {png, tmx_encode(s.doc.map.data(), PAGE_FILE), names_text(s)};
-    for (int i = 0; i < 3; i++) {
-        const std::string& b = bodies[i];
-        if (const char* why = safe_write(path_in(dir, SESSION_FILES[i]).c_str(), (const uint8_t*)b.data(), b.size()))
-            return why;
-    }
-    return nullptr;
+    const SessionFiles files = session_files(s);
+    if (files[0].bytes.empty()) return WRITE_ERROR;
+    return generation_write(dir, files);
 }
 
 // A finished write makes its copy the kept state.
@@ -196,52 +192,53 @@ void worker_join() {
     written(worker_failure);
 }
 
-std::string session_dir_pick() {
-    std::string dir = host_options.session_dir;
-    if (dir.empty() && !host_options.headless) {
-        // A relative XDG_STATE_HOME is to be ignored, as the base directory rules say.
-        const char* state = std::getenv("XDG_STATE_HOME");
-        const char* home = std::getenv("HOME");
-        if (state && state[0] == '/') dir = std::string(state) + "/veldine";
-        else if (home && home[0] == '/') dir = std::string(home) + "/.local/state/veldine";
-    }
-    // The file browser changes the directory; a relative name means the one started in.
-    char cwd[4096];
-    if (!dir.empty() && dir[0] != '/' && getcwd(cwd, sizeof cwd)) dir = std::string(cwd) + "/" + dir;
-    return dir;
+// The file `name` of a session's files, or nullptr.
+const std::string* file_in(const SessionFiles& files, const char* name) {
+    for (const SessionFile& f : files)
+        if (f.name == name) return &f.bytes;
+    return nullptr;
 }
 
-// Reads the session in `dir` back into the editor; false, with what is wrong in *message, when
-// it is missing or damaged, and then nothing has changed. A session that came back may still
-// leave a line in *message: its directory is gone.
-bool session_read(const std::string& dir, std::string* message) {
-    std::vector<uint8_t> names, tmx;
+// Enters `path`, also one too long for the system to take at once (one part at a time then).
+int dir_enter(const std::string& path) {
+    if (change_dir(path.c_str()) == 0) return 0;
+    if (errno != ENAMETOOLONG || path[0] != '/') return -1;
+    int back = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool entered = change_dir("/") == 0;
+    for (size_t at = 1; entered && at < path.size();) {
+        size_t end = std::min(path.find('/', at), path.size());
+        if (end > at) entered = change_dir(path.substr(at, end - at).c_str()) == 0;
+        at = end + 1;
+    }
+    if (!entered && back >= 0 && fchdir(back) != 0) entered = false;
+    if (back >= 0) close(back);
+    return entered ? 0 : -1;
+}
+
+// Puts the session held in `files` back into the editor; false, with what is wrong in *why (the
+// file, and the reason), when it is damaged, and then nothing has changed. A session that came
+// back may leave a line in *note: its directory cannot be entered.
+bool session_apply(const SessionFiles& files, std::string* why, std::string* note) {
+    const std::string *names = file_in(files, NAMES_FILE), *tmx = file_in(files, MAP_FILE),
+                      *png = file_in(files, PAGE_FILE);
     PageFile file;
     std::string directory;
-    const std::string damaged = "the session in " + dir + " is damaged (";
-    if (file_read(path_in(dir, NAMES_FILE).c_str(), NAMES_LIMIT, &names)) {
-        *message = "no session to resume in " + dir;
-        return false;
-    }
-    if (names.empty() || !names_parse(std::string(names.begin(), names.end()), &file, &directory)) {
-        *message = damaged + NAMES_FILE + ")";
-        return false;
-    }
-    if (const char* why = file_read(path_in(dir, MAP_FILE).c_str(), TMX_MAX_BYTES, &tmx)) {
-        *message = damaged + MAP_FILE + ": " + why + ")";
+    if (!names || names->empty() || names->size() > NAMES_LIMIT || !names_parse(*names, &file, &directory)) {
+        *why = NAMES_FILE;
         return false;
     }
     std::vector<uint16_t> cells(MAP_SIZE * MAP_SIZE);
-    TmxResult map = tmx_decode(tmx.data(), tmx.size(), cells.data());
-    if (map.reason) {
-        *message = damaged + MAP_FILE + ": " + map.reason + ")";
+    TmxResult map = tmx ? tmx_decode((const uint8_t*)tmx->data(), tmx->size(), cells.data()) : TmxResult{};
+    if (!tmx || map.reason) {
+        *why = std::string(MAP_FILE) + ": " + (tmx ? map.reason : "missing");
         return false;
     }
     // The page and its colours come back index for index: page.png holds the UI colours in its
     // entries 240..255, as every picture written here does.
     static Picture page;
-    if (const char* why = picture_read(path_in(dir, PAGE_FILE).c_str(), PICTURES_ANY, &page)) {
-        *message = damaged + PAGE_FILE + ": " + why + ")";
+    FileBytes page_bytes(png ? (const uint8_t*)png->data() : nullptr, png ? png->size() : 0);
+    if (const char* refused = png ? png_picture_read(&page_bytes, &page) : "missing") {
+        *why = std::string(PAGE_FILE) + ": " + refused;
         return false;
     }
     picture_put(page, page_x, page_y);
@@ -250,24 +247,73 @@ bool session_read(const std::string& dir, std::string* message) {
     file_name_show();
     zoom_redraw();
     rgb_panel_refresh();
-    if (change_dir(directory.c_str()) != 0) {
-        char cwd[4096];
-        *message = "the session came back, but its directory " + directory + " is gone; the browser starts in " +
-                   (getcwd(cwd, sizeof cwd) ? cwd : "?");
+    if (directory.empty() || dir_enter(directory) != 0) {
+        const char* home = std::getenv("HOME");
+        const bool at_home = home && home[0] == '/' && change_dir(home) == 0;
+        char* cwd = getcwd(nullptr, 0);
+        *note = "the session came back, but its directory " + (directory.empty() ? "(unknown)" : directory) +
+                " cannot be entered; the browser starts in " + (at_home ? "the home directory " : "") +
+                (cwd ? cwd : "?");
+        std::free(cwd);
     }
     return true;
 }
 
+// Resumes the newest generation of `dir` that comes back whole, falling back to the one before
+// it; false when none does. *message gets the lines to show either way.
+bool session_read(const std::string& dir, std::string* message) {
+    const std::vector<long> numbers = generations_of(dir);
+    if (numbers.empty()) {
+        *message = "no session to resume in " + dir;
+        return false;
+    }
+    std::string first_fault;
+    for (long number : numbers) {
+        SessionFiles files;
+        int64_t written;
+        std::string why = generation_read(dir, number, &files, &written), note;
+        if (why.empty() && session_apply(files, &why, &note)) {
+            if (!first_fault.empty())
+                *message = "the newest session in " + dir + " is damaged (" + first_fault + "); resumed the one before it";
+            if (!note.empty()) *message += (message->empty() ? "" : "\n") + note;
+            return true;
+        }
+        if (first_fault.empty()) first_fault = why;
+    }
+    *message = "the session in " + dir + " is damaged (" + first_fault + ")";
+    return false;
+}
+
 }  // namespace
 
+std::string session_claim() {
+    SessionPlace place = session_place();
+    if (place.refused)
+        return "the session in " + place.dir + " is in use by another running editor; not starting";
+    session_dir = place.dir;
+    session_lock = place.lock;
+    session_picked = place.picked;
+    session_held = place.held;
+    if (!session_dir.empty()) store_sweep(session_dir);
+    return "";
+}
+
 std::string session_start() {
-    session_dir = session_dir_pick();
     between_frames = session_between_frames;
     std::string message;
     bool resumed = false;
     if (host_options.resume) {
-        if (session_dir.empty()) message = "no session to resume: a headless run keeps one only with --session-dir";
-        else resumed = session_read(session_dir, &message);
+        if (session_dir.empty()) {
+            message = "no session to resume: a headless run keeps one only with --session-dir";
+        } else if (!session_picked && host_options.session_dir.empty()) {
+            message = "no session to resume in " + session_default_dir() +
+                      (session_held ? " that no running editor holds" : "");
+        } else {
+            if (session_picked) message = "resuming the session in " + session_dir + "\n";
+            std::string read;
+            resumed = session_read(session_dir, &read);
+            message += read;
+        }
         if (!resumed) message += "; starting without it";
     }
     if (!session_dir.empty()) state_take(kept);
@@ -306,6 +352,8 @@ std::string session_keep() {
         failure = files_write(session_dir, pending, !earlier_copied);
         written(failure);
     }
+    store_unlock(session_lock);
+    session_lock = LOCK_NONE;
     if (failure) return "the session could not be kept in " + session_dir + " (" + failure + ")";
     if (on_disk) return "session kept in " + session_dir;
     return "nothing changed, so no session was written to " + session_dir;
@@ -313,6 +361,11 @@ std::string session_keep() {
 
 void session_reset() {
     worker_join();
+    store_unlock(session_lock);
+    session_lock = LOCK_NONE;
+    session_picked = false;
+    session_held = 0;
+    directory_known.clear();
     started = false;
     session_dir.clear();
     session_writes = 0;

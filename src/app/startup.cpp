@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -131,10 +132,13 @@ static void mouse_setup() {
     cursor_show();
 }
 
-// One line of the program's own on standard error.
-static void say(const std::string& line) {
-    if (line.empty()) return;
-    std::fprintf(console_err, "veldine: %s\n", line.c_str());
+// Lines of the program's own on standard error, one a message.
+static void say(const std::string& lines) {
+    for (size_t at = 0; at < lines.size();) {
+        size_t end = std::min(lines.find('\n', at), lines.size());
+        std::fprintf(console_err, "veldine: %s\n", lines.substr(at, end - at).c_str());
+        at = end + 1;
+    }
     std::fflush(console_err);
 }
 
@@ -169,6 +173,14 @@ int veldine_main(int argc, char** argv) {
     if (!clip_block) {
         std::fprintf(console_out, "out of memory\n");
         return 0;
+    }
+    // One editor to a session directory: a held --session-dir stops the run before it starts.
+    const std::string refused = session_claim();
+    if (!refused.empty()) {
+        say(refused);
+        std::free(clip_block);
+        clip_block = nullptr;
+        return 2;
     }
     bool graphics = false;
     try {

@@ -1,20 +1,59 @@
 #!/usr/bin/python3
-"""Reads a kept session with readers of its own, Pillow for page.png and Python's xml module for
+"""Reads a kept session with readers of its own: the newest generation whose manifest agrees with
+its files (sizes and CRC-32 by zlib), Pillow for its page.png and Python's xml module for its
 map.tmx, and prints what they hold, for the session tests to compare with the editor's state.
 
 usage: read_session.py SESSION_DIR
 
-Prints five lines: "png MODE WIDTH HEIGHT", "palette" and the 768 palette bytes, "pixels" and the
-pixels in hex, "tmx WIDTH HEIGHT IMAGE", "cells" and every non-zero gid as X,Y,GID (row by row).
+Prints six lines: "generation N", "png MODE WIDTH HEIGHT", "palette" and the 768 palette bytes,
+"pixels" and the pixels in hex, "tmx WIDTH HEIGHT IMAGE", "cells" and every non-zero gid as X,Y,GID
+(row by row). Exits 1 when no generation is whole.
 """
+import os
+import re
 import sys
 import xml.etree.ElementTree as ET
+import zlib
 
 from PIL import Image
 
 
+def whole(gen):
+    """Whether the manifest of directory `gen` names files that are all there as it says."""
+    try:
+        with open(os.path.join(gen, "manifest"), "rb") as f:
+            lines = f.read().decode().split("\n")
+    except OSError:
+        return False
+    if lines[0] != "veldine session generation" or not lines[1].startswith("written ") or lines[-1] != "":
+        return False
+    for line in lines[2:-1]:
+        name, size, crc = line.split(" ")
+        try:
+            with open(os.path.join(gen, name), "rb") as f:
+                data = f.read()
+        except OSError:
+            return False
+        if len(data) != int(size) or zlib.crc32(data) != int(crc, 16):
+            return False
+    return True
+
+
+def newest_whole(d):
+    numbers = sorted((int(m.group(1)) for m in (re.fullmatch(r"generation-([1-9][0-9]*)", n) for n in os.listdir(d))
+                      if m and not os.path.islink(os.path.join(d, m.group(0)))), reverse=True)
+    for n in numbers:
+        if whole(os.path.join(d, "generation-%d" % n)):
+            return n
+    return None
+
+
 def main():
-    d = sys.argv[1]
+    n = newest_whole(sys.argv[1])
+    if n is None:
+        sys.exit(1)
+    d = os.path.join(sys.argv[1], "generation-%d" % n)
+    print("generation", n)
     im = Image.open(d + "/page.png")
     print("png", im.mode, im.width, im.height)
     print("palette", " ".join(str(c) for c in im.getpalette()))

@@ -2,6 +2,7 @@
 // back by independent readers, resumed whole, and refused with one line when it is damaged.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "app/editor_data.h"
 #include "app/session.h"
+#include "app/session_store.h"
 #include "map/map_test_util.h"
 #include "page/zoom_window_check.h"
 
@@ -40,9 +42,9 @@ std::vector<std::string> session_args(const std::string& dir) { return {"--sessi
 
 bool pillow_available() { return std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") == 0; }
 
-// What read_session.py prints for a session holding `d`.
-std::string expected_reading(const Data& d) {
-    std::string s = "png P 256 256\npalette";
+// What read_session.py prints for a session holding `d` in its generation `number`.
+std::string expected_reading(const Data& d, long number) {
+    std::string s = "generation " + std::to_string(number) + "\npng P 256 256\npalette";
     for (uint8_t c : d.colours) s += " " + std::to_string((c << 2) | (c >> 4));
     s += "\npixels ";
     static const char hex[] = "0123456789abcdef";
@@ -79,7 +81,7 @@ TEST(Session, KeptAtTheEndReadsBackAndResumesWhole) {
         std::string out = kept + "/../reading.txt";
         std::string cmd = "/usr/bin/python3 " VELDINE_SOURCE_DIR "/tests/app/read_session.py '" + kept + "' >" + out;
         ASSERT_EQ(std::system(cmd.c_str()), 0);
-        EXPECT_TRUE(read_file(out) == expected_reading(work)) << "Pillow and xml read something else";
+        EXPECT_TRUE(read_file(out) == expected_reading(work, 1)) << "Pillow and xml read something else";
     }
 
     // Resumed from elsewhere: the same data, the browser in the picture's directory, the zoom
@@ -153,33 +155,52 @@ TEST(Session, KeptInTheMiddleOfAToolAsTheToolsEndLeavesIt) {
 }
 
 // A missing or damaged session: one line, then the editor starts as usual and keeps nothing
-// until something changes.
+// until something changes. The damaged generations are made by the session's own writer (all but
+// the last three cases), so that they are whole and only their contents are wrong, or are whole
+// generations changed afterwards.
 TEST(Session, DamagedOrMissingSessionIsOneLineAndAnUsualStart) {
     const std::string good = make_temp_dir();
     ASSERT_EQ(run_editor_in(work_dir(), WORK, session_args(good)).status, 0);
     ASSERT_EQ(run_editor("wait 10\n").status, 0);
     const Data fresh = data_now();
-
-    struct Case { const char* name; const char* file; std::string bytes; const char* line; };
-    const std::string png = read_file(good + "/page.png"), tmx = read_file(good + "/map.tmx");
+    SessionFiles files;
+    long number;
+    int64_t written;
+    ASSERT_TRUE(generation_newest(good, &files, &number, &written));
+    auto replaced = [&files](const std::string& name, const std::string* bytes) {
+        SessionFiles out;
+        for (const SessionFile& f : files)
+            if (f.name != name) out.push_back(f);
+            else if (bytes) out.push_back({name, *bytes});
+        return out;
+    };
+    const std::string tmx = files[1].bytes, png = files[0].bytes;
+    ASSERT_EQ(files[1].name, "map.tmx");
+    struct Case { const char* name; std::string file; std::string bytes; bool drop; const char* line; };
+    const std::string long_names = "veldine session\nfile_name " + std::string(70000, 'A') + "\ndirectory /\n";
     const Case cases[] = {
-        {"no session", nullptr, "", "no session to resume in DIR"},
-        {"names not a session", "session.txt", "hello\n", "the session in DIR is damaged (session.txt)"},
-        {"names with a bad escape", "session.txt", "veldine session\nfile_name A\\x4\ndirectory /\n",
+        {"no session", "", "", false, "no session to resume in DIR"},
+        {"names not a session", "session.txt", "hello\n", false, "the session in DIR is damaged (session.txt)"},
+        {"names with a bad escape", "session.txt", "veldine session\nfile_name A\\x4\ndirectory /\n", false,
          "the session in DIR is damaged (session.txt)"},
-        {"names cut short", "session.txt", "veldine session\nfile_name A\n", "the session in DIR is damaged (session.txt)"},
-        {"map not TMX", "map.tmx", "<map", "the session in DIR is damaged (map.tmx: NOT TMX)"},
-        {"map cut in half", "map.tmx", tmx.substr(0, tmx.size() / 2), "the session in DIR is damaged (map.tmx: NOT TMX)"},
-        {"page cut in half", "page.png", png.substr(0, png.size() / 2), "the session in DIR is damaged (page.png: NOT PNG)"},
-        {"page not PNG", "page.png", "GIF89a", "the session in DIR is damaged (page.png: NOT PNG)"},
+        {"names over 64 KiB", "session.txt", long_names, false, "the session in DIR is damaged (session.txt)"},
+        {"map not TMX", "map.tmx", "<map", false, "the session in DIR is damaged (map.tmx: NOT TMX)"},
+        {"map cut in half", "map.tmx", tmx.substr(0, tmx.size() / 2), false, "the session in DIR is damaged (map.tmx: NOT TMX)"},
+        {"no map", "map.tmx", "", true, "the session in DIR is damaged (map.tmx: missing)"},
+        {"page not PNG", "page.png", "GIF89a", false, "the session in DIR is damaged (page.png: NOT PNG)"},
+        {"page cut after it was written", "page.png", png.substr(0, png.size() / 2), false,
+         "the session in DIR is damaged (page.png: missing or of another size)"},
+        {"a byte of the map changed after it was written", "map.tmx", tmx.substr(0, 100) + "9" + tmx.substr(101), false,
+         "the session in DIR is damaged (map.tmx: checksum)"},
+        {"no manifest", "manifest", "", true, "the session in DIR is damaged (manifest)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string dir = make_temp_dir();
-        if (c.file) {
-            for (const char* f : {"page.png", "map.tmx", "session.txt"}) write_file(dir + "/" + f, read_file(good + "/" + f));
-            write_file(dir + "/" + c.file, c.bytes);
-        }
+        const bool after = c.file == "manifest" || std::string(c.name).find("after it was written") != std::string::npos;
+        if (!c.file.empty()) ASSERT_EQ(generation_write(dir, after ? files : replaced(c.file, c.drop ? nullptr : &c.bytes)), nullptr);
+        if (after && c.drop) ASSERT_EQ(unlink((dir + "/generation-1/" + c.file).c_str()), 0);
+        else if (after) write_file(dir + "/generation-1/" + c.file, c.bytes);
         RunResult r = run_editor("wait 10\n", {"--resume", "--session-dir", dir});
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "vga card no : 0");

@@ -1,0 +1,225 @@
+#include "app/session_store.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "files/file_read.h"
+#include "platform/safe_write.h"
+
+namespace {
+
+constexpr char LOCK_FILE[] = "lock", MANIFEST[] = "manifest", GENERATION[] = "generation-";
+constexpr char MANIFEST_HEADER[] = "veldine session generation";
+constexpr size_t MANIFEST_LIMIT = 1 << 16;
+constexpr size_t FILE_LIMIT = size_t{64} << 20;
+constexpr int KEPT_GENERATIONS = 2;
+
+// A decimal number of up to nine digits without a leading zero, or -1.
+long number_of(const std::string& s) {
+    if (s.empty() || s.size() > 9 || s[0] == '0') return -1;
+    long n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// The numbers of the real directories (never links) in `dir` named `prefix` and a number.
+std::vector<long> numbered_entries(const std::string& dir, const std::string& prefix) {
+    std::vector<long> numbers;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return numbers;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        long n = number_of(name.substr(prefix.size()));
+        struct stat st;
+        if (n >= 0 && lstat((dir + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) numbers.push_back(n);
+    }
+    closedir(d);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+std::string generation_path(const std::string& dir, long number) {
+    return dir + "/" + GENERATION + std::to_string(number);
+}
+
+bool name_allowed(const std::string& name) {
+    if (name.empty() || name[0] == '.' || name == MANIFEST || name.size() > 64) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum((unsigned char)c) || c == '.' || c == '-' || c == '_'; });
+}
+
+uint32_t checksum(const std::string& bytes) {
+    uLong crc = crc32(0, nullptr, 0);
+    for (size_t at = 0; at < bytes.size(); at += 1 << 30) {
+        size_t n = std::min(bytes.size() - at, size_t{1} << 30);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + at), static_cast<uInt>(n));
+    }
+    return static_cast<uint32_t>(crc);
+}
+
+std::string manifest_text(const SessionFiles& files) {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::string text = std::string(MANIFEST_HEADER) + "\nwritten " +
+                       std::to_string(int64_t{now.tv_sec} * 1000000000 + now.tv_nsec) + "\n";
+    for (const SessionFile& f : files) {
+        char crc[16];
+        std::snprintf(crc, sizeof crc, "%08x", checksum(f.bytes));
+        text += f.name + " " + std::to_string(f.bytes.size()) + " " + crc + "\n";
+    }
+    return text;
+}
+
+const char* file_write(const std::string& path, const std::string& bytes) {
+    return file_create(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// Makes the directory and those above it; nullptr, or why it cannot be there.
+const char* dirs_make(const std::string& path) {
+    for (size_t i = 1; i <= path.size(); i++) {
+        if (i < path.size() && path[i] != '/') continue;
+        if (mkdir(path.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST) return write_reason(errno);
+    }
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? nullptr : WRITE_ERROR;
+}
+
+}  // namespace
+
+int store_lock(const std::string& dir) {
+    if (dirs_make(dir)) return LOCK_NONE;
+    const std::string path = dir + "/" + LOCK_FILE;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == ELOOP && unlink(path.c_str()) == 0)   // a link in the lock's place is replaced
+        fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);   // a read-only session
+    if (fd < 0) return LOCK_NONE;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    int err = errno;
+    close(fd);
+    return err == EWOULDBLOCK ? LOCK_HELD : LOCK_NONE;
+}
+
+void store_unlock(int lock) {
+    if (lock >= 0) close(lock);
+}
+
+const char* own_dir(const std::string& dir, const std::string& name) {
+    const std::string path = dir + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && unlink(path.c_str()) != 0) return write_reason(errno);
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return write_reason(errno);
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? nullptr : WRITE_ERROR;
+}
+
+void store_sweep(const std::string& dir) {
+    temporaries_sweep(dir);
+    temporaries_sweep(dir + "/previous");
+}
+
+const char* generation_write(const std::string& dir, const SessionFiles& files) {
+    if (const char* why = dirs_make(dir)) return why;
+    temporaries_sweep(dir);
+    // 1. Every file, then the manifest, into a new directory no one else writes in, each flushed.
+    const std::string temp = temp_name(dir);
+    if (mkdir(temp.c_str(), 0700) != 0) return write_reason(errno);
+    const char* failure = nullptr;
+    for (const SessionFile& f : files) {
+        failure = name_allowed(f.name) ? file_write(temp + "/" + f.name, f.bytes) : WRITE_ERROR;
+        if (failure) break;
+    }
+    if (!failure) failure = file_write(temp + "/" + MANIFEST, manifest_text(files));
+    dir_flush(temp);
+    // 2. It takes the next number by one rename. A name that is there already (another writer's
+    // generation, or something planted in its place: a link is never followed) passes on to the next.
+    std::vector<long> numbers = numbered_entries(dir, GENERATION);
+    long number = numbers.empty() ? 1 : numbers.back() + 1;
+    for (int attempt = 0; !failure; attempt++, number++) {
+        if (rename(temp.c_str(), generation_path(dir, number).c_str()) == 0) break;
+        if (attempt == 100 || (errno != EEXIST && errno != ENOTEMPTY && errno != ENOTDIR && errno != EISDIR))
+            failure = write_reason(errno);
+    }
+    if (failure) {
+        tree_remove(temp);
+        return failure;
+    }
+    dir_flush(dir);
+    // 3. Only the new one and the one before stay.
+    numbers = numbered_entries(dir, GENERATION);
+    for (size_t i = 0; i + KEPT_GENERATIONS < numbers.size(); i++) tree_remove(generation_path(dir, numbers[i]));
+    return nullptr;
+}
+
+std::vector<long> generations_of(const std::string& dir) {
+    std::vector<long> numbers = numbered_entries(dir, GENERATION);
+    std::reverse(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+std::string generation_read(const std::string& dir, long number, SessionFiles* files, int64_t* written) {
+    files->clear();
+    const std::string path = generation_path(dir, number);
+    std::vector<uint8_t> bytes;
+    if (file_read((path + "/" + MANIFEST).c_str(), MANIFEST_LIMIT, &bytes)) return MANIFEST;
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string header = std::string(MANIFEST_HEADER) + "\nwritten ";
+    if (text.compare(0, header.size(), header) != 0 || text.back() != '\n') return MANIFEST;
+    size_t at = text.find('\n', header.size());
+    long long time = 0;
+    if (std::sscanf(text.c_str() + header.size(), "%lld", &time) != 1) return MANIFEST;
+    *written = time;
+    // Then a line a file: "NAME SIZE CRC", the size in decimal, the CRC-32 in eight hex digits.
+    for (at++; at < text.size();) {
+        size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        size_t first = line.find(' '), second = line.rfind(' ');
+        if (first == std::string::npos || second == first || line.size() - second != 9) return MANIFEST;
+        const std::string name = line.substr(0, first), size_text = line.substr(first + 1, second - first - 1);
+        const std::string crc_text = line.substr(second + 1);
+        const long size = size_text == "0" ? 0 : number_of(size_text);
+        if (!name_allowed(name) || size < 0 || size > (long)FILE_LIMIT || !std::all_of(crc_text.begin(), crc_text.end(), ::isxdigit))
+            return MANIFEST;
+        SessionFile file{name, ""};
+        if (file_read((path + "/" + name).c_str(), static_cast<size_t>(size), &bytes) || bytes.size() != (size_t)size) {
+            files->clear();
+            return name + ": missing or of another size";
+        }
+        file.bytes.assign(bytes.begin(), bytes.end());
+        if (checksum(file.bytes) != std::stoul(crc_text, nullptr, 16)) {
+            files->clear();
+            return name + ": checksum";
+        }
+        files->push_back(std::move(file));
+    }
+    return "";
+}
+
+bool generation_newest(const std::string& dir, SessionFiles* files, long* number, int64_t* written) {
+    for (long n : generations_of(dir))
+        if (generation_read(dir, n, files, written).empty()) {
+            *number = n;
+            return true;
+        }
+    return false;
+}
+
+std::vector<long> numbered_dirs(const std::string& dir) {
+    std::vector<long> numbers = numbered_entries(dir, "");
+    numbers.erase(std::remove_if(numbers.begin(), numbers.end(), [](long n) { return n < 2; }), numbers.end());
+    return numbers;
+}
