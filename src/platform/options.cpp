@@ -78,7 +78,7 @@ const Option options[] = {
     {"fullscreen", 0, nullptr, flag(&o.fullscreen), "fill the desktop"},
     {"headless-fail", 0, "CHECK", headless_fail,
      "make one start-up check fail (headless only): mouse, memory, vesa\nor rowwidth"},
-    {"resume", 0, nullptr, flag(&o.resume), "start with the session the last run kept"},
+    {"resume", 0, nullptr, flag(&o.resume), "start with the session written last that no running editor holds"},
     {"session-dir", 0, "DIR", text(&o.session_dir, "--session-dir needs a directory"),
      "keep the session in DIR (default: $XDG_STATE_HOME/veldine, or\n~/.local/state/veldine; a "
      "headless run keeps one only with this)"},

@@ -4,10 +4,12 @@ its files (sizes and CRC-32 by zlib), Pillow for its page.png and Python's xml m
 map.tmx, and prints what they hold, for the session tests to compare with the editor's state.
 
 usage: read_session.py SESSION_DIR
+       read_session.py --crc SESSION_DIR...
 
 Prints six lines: "generation N", "png MODE WIDTH HEIGHT", "palette" and the 768 palette bytes,
 "pixels" and the pixels in hex, "tmx WIDTH HEIGHT IMAGE", "cells" and every non-zero gid as X,Y,GID
-(row by row). Exits 1 when no generation is whole.
+(row by row). Exits 1 when no generation is whole. With --crc, one line a directory instead: the
+CRC-32 of those lines but the first, in hex, or "none" when no generation is whole.
 """
 import os
 import re
@@ -40,6 +42,8 @@ def whole(gen):
 
 
 def newest_whole(d):
+    if not os.path.isdir(d):
+        return None
     numbers = sorted((int(m.group(1)) for m in (re.fullmatch(r"generation-([1-9][0-9]*)", n) for n in os.listdir(d))
                       if m and not os.path.islink(os.path.join(d, m.group(0)))), reverse=True)
     for n in numbers:
@@ -48,23 +52,33 @@ def newest_whole(d):
     return None
 
 
-def main():
-    n = newest_whole(sys.argv[1])
-    if n is None:
-        sys.exit(1)
-    d = os.path.join(sys.argv[1], "generation-%d" % n)
-    print("generation", n)
+def reading(d):
+    """The lines after "generation N" for the generation directory d."""
     im = Image.open(d + "/page.png")
-    print("png", im.mode, im.width, im.height)
-    print("palette", " ".join(str(c) for c in im.getpalette()))
-    print("pixels", bytes(im.getdata()).hex())
+    out = ["png %s %d %d" % (im.mode, im.width, im.height)]
+    out.append("palette " + " ".join(str(c) for c in im.getpalette()))
+    out.append("pixels " + bytes(im.getdata()).hex())
     root = ET.parse(d + "/map.tmx").getroot()
     w, h = int(root.get("width")), int(root.get("height"))
-    print("tmx", w, h, root.find("tileset/image").get("source"))
+    out.append("tmx %d %d %s" % (w, h, root.find("tileset/image").get("source")))
     data = root.find("layer/data")
     assert data.get("encoding") == "csv"
     gids = [int(v) for v in data.text.replace("\n", "").split(",")]
-    print("cells", " ".join("%d,%d,%d" % (i % w, i // w, g) for i, g in enumerate(gids) if g))
+    out.append("cells" + "".join(" %d,%d,%d" % (i % w, i // w, g) for i, g in enumerate(gids) if g))
+    return "".join(line + "\n" for line in out)
+
+
+def main():
+    if sys.argv[1] == "--crc":
+        for top in sys.argv[2:]:
+            n = newest_whole(top)
+            print("none" if n is None else "%08x" % zlib.crc32(reading(os.path.join(top, "generation-%d" % n)).encode()))
+        return
+    n = newest_whole(sys.argv[1])
+    if n is None:
+        sys.exit(1)
+    print("generation", n)
+    sys.stdout.write(reading(os.path.join(sys.argv[1], "generation-%d" % n)))
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/editor_data.h"
+#include "app/session_reading.h"
 #include "app/session.h"
 #include "app/session_store.h"
 #include "map/map_test_util.h"
@@ -44,20 +45,7 @@ bool pillow_available() { return std::system("/usr/bin/python3 -c 'import PIL' 2
 
 // What read_session.py prints for a session holding `d` in its generation `number`.
 std::string expected_reading(const Data& d, long number) {
-    std::string s = "generation " + std::to_string(number) + "\npng P 256 256\npalette";
-    for (uint8_t c : d.colours) s += " " + std::to_string((c << 2) | (c >> 4));
-    s += "\npixels ";
-    static const char hex[] = "0123456789abcdef";
-    for (uint8_t p : d.page) s += {hex[p >> 4], hex[p & 15]};
-    s += "\ntmx 512 512 page.png\ncells";
-    const char* sep = " ";
-    for (int y = 0; y < MAP_SIZE; y++)
-        for (int x = 0; x < MAP_SIZE; x++)
-            if (uint16_t v = d.map[x * MAP_SIZE + y]) {
-                s += sep + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(v % 256 + 1);
-                sep = " ";
-            }
-    return s + "\n";
+    return "generation " + std::to_string(number) + "\n" + session_reading(d);
 }
 
 // The "cwd" of a state dump, as JSON reads it (the directory's name is plain ASCII).
