@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "files/browser.h"
+#include "doc/palette_store.h"
 #include "page/bank_overlay.h"
 #include "page/zoom.h"
-#include "doc/palette_store.h"
 #include "platform/display.h"
 #include "ui/cursor.h"
 #include "ui/geometry.h"
+#include "ui/top_line.h"
 
 constexpr int CELL_COUNT = PAGE_CELLS * PAGE_CELLS;
 
