@@ -79,12 +79,12 @@ TEST_F(DesktopKeys, CtrlQQuitsWhereAltXDoes) {
 // Enter loads the selected entry as LOAD does, and the main loop never sees it: at zoom level 0
 // an Enter there would mark the first cell of mixed colour banks on the screen.
 TEST_F(DesktopKeys, EnterIsLoadInTheLoadDialogs) {
-    const std::string pick = "wait 10\nkey Alt+L\nwait 5\nclick left 400 374\nwait 2\n";
-    ASSERT_EQ(run(pick + "click left 510 374\nwait 5\n").status, 0);
+    const std::string pick = "wait 10\nkey Alt+L\nwait 5\n" + click(at(dialog_row(0), 10, 4), 2);
+    ASSERT_EQ(run(pick + click(at(DIALOG_ACTION, 10, 4), 5)).status, 0);
     const std::vector<uint8_t> by_click = zoom_window();
     const Data loaded = data_now();
     ASSERT_EQ(file_name, "TILES");
-    ASSERT_EQ(run(pick + "click left 510 374\nwait 5\nkey Enter\nwait 3\n").status, 0);
+    ASSERT_EQ(run(pick + click(at(DIALOG_ACTION, 10, 4), 5) + "key Enter\nwait 3\n").status, 0);
     ASSERT_NE(zoom_window(), by_click) << "Enter in the main loop should mark a cell here";
 
     ASSERT_EQ(run(pick + "key Enter\nwait 5\n").status, 0);

@@ -172,10 +172,10 @@ TEST_F(MapEditor, ArrowButtonsRepeatWhileHeldAndStopAtTheLimits) {
     // Buttons: up (10..25), down (26..41), left (42..57), right (58..73), y 350..365.
     std::string s1 = dir + "/a1.json";
     RunResult r = run(std::string(load_page) + open_map + click(page_square(4, 0)) + click(window_cell(19, 13)) +
-                      "mouse 60 355\ndown left\nwait 50\nup left\nwait 1\nstate " + s1 + "\n" +
+                      "mouse " + at(map_arrow(MAP_SCROLL_RIGHT), 2, 5) + "\ndown left\nwait 50\nup left\nwait 1\nstate " + s1 + "\n" +
                       "down left\nwait 500\nup left\nwait 1\n" +
-                      "mouse 30 355\ndown left\nwait 520\nup left\nwait 1\n" +
-                      "mouse 14 355\ndown left\nwait 3\nup left\nwait 1\n" + keys_batched("Up", 2) +
+                      "mouse " + at(map_arrow(MAP_SCROLL_DOWN), 4, 5) + "\ndown left\nwait 520\nup left\nwait 1\n" +
+                      "mouse " + at(map_arrow(MAP_SCROLL_UP), 4, 5) + "\ndown left\nwait 3\nup left\nwait 1\n" + keys_batched("Up", 2) +
                       "mouse 200 300\nwait 2\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(state_number(s1, "edix"), 50);   // one cell per pass

@@ -310,7 +310,8 @@ std::string map_built() {
            click(COPY_BUTTON) + click(page_square(2, 4)) + go("431 470", 1) + click("431 200") +
            go(window_cell(3, 0), 1) + click(window_cell(3, 0)) + "key Esc\nwait 2\nkey Esc\nwait 2\n" +
            go(window_cell(3, 5), 1) + "key Space\nwait 2\n" +
-           "mouse 60 355\ndown left\nwait 500\nup left\nwait 1\nmouse 30 355\ndown left\nwait 500\nup left\nwait 1\n" +
+           "mouse " + at(map_arrow(MAP_SCROLL_RIGHT), 2, 5) + "\ndown left\nwait 500\nup left\nwait 1\nmouse " +
+           at(map_arrow(MAP_SCROLL_DOWN), 4, 5) + "\ndown left\nwait 500\nup left\nwait 1\n" +
            click(page_square(1, 0)) + click(window_cell(19, 13)) + go("200 300", 2);
 }
 
