@@ -1,6 +1,6 @@
-// The live bank overlay (F7), the next bad cell (F6) and fitting a cell (Shift+F6), driven
-// through the headless host on a page loaded with known bad cells. The overlay is looked at in the
-// frame the window and `shot` show (frame_shown), the page in the surface beneath it.
+// The live bank overlay (F7) driven through the headless host on a page loaded with known bad
+// cells. The overlay is looked at in the frame the window and `shot` show (frame_shown), the page
+// in the surface beneath it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,6 +129,30 @@ TEST(BankOverlayE2E, FollowsEveryChangeOfThePage) {
         std::string text = "BAD " + std::to_string(fresh);
         EXPECT_TRUE(lines_shown({{text + std::string(10 - text.size(), ' '), 320, 0}}));
     }
+}
+
+// A load is one more change of the page: the picture loaded in the start picture's place brings
+// its own cells, and its undo the old ones.
+TEST(BankOverlayE2E, FollowsALoadAndItsUndo) {
+    const std::string start = fixture_file();
+    const std::string dir = start.substr(0, start.rfind('/'));
+    Page other(256 * 256, 0x33);
+    paint(other, 200, 200, 0x44);
+    write_file(dir + "/A.PCX", [&] {
+        const Page pal = fixture_palette();
+        const std::vector<uint8_t> bytes = pcx_encode(other.data(), pal.data());
+        return std::string(bytes.begin(), bytes.end());
+    }());
+    const std::string load = "key Alt+L\nwait 5\nclick left 400 374\nwait 2\nclick left 510 374\nwait 5\n";
+    RunResult r = run_editor(START + F7 + load + END, {start});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(page_now(), other);
+    EXPECT_EQ(bad_cell_count, 1);
+    EXPECT_TRUE(frame_shows({25 * 32 + 25}, {{200, 200}}));
+    r = run_editor(START + F7 + load + keys("Ctrl+Z", 1, 3) + END, {start});
+    ASSERT_EQ(page_now(), fixture_page());
+    EXPECT_EQ(bad_cell_count, 5);
+    EXPECT_TRUE(frame_shows(BAD, all_offenders()));
 }
 
 }  // namespace
