@@ -2,6 +2,7 @@
 
 #include "app/layout.h"
 #include "files/browser.h"
+#include "files/export_dialog.h"
 #include "files/save_dialog.h"
 #include "map/map_editor.h"
 #include "page/bad_cells.h"
@@ -31,7 +32,7 @@ enum Command {
     NOTHING, ZOOM_LEVEL_UP, ZOOM_LEVEL_DOWN, CELL_GROW, CELL_SHRINK, VIEW_UP, VIEW_DOWN, VIEW_LEFT,
     VIEW_RIGHT, VIEW_JUMP, PEN_CLICK, SCROLL_UP, SCROLL_DOWN, SCROLL_LEFT, SCROLL_RIGHT, MIRROR_X,
     MIRROR_Y, ROTATE_LEFT, ROTATE_RIGHT, BLOCK_COPY, BLOCK_COPY_MASKED, FILL_TOGGLE, LINE_TOOL,
-    FILE_BROWSER, FILE_OPEN, SAVE_AS, SAVE, MAP_EDITOR, BANK_CHECK, BAD_CELL_NEXT, BAD_CELL_FIT, BANK_OVERLAY,
+    FILE_BROWSER, FILE_OPEN, SAVE_AS, SAVE, EXPORT, MAP_EDITOR, BANK_CHECK, BAD_CELL_NEXT, BAD_CELL_FIT, BANK_OVERLAY,
     PALETTE_COLUMN_PICK, COLUMN_SCROLL_UP_PRESS, COLUMN_SCROLL_DOWN_PRESS,
     GRID_PICK, RGB_STEP, RGB_SLIDER_RED, RGB_SLIDER_GREEN, RGB_SLIDER_BLUE, GREYSCALE_BANK,
     SWAP_COLORS, SNAP_SELECT, TOOLBAR_CLICK, ZOOM_BUTTONS_PRESS,
@@ -66,6 +67,7 @@ void run(Command c) {
     case FILE_OPEN: file_open(); break;
     case SAVE_AS: save_as(); break;
     case SAVE: save(); break;
+    case EXPORT: export_dialog(false); break;
     case MAP_EDITOR: map_editor(); break;
     case BANK_CHECK: bank_check(); break;
     case BAD_CELL_NEXT: bad_cell_next(); break;
@@ -101,7 +103,7 @@ const KeyCommand key_table[] = {
     {KEY_DOWN, VIEW_DOWN},    {KEY_DEL, LINE_TOOL},    {KEY_ALT_F1, MIRROR_X},
     {KEY_ALT_F2, MIRROR_Y},   {KEY_CTRL_O, FILE_OPEN},  {KEY_ALT_S, SAVE_AS},
     {KEY_CTRL_S, SAVE},       {KEY_F6, BAD_CELL_NEXT}, {KEY_SHIFT_F6, BAD_CELL_FIT},
-    {KEY_F7, BANK_OVERLAY},
+    {KEY_F7, BANK_OVERLAY},   {KEY_CTRL_E, EXPORT},
 };
 
 // Toolbar rows 0..15, top to bottom.

@@ -1,6 +1,7 @@
 #include "files/file_list.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ui/name_display.h"
 #include "platform/keys.h"
@@ -22,6 +23,7 @@ const DialogLook dialog_looks[] = {
     {"SAVE", nullptr, false, {"*.PCX", "*.PNG"}, ".PCX"},     // its name line is in the caption's place
     {"LOAD", " TMX", true, {"*.TMX", nullptr}, nullptr},      // LOAD on the map screen
     {"SAVE", nullptr, false, {"*.TMX", "*.BIN"}, ".TMX"},     // SAVE on the map screen
+    {"EXPORT", nullptr, false, {"*.CHR", nullptr}, nullptr},   // Ctrl+E: NAME is the name line's, cut at its dot
 };
 
 constexpr int WHEEL_ROWS = 3;
@@ -30,7 +32,11 @@ constexpr int PAGE_ROWS = 6;
 // Click areas in the order of DialogArea.
 static const ScreenRect hit_areas[5] = {DIALOG_CANCEL, DIALOG_ACTION, DIALOG_LIST, DIALOG_UP, DIALOG_DOWN};
 
-bool dialog_hit(int area) { return inside(hit_areas[area], mouse_x, mouse_y); }
+bool dialog_hit(int area) {
+    ScreenRect r = hit_areas[area];
+    if (area == AREA_ACTION) r.w = (int16_t)(8 * std::strlen(dialog_looks[dialog_kind].action));
+    return inside(r, mouse_x, mouse_y);
+}
 
 int file_list() {
     entry_table.clear();

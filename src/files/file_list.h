@@ -20,13 +20,13 @@ constexpr int NO_SELECTION = 256;
 constexpr int ENTRY_LIMIT = 32767;
 
 // The file dialogs, and for each what it lists besides the directories and what it shows.
-enum DialogKind { DIALOG_LOAD, DIALOG_OPEN, DIALOG_SAVE, DIALOG_MAP_LOAD, DIALOG_MAP_SAVE };
+enum DialogKind { DIALOG_LOAD, DIALOG_OPEN, DIALOG_SAVE, DIALOG_MAP_LOAD, DIALOG_MAP_SAVE, DIALOG_EXPORT };
 struct DialogLook {
-    const char* action;        // the button in LOAD's place
+    const char* action;        // the button in LOAD's place; its text is its press area
     const char* caption;       // the type caption at (500, 430), with icon 22 when `icon`; nullptr: none
     bool icon;
     const char* patterns[2];   // the files listed, each pattern's in byte order, merged; nullptr ends
-    const char* extension;     // save dialogs: what a name without an extension is given
+    const char* extension;     // save dialogs: what a name without an extension is given, if any
 };
 extern const DialogLook dialog_looks[];
 // The dialog open, or the one the next listing is for: DIALOG_LOAD whenever none is open.

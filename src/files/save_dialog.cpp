@@ -35,8 +35,8 @@ static void name_line_draw() {
     cursor_show();
 }
 
-// What SAVE writes the file with.
-static const char* (*save_writer)(const char* name);
+// What SAVE does with the name.
+static SaveDialogHooks hooks;
 
 // SAVE, on a click or Enter: a selected directory is entered, as LOAD does; otherwise the name
 // line's file is written in the listed directory. True: it was written.
@@ -49,6 +49,7 @@ static bool save_press() {
         if (entry.attrib == ATTR_DIRECTORY) {
             change_dir(entry.name.c_str());
             browser_redraw();
+            if (hooks.draw) hooks.draw();
             name_line_draw();
             return false;
         }
@@ -59,13 +60,22 @@ static bool save_press() {
         return false;
     }
     size_t dot = save_name.rfind('.');
-    if (dot == std::string::npos || dot == 0) {
+    if ((dot == std::string::npos || dot == 0) && dialog_looks[dialog_kind].extension) {
         save_name += dialog_looks[dialog_kind].extension;
         name_line_draw();
     }
     // A directory of that name is not asked about: writing refuses it.
     struct stat st;
-    if (!asked && stat(save_name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    bool taken = false;
+    if (hooks.check) {
+        if (const char* refused = hooks.check(save_name.c_str(), &taken)) {
+            dialog_reason_show(refused);
+            return false;
+        }
+    } else {
+        taken = stat(save_name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    }
+    if (!asked && taken) {
         dialog_reason_show(REPLACE);
         replace_asked = true;
         return false;
@@ -74,7 +84,7 @@ static bool save_press() {
     bool frame = view_frame_up;
     if (frame) view_frame_hide();
     else cursor_hide();
-    const char* failed = save_writer(save_name.c_str());
+    const char* failed = hooks.write(save_name.c_str());
     if (frame) view_frame_show();
     cursor_show();
     if (failed) {
@@ -117,7 +127,7 @@ static bool save_click() {
     dialog_reason_clear();
     if (dialog_hit(AREA_CANCEL)) return true;
     if (!list_click()) {
-        arrows_click();
+        if (!arrows_click() && hooks.click) hooks.click();
     } else if (list_sel != NO_SELECTION && entry_table[list_top + list_sel].attrib != ATTR_DIRECTORY) {
         save_name = entry_table[list_top + list_sel].name;
         name_line_draw();
@@ -134,12 +144,13 @@ static bool save_key() {
     return false;
 }
 
-bool save_dialog(int kind, const std::string& name, const char* reason, const char* (*write)(const char* name)) {
+bool save_dialog(int kind, const std::string& name, const char* reason, const SaveDialogHooks& with) {
     dialog_kind = kind;
-    save_writer = write;
+    hooks = with;
     save_name = name;
     replace_asked = saved = false;
     browser_open();
+    if (hooks.draw) hooks.draw();
     name_line_draw();
     if (reason) dialog_reason_show(reason);
     for (;;) {
@@ -152,8 +163,14 @@ bool save_dialog(int kind, const std::string& name, const char* reason, const ch
     key_code = 0;
     browser_close();
     dialog_kind = DIALOG_LOAD;
-    save_writer = picture_save;
+    hooks = SaveDialogHooks{};
     return saved;
+}
+
+bool save_dialog(int kind, const std::string& name, const char* reason, const char* (*write)(const char* name)) {
+    SaveDialogHooks with;
+    with.write = write;
+    return save_dialog(kind, name, reason, with);
 }
 
 // The page's file is now the one written, and the name it took is no step to undo.
@@ -186,6 +203,6 @@ void save() {
 void save_dialog_reset() {
     save_name.clear();
     replace_asked = saved = false;
-    save_writer = picture_save;
+    hooks = SaveDialogHooks{};
 }
 static const StartValues start_values(save_dialog_reset);

@@ -15,11 +15,27 @@ void save_as();
 // kept less than the file holds, or, saying why, when the file cannot be written.
 void save();
 
+// What a save dialog does with a name beyond listing and taking it.
+struct SaveDialogHooks {
+    // Writes the file `name` (see save_dialog): nullptr, or the short reason to show.
+    const char* (*write)(const char* name) = nullptr;
+    // Before REPLACE? is asked: nullptr when `name` may be written, with *taken whether that
+    // replaces a file; else the short reason to show instead of writing. nullptr: *taken is
+    // whether a file `name` exists.
+    const char* (*check)(const char* name, bool* taken) = nullptr;
+    // Draws what the dialog shows beyond the file dialog's own parts, each time those are drawn.
+    void (*draw)() = nullptr;
+    // A press on none of the dialog's own areas.
+    void (*click)() = nullptr;
+};
+
 // Runs a save dialog (`kind`, see file_list.h) opened with the name `name`, and `reason` in the
 // reason band unless it is nullptr. SAVE hands the name (of a file in the current directory, with
-// the kind's extension added when it had none) to `write`, with the cursor and the view frame off
-// the screen: nullptr closes the dialog, a short text goes into the reason band and keeps it
-// open. Returns true when it wrote, with the name written in save_name; false on CANCEL or Esc.
+// the kind's extension added when it had none and the kind has one) to `hooks.write`, with the
+// cursor and the view frame off the screen: nullptr closes the dialog, a short text goes into the
+// reason band and keeps it open. Returns true when it wrote, with the name written in save_name;
+// false on CANCEL or Esc.
+bool save_dialog(int kind, const std::string& name, const char* reason, const SaveDialogHooks& hooks);
 bool save_dialog(int kind, const std::string& name, const char* reason, const char* (*write)(const char* name));
 
 void save_dialog_reset();

@@ -1,6 +1,7 @@
 #include "map/map_editor.h"
 
 #include "files/browser.h"
+#include "files/export_dialog.h"
 #include "files/save_dialog.h"
 #include "map/map_copy.h"
 #include "map/map_files.h"
@@ -39,16 +40,20 @@ static const char* map_file_load(const char* name) {
     return refused ? refused : note;
 }
 
-// A file dialog in the file browser's place, over the main screen: LOAD's, or SAVE's, which opens
-// with the picture's name and ".TMX". It runs with the plain arrow: the map cursor and the pattern
-// it carries come down first and go up again afterwards, so the map screen comes back as it was,
-// and map_open is 0 meanwhile, as the cursor up is not the map's.
-static void map_file_dialog(bool save) {
+// A file dialog in the file browser's place, over the main screen: LOAD's, SAVE's, which opens
+// with the picture's name and ".TMX", or the export's (Ctrl+E), which takes the map along. It runs
+// with the plain arrow: the map cursor and the pattern it carries come down first and go up again
+// afterwards, so the map screen comes back as it was, and map_open is 0 meanwhile, as the cursor
+// up is not the map's.
+enum MapDialog { MAP_DIALOG_LOAD, MAP_DIALOG_SAVE, MAP_DIALOG_EXPORT };
+static void map_file_dialog(int which) {
     map_cursor_hide();
     map_open = 0;
     cursor_show();
-    if (save && save_dialog(DIALOG_MAP_SAVE, file_name + ".TMX", nullptr, map_save)) undo_files_match();
-    if (!save) file_dialog(DIALOG_MAP_LOAD, map_file_load);
+    if (which == MAP_DIALOG_SAVE && save_dialog(DIALOG_MAP_SAVE, file_name + ".TMX", nullptr, map_save))
+        undo_files_match();
+    else if (which == MAP_DIALOG_EXPORT) export_dialog(true);
+    else if (which == MAP_DIALOG_LOAD) file_dialog(DIALOG_MAP_LOAD, map_file_load);
     cursor_hide();
     map_open = 1;
     map_cursor_show();
@@ -73,10 +78,10 @@ static bool map_left_press() {
         map_copy();
     } else if (in_region(MAP_LOAD_BUTTON)) {
         // 3.
-        map_file_dialog(false);
+        map_file_dialog(MAP_DIALOG_LOAD);
     } else if (in_region(MAP_SAVE_BUTTON)) {
         // 4.
-        map_file_dialog(true);
+        map_file_dialog(MAP_DIALOG_SAVE);
     } else if (in_region(MAP_QUIT_BUTTON)) {
         // 5.
         return true;
@@ -184,6 +189,7 @@ void map_editor() {
             case KEY_CTRL_Z: map_undo_key(false); break;
             case KEY_CTRL_Y:
             case KEY_CTRL_SHIFT_Z: map_undo_key(true); break;
+            case KEY_CTRL_E: map_file_dialog(MAP_DIALOG_EXPORT); break;
             }
         }
     }

@@ -52,20 +52,27 @@ int cell_mixed() {
 }
 
 void mark_cell() {
-    // 1. With 8 cells the window now shows exactly this cell.
-    view_x = check_x;
-    view_y = check_y;
-    zoom_redraw();
     // 2.
     int b = bank(cell_pixel(0, 0));
-    // 3.
+    uint64_t marks = 0;
     for (int r = 0; r < 8; r++)
         for (int c = 0; c < 8; c++)
-            if (bank(cell_pixel(c, r)) != b) {
-                set_color(UI_GREEN);
-                const MarkerRect m = marker_rect(c, r);
-                fill_rect(m.x1, m.y1, m.x2, m.y2);
-            }
+            if (bank(cell_pixel(c, r)) != b) marks |= uint64_t{1} << (r * 8 + c);
+    // 1. and 3. With 8 cells the window shows exactly this cell.
+    cell_mark(check_x, check_y, marks);
+}
+
+void cell_mark(int x, int y, uint64_t marks) {
+    const int last = PAGE_SIZE - zoom_cells, half = zoom_cells / 2;
+    view_x = (int16_t)std::clamp(x + 4 - half, 0, last);
+    view_y = (int16_t)std::clamp(y + 4 - half, 0, last);
+    zoom_redraw();
+    set_color(UI_GREEN);
+    for (int i = 0; i < 64; i++)
+        if (marks >> i & 1) {
+            const MarkerRect m = marker_rect(x + i % 8 - view_x, y + i / 8 - view_y);
+            fill_rect(m.x1, m.y1, m.x2, m.y2);
+        }
 }
 
 MarkerRect marker_rect(int c, int r) {

@@ -8,6 +8,10 @@ extern const int16_t dot_size[8];
 void bank_check();
 int cell_mixed();
 void mark_cell();
+// Shows the cell whose top-left page pixel is (x, y) in the zoom window (centred at the current
+// level, within the page; at level 0 exactly the cell) and marks its pixels that `marks` names,
+// bit r * 8 + c for pixel (c, r), with the markers of mark_cell. The caller hides the view frame.
+void cell_mark(int x, int y, uint64_t marks);
 void bank_check_reset();
 
 // The marker of the pixel that window cell (c, r) shows: a square of 2 dot_size[zoom_level] + 1

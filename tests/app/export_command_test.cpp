@@ -11,35 +11,14 @@
 
 #include "files/export.h"
 #include "files/map_bin.h"
-#include "files/pcx.h"
 #include "files/tmx.h"
 #include "support/e2e.h"
+#include "support/export_picture.h"
 
 namespace {
 
 constexpr int SIDE = 256, MAP_SIDE = 512;
 
-struct Picture {
-    std::vector<uint8_t> page = std::vector<uint8_t>(SIDE * SIDE, 0);
-    std::vector<uint8_t> palette = std::vector<uint8_t>(768, 0);
-};
-
-// Cells of banks 0, 2 and 9, one the mirror image of another, and colour 0 not black.
-Picture picture() {
-    Picture p;
-    for (int i = 0; i < 64; i++) {
-        p.page[(8 + i / 8) * SIDE + i % 8] = (uint8_t)(i % 5 == 0 ? 0 : 33 + i % 15);
-        p.page[(8 + i / 8) * SIDE + 15 - i % 8] = (uint8_t)(i % 5 == 0 ? 0 : 145 + i % 15);
-        p.page[(40 + i / 8) * SIDE + 200 + i % 8] = (uint8_t)(i % 3);
-    }
-    for (int i = 0; i < 240 * 3; i++) p.palette[i] = (uint8_t)((i * 7) % 64);
-    return p;
-}
-
-void write_picture(const std::string& path, const Picture& p) {
-    std::vector<uint8_t> pcx = pcx_encode(p.page.data(), p.palette.data());
-    write_file(path, std::string(pcx.begin(), pcx.end()));
-}
 
 std::vector<uint16_t> a_map() {
     std::vector<uint16_t> m(MAP_SIDE * MAP_SIDE, 0);
@@ -60,13 +39,13 @@ TEST(ExportCommand, WritesTheEncodersFilesForEachSetOfOptions) {
         {{"--export", "gba", "--map", "level.bin", "--region", "2,3,20,2"}, {}, "level.bin"},
         {{"--export", "md", "--tile-base=7", "--map", "level.tmx"}, {TARGET_MD, true, true, 7}, "level.tmx"},
     };
-    Picture p = picture();
+    ExportPicture p;
     std::vector<uint16_t> map = a_map();
     for (Case& c : cases) {
         std::string dir = make_temp_dir(), out = dir + "/out";
         SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
         ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
-        write_picture(dir + "/Hero.pcx", p);
+        p.write(dir + "/Hero.pcx");
         write_file(dir + "/level.bin", bin_encode(map.data()));
         write_file(dir + "/level.tmx", tmx_encode(map.data(), "level.png"));
         std::vector<std::string> args = c.args;
@@ -119,11 +98,11 @@ TEST(ExportCommand, RefusalsAndBadArgumentsAreOneLineAndWriteNothing) {
     for (const Case& c : cases) {
         std::string dir = make_temp_dir();
         SCOPED_TRACE(c.says);
-        Picture mixed = picture();
+        ExportPicture mixed;
         mixed.page[40 * SIDE + 56] = 49;
         mixed.page[41 * SIDE + 60] = 85;
-        write_picture(dir + "/mixed.pcx", mixed);
-        write_picture(dir + "/Hero.pcx", picture());
+        mixed.write(dir + "/mixed.pcx");
+        ExportPicture{}.write(dir + "/Hero.pcx");
         write_file(dir + "/short.bin", std::string(100, '\0'));
         std::vector<uint16_t> map = a_map();
         write_file(dir + "/level.bin", bin_encode(map.data()));
@@ -137,9 +116,9 @@ TEST(ExportCommand, RefusalsAndBadArgumentsAreOneLineAndWriteNothing) {
 
 TEST(ExportCommand, WarningsGoToStandardErrorAndTheFilesAreWritten) {
     std::string dir = make_temp_dir();
-    Picture p = picture();
+    ExportPicture p;
     p.page[0] = 32;   // colour 0 of bank 2, which is not colour 0's colour
-    write_picture(dir + "/w.pcx", p);
+    p.write(dir + "/w.pcx");
     RunResult r = run_binary({"--export", "snes", "w.pcx"}, "", dir);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "veldine: warning: colour 32 (colour 0 of bank 2) differs from colour 0: its 1 pixel shows "
