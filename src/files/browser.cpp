@@ -18,6 +18,11 @@
 #include "ui/undo.h"
 
 uint8_t saved_under[4 + 204 * 100];
+int open_banks;
+
+// The switch's text, padded so that a shorter one covers a longer.
+static const char* const open_banks_text[] = {"BANKS OFF ", "BANKS     ", "BANKS+DITH"};
+static void open_banks_draw() { print_at(open_banks_text[open_banks], DIALOG_BANKS_SWITCH.x, DIALOG_BANKS_SWITCH.y); }
 
 void file_browser() {
     // 1.
@@ -70,6 +75,7 @@ void browser_draw() {
     draw_icon(DIALOG_DOWN, 20);
     if (look.icon) draw_icon(DIALOG_CAPTION_ICON_X, DIALOG_CAPTION_Y, 22);
     if (look.caption) print_at(look.caption, DIALOG_CAPTION_X, DIALOG_CAPTION_Y);
+    if (dialog_kind == DIALOG_OPEN) open_banks_draw();
 }
 
 // Step 3 of browser_open: a fresh listing shown from the top, nothing selected.
@@ -113,6 +119,14 @@ bool browser_click() {
     if (dialog_hit(AREA_CANCEL)) return true;
     // 2.
     if (dialog_hit(AREA_ACTION)) return browser_load();
+    // Ctrl+O's banks switch takes the next setting.
+    if (dialog_kind == DIALOG_OPEN && inside(DIALOG_BANKS_SWITCH, mouse_x, mouse_y)) {
+        open_banks = (open_banks + 1) % 3;
+        cursor_hide();
+        open_banks_draw();
+        cursor_show();
+        return false;
+    }
     // 3. to 6.
     if (!list_click()) arrows_click();
     return false;
@@ -140,11 +154,13 @@ bool browser_load() {
 }
 
 // Steps 4.1 to 4.6 of LOAD for a picture. The file is read whole before anything changes on the
-// screen; Alt+L takes PCX pictures only, Ctrl+O PNG pictures too.
+// screen; Alt+L takes PCX pictures only, Ctrl+O PNG pictures too, into banks when its switch says so.
 static const char* picture_file_load(const char* name) {
     static Picture picture;
-    if (const char* refused = picture_read(name, dialog_kind == DIALOG_LOAD ? PICTURES_PCX : PICTURES_ANY, &picture))
-        return refused;
+    bool banks = dialog_kind == DIALOG_OPEN && open_banks != OPEN_BANKS_OFF;
+    const char* refused = banks ? picture_read_banks(name, open_banks == OPEN_BANKS_DITHER, &picture)
+                                : picture_read(name, dialog_kind == DIALOG_LOAD ? PICTURES_PCX : PICTURES_ANY, &picture);
+    if (refused) return refused;
     // 4.2
     view_frame_hide();
     // 4.3
@@ -165,6 +181,7 @@ static const char* picture_file_load(const char* name) {
 
 void browser_reset() {
     file_loader = picture_file_load;   // a run may end inside a dialog of another kind
+    open_banks = OPEN_BANKS_OFF;
     std::memset(saved_under, 0, sizeof saved_under);
 }
 static const StartValues start_values(browser_reset);

@@ -24,6 +24,11 @@ bool browser_click();   // true: close
 bool browser_load();    // true: close
 void browser_reset();
 
+// Ctrl+O's switch in its caption line: a picture loaded through that dialog is imported into
+// banks (files/bank_import.h), dithered or not. Kept for the run; each press takes the next.
+enum OpenBanks { OPEN_BANKS_OFF, OPEN_BANKS, OPEN_BANKS_DITHER };
+extern int open_banks;
+
 // Step 2 of browser_open: the dialog's frame, buttons and caption.
 void browser_draw();
 // The dialog drawn again over itself, listing the current directory from the top, nothing

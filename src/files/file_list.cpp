@@ -19,7 +19,7 @@ int dialog_kind;
 
 const DialogLook dialog_looks[] = {
     {"LOAD", " PCX", true, {"*.PCX", nullptr}, nullptr},      // Alt+L
-    {"LOAD", "PCX PNG", false, {"*.PCX", "*.PNG"}, nullptr},  // Ctrl+O
+    {"LOAD", nullptr, false, {"*.PCX", "*.PNG"}, nullptr},    // Ctrl+O: its caption is the banks switch
     {"SAVE", nullptr, false, {"*.PCX", "*.PNG"}, ".PCX"},     // its name line is in the caption's place
     {"LOAD", " TMX", true, {"*.TMX", nullptr}, nullptr},      // LOAD on the map screen
     {"SAVE", nullptr, false, {"*.TMX", "*.BIN"}, ".TMX"},     // SAVE on the map screen

@@ -159,6 +159,8 @@ const char* const usage_tail =
     "  Enter             loading: LOAD the selected entry; saving: SAVE or EXPORT (a second\n"
     "                    one replaces a file that exists)\n"
     "  Esc               close the dialog\n"
+    "  BANKS switch      Ctrl+O, its caption line: each click the next of BANKS OFF, BANKS,\n"
+    "                    BANKS+DITH; with it on, LOAD imports the picture into banks\n"
     "keys in the map editor:\n"
     "  arrow keys        scroll the map by one cell (also under COPY's frame)\n"
     "  Space             empty the map cell under the cursor\n"

@@ -124,6 +124,8 @@ constexpr int16_t DIALOG_ROW_STEP = 12;
 constexpr ScreenRect dialog_row(int i) { return rect_step({DIALOG_LIST.x, DIALOG_LIST.y, 96, 12}, i, 0, DIALOG_ROW_STEP); }
 // The type caption (text, and icon 22 where the dialog has one); the save dialogs' name line.
 constexpr int16_t DIALOG_CAPTION_X = 500, DIALOG_CAPTION_Y = 430, DIALOG_CAPTION_ICON_X = 548;
+// Ctrl+O's switch of the import into banks, in the caption's place: ten characters, pressed anywhere.
+constexpr ScreenRect DIALOG_BANKS_SWITCH = {DIALOG_CAPTION_X, DIALOG_CAPTION_Y, 80, 16};
 // The band between the buttons and the caption where the dialog says why it refused a file.
 constexpr ScreenRect DIALOG_REASON = {500, 406, 81, 24};
 // The export dialog's frame grows up by a strip of options over the dialog's top edge: the

@@ -11,6 +11,8 @@
 #include "files/browser.h"
 #include "files/browser_support.h"
 #include "files/pcx_fixtures.h"
+#include "files/picture.h"
+#include "files/picture_file.h"
 #include "files/png_picture.h"
 #include "palette/palette.h"
 #include "platform/png_fixtures.h"
@@ -60,7 +62,7 @@ TEST(FileOpen, ListsPcxAndPngPicturesWhileAltLListsPcxOnly) {
     std::string dir = make_dir({"b.png", "A.PCX", "C.PNG", "a.Png/", "SUB/", "x.txt", "D.PCX.bak"});
     struct Case { std::string script; std::vector<std::string> names; std::string caption; bool icon; };
     const Case cases[] = {
-        {OPEN, {"A.PCX", "C.PNG", "a.Png", "b.png", "..", "SUB"}, "PCX PNG", false},
+        {OPEN, {"A.PCX", "C.PNG", "a.Png", "b.png", "..", "SUB"}, "BANKS OFF", false},   // the banks switch
         {START + "key Alt+L\nwait 3\n", {"A.PCX", "..", "SUB"}, " PCX", true},
         // Closing the Ctrl+O dialog leaves Alt+L as it was.
         {OPEN + "key Esc\nwait 3\nkey Alt+L\nwait 3\n", {"A.PCX", "..", "SUB"}, " PCX", true},
@@ -107,6 +109,71 @@ TEST(FileOpen, LoadsPngPicturesInUserColoursAndSaysHowManyWereReduced) {
     }
     // The reduction shows where it must: more colours than the user colours hold.
     EXPECT_GT(load_alone(png_fixture_dir() + "/colours300.png").reduced, 0);
+}
+
+// Ctrl+O's banks switch in the caption line: each press the next of BANKS OFF, BANKS, BANKS+DITH,
+// kept for the run; with it on, LOAD makes the page the picture's import into banks (the one the
+// command line writes): every cell in one bank, no UI colour, one step of undo, and Ctrl+S asks
+// before it writes over the picture. Alt+L loads as it did.
+TEST(FileOpen, BanksSwitchImportsThePictureIntoBanks) {
+    REQUIRE_PNG_FIXTURES();
+    const std::string SWITCH = click(at(DIALOG_BANKS_SWITCH, 10, 5), PACE);
+    struct Press { std::string script, caption; };
+    const Press presses[] = {
+        {OPEN, "BANKS OFF "},
+        {OPEN + SWITCH, "BANKS     "},
+        {OPEN + SWITCH + SWITCH, "BANKS+DITH"},
+        {OPEN + SWITCH + SWITCH + SWITCH, "BANKS OFF "},
+        {OPEN + SWITCH + "key Esc\nwait 3\nkey Ctrl+O\nwait 3\n", "BANKS     "},
+    };
+    std::string empty = make_temp_dir();
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.script);
+        RunResult r = run_editor_in(empty, p.script + AWAY);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(shows_text(500, 430, 16, p.caption));
+    }
+
+    std::string dir = make_temp_dir();
+    write_file(dir + "/colours300.png", read_file(png_fixture_dir() + "/colours300.png"));
+    write_file(dir + "/P64X64.PCX", read_file(pcx_fixture_dir() + "/P64X64.PCX"));
+    reset_all();
+    std::string fresh = page_now();
+    for (const char* name : {"colours300.png", "P64X64.PCX"})
+        for (bool dither : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (dither ? " dithered" : ""));
+            static Picture want;
+            ASSERT_EQ(picture_read_banks((dir + "/" + name).c_str(), dither, &want), nullptr);
+            int row_of = std::string(name) == "P64X64.PCX" ? 0 : 1;   // the list: P64X64.PCX, colours300.png
+            std::string load = OPEN + SWITCH + (dither ? SWITCH : "") + row(row_of) + LOAD + AWAY;
+            RunResult r = run_editor_in(dir, load);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_FALSE(dialog_open());
+            EXPECT_EQ(page_difference(std::string(reinterpret_cast<const char*>(want.pixels), sizeof want.pixels)), "");
+            EXPECT_EQ(std::memcmp(palette, want.colors, 720), 0);
+            EXPECT_TRUE(ui_colours_kept());
+            EXPECT_TRUE(page_in_user_colours());
+            for (int py = 0; py < 256; py++)   // the cells clear of the view frame, in the top-left cells
+                for (int px = 0; px < 256; px++)
+                    if (px >= 16 || py >= 16) {
+                        ASSERT_EQ(page_pixel(px, py) >> 4, page_pixel(px & ~7, py & ~7) >> 4) << px << ", " << py;
+                    }
+
+            r = run_editor_in(dir, load + "key Ctrl+Z\nwait 3\n");
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(page_difference(fresh), "") << "one step takes the load back";
+
+            std::string before = read_file(dir + "/" + name);
+            r = run_editor_in(dir, load + "key Ctrl+S\nwait 3\n" + AWAY);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(dialog_open()) << "Ctrl+S asks";
+            EXPECT_TRUE(shows_text(500, 370, 16, "SAVE"));
+            EXPECT_EQ(read_file(dir + "/" + name), before);
+        }
+    // Alt+L takes no part in it.
+    RunResult r = run_editor_in(dir, OPEN + SWITCH + "key Esc\nwait 3\nkey Alt+L\nwait 3\n" + row(0) + LOAD + AWAY);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(page_difference(read_file(pcx_fixture_dir() + "/P64X64.page")), "");
 }
 
 // `veldine FILE`: the picture loaded at start, its name on the top line, the browser in its
