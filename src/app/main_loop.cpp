@@ -174,6 +174,7 @@ void left_click() {
     };
     for (const Region& r : regions) {
         if (inside(r.rect, x, y)) {
+            if (r.command != PEN_CLICK) pen_stroke_end();
             run(r.command);
             if (r.repeat) left_held = 0;
             return;
@@ -197,6 +198,7 @@ void pick_color() {
 
 // The step's page, palette and map come back, and the zoom window shows them.
 void undo_key(bool redo) {
+    pen_stroke_end();
     if (!undo_ready(redo)) return;
     view_frame_hide();
     undo_apply(redo);
@@ -216,7 +218,10 @@ void main_loop() {
             pressed = true;
         }
         if (right_button == 1 && right_held == 0) pick_color();
-        if (left_button == 0) left_held = 0;
+        if (left_button == 0) {
+            left_held = 0;
+            pen_stroke_end();
+        }
         if (right_button == 0) right_held = 0;
         if (pressed && left_button == 0) {
             undo_checkpoint();
@@ -229,6 +234,7 @@ void main_loop() {
             if (k.code == key_code) {
                 // A stroke still held ends where the key's command begins.
                 if (pressed) undo_checkpoint();
+                pen_stroke_end();
                 run(k.command);
                 undo_checkpoint();
                 break;

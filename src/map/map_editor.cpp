@@ -15,6 +15,7 @@
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
+#include "ui/line_walk.h"
 #include "ui/undo.h"
 
 // Screen square of the window cell under the cursor; only meaningful inside the map window.
@@ -62,16 +63,37 @@ static void map_file_dialog(int which) {
 // The cursor in a region of the press table.
 static bool in_region(const ScreenRect& r) { return inside(r, mouse_x, mouse_y); }
 
+// The map cell the held place stroke placed last, while the stroke goes on.
+static bool stroke_on;
+static int16_t stroke_x, stroke_y;
+
+static void place_cell(int16_t x, int16_t y) {
+    map_at(x, y) = held_pattern;
+    put_block(map_win_x + map_cell * (x - edix), map_win_y + map_cell * (y - ediy), held_image);
+}
+
 // The left press, by the first region that holds the cursor. Returns true when it was QUIT.
 static bool map_left_press() {
     left_held = 1;
+    const bool placing = in_map_window(mouse_x, mouse_y) && held_pattern != 0;
+    if (!placing) stroke_on = false;
     if (in_map_window(mouse_x, mouse_y)) {
-        // 1. Place. Clearing the latch makes a held button paint every cell it passes.
+        // 1. Place. Clearing the latch makes a held button paint every cell it passes; each cell
+        // is joined to the one before by the line walk in map cells, so a fast drag leaves no gap
+        // (the window shows a rectangle of cells: a line between two of them stays in it).
         if (held_pattern == 0) return false;
-        cell_under_cursor() = held_pattern;
+        const int16_t x = int16_t(edix + (mouse_x - map_win_x) / map_cell), y = int16_t(ediy + (mouse_y - map_win_y) / map_cell);
         map_cursor_hide();
-        put_block(cell_screen_x(), cell_screen_y(), held_image);
+        if (stroke_on)
+            line_walk(stroke_x, stroke_y, x, y, [](int16_t cx, int16_t cy, int32_t k, bool) {
+                if (k > 0) place_cell(cx, cy);
+            });
+        else
+            place_cell(x, y);
         map_cursor_show();
+        stroke_on = true;
+        stroke_x = x;
+        stroke_y = y;
         left_held = 0;
     } else if (in_region(MAP_COPY_BUTTON)) {
         // 2.
@@ -103,6 +125,7 @@ static bool map_left_press() {
 
 // The right press picks the pattern of a map cell; an empty cell only costs a short wait.
 static void map_right_press() {
+    stroke_on = false;   // a pattern picked in the middle of a stroke starts a new one
     right_held = 1;
     if (!in_map_window(mouse_x, mouse_y)) return;
     uint16_t v = cell_under_cursor();
@@ -143,6 +166,7 @@ void map_editor() {
     // Opening.
     zoom_erase();
     held_pattern = 0;
+    stroke_on = false;
     map_screen();
     cursor_show();
     map_open = 1;
@@ -168,7 +192,10 @@ void map_editor() {
             map_right_press();
         } else {
             // 4. A pass that handled a press ignores its key.
-            if (left_button == 0) left_held = 0;
+            if (left_button == 0) {
+                left_held = 0;
+                stroke_on = false;
+            }
             if (right_button == 0) right_held = 0;
             if (pressed && left_button == 0) {
                 undo_checkpoint();

@@ -11,11 +11,33 @@
 #include "ui/cursor.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
+#include "ui/line_walk.h"
 
 int16_t fill_mode;
 int16_t cell_x, cell_y;
 int16_t fill_stack_x[FILL_STACK_SIZE], fill_stack_y[FILL_STACK_SIZE];
 int16_t fill_count;
+
+// The page pixel the held stroke painted last, while the stroke goes on.
+static bool stroke_on;
+static int16_t stroke_x, stroke_y;
+
+void pen_stroke_end() { stroke_on = false; }
+
+// The stroke from its last pixel to the cell under the cursor: every page pixel of the line walk
+// between them, the first painted already.
+static void paint_joined() {
+    const int16_t px = view_x + cell_x, py = view_y + cell_y;
+    set_color(draw_color);
+    line_walk(stroke_x, stroke_y, px, py, [](int16_t x, int16_t y, int32_t k, bool) {
+        if (k == 0) return;
+        // The shown square is convex: a line between two of its pixels stays in it.
+        cell_interior_fill(x - view_x, y - view_y);
+        put_pixel(page_x + x, page_y + y, draw_color);
+    });
+    stroke_x = px;
+    stroke_y = py;
+}
 
 void pen_click() {
     // 1.
@@ -30,9 +52,15 @@ void pen_click() {
         flood_fill(page_x + view_x + cell_x, page_y + view_y + cell_y, draw_color);
         zoom_redraw();
         view_frame_show();
+    } else if (stroke_on) {
+        // 4. A held press joins its positions, so a fast drag leaves no gaps.
+        paint_joined();
     } else {
         // 4.
         paint_cell();
+        stroke_on = true;
+        stroke_x = view_x + cell_x;
+        stroke_y = view_y + cell_y;
     }
     // 5. Released at once, so the next poll with the button still down paints again.
     cursor_show();
@@ -159,5 +187,11 @@ void fill_span(int16_t x, int16_t y, uint8_t colour, uint8_t target) {
     span(x, y, colour, target, {row, has_above ? row - w : nullptr, has_below ? row + w : nullptr, from_x});
 }
 
-void pen_reset() { fill_mode = 0; cell_x = cell_y = 0; fill_count = 0; }
+void pen_reset() {
+    fill_mode = 0;
+    cell_x = cell_y = 0;
+    fill_count = 0;
+    stroke_on = false;
+    stroke_x = stroke_y = 0;
+}
 static const StartValues start_values(pen_reset);

@@ -9,6 +9,7 @@
 #include "ui/cursor.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
+#include "ui/line_walk.h"
 #include "ui/view.h"
 
 uint8_t band_saved[640];
@@ -41,37 +42,6 @@ static void walk_visit(int16_t x, int16_t y, int32_t k, walk_kind kind, bool mir
     }
     put_pixel(x, y, colour);
     if (kind != WALK_PLAIN && mirror) band_mirror(x, y, colour);
-}
-
-// The 16.16 fixed-point line walk from (x1, y1) to (x2, y2), both ends included: visit(x, y, k,
-// mirror) for the k-th pixel, `mirror` false for a walk of one pixel.
-template <class Visit>
-static void line_walk(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Visit visit) {
-    // 1.
-    int32_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
-    // 2.
-    if (dx == 0 && dy == 0) {
-        visit(x1, y1, 0, false);
-        return;
-    }
-    // 3.
-    int32_t n, x_step, y_step;
-    if (dx > dy) {
-        n = dx; x_step = 65536; y_step = (dy * 65536) / dx;
-    } else {
-        n = dy; y_step = 65536; x_step = (dx * 65536) / dy;
-    }
-    // 4.
-    if (x1 > x2) x_step = -x_step;
-    if (y1 > y2) y_step = -y_step;
-    // 5. The half pixel makes the shift round to the nearest pixel.
-    int32_t x = x1 * 65536 + 32768, y = y1 * 65536 + 32768;
-    // 6.
-    for (int32_t k = 0; k <= n; k++) {
-        visit(int16_t(x >> 16), int16_t(y >> 16), k, true);
-        x += x_step;
-        y += y_step;
-    }
 }
 
 static void line_walk(int16_t x1, int16_t y1, int16_t x2, int16_t y2, walk_kind kind) {

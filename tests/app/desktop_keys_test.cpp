@@ -119,7 +119,8 @@ TEST_F(DesktopKeys, F11TurnsFullScreen) {
 // The title names the page's file; a "*" before it marks work the files do not hold, which a
 // save, a load, or undoing back to the saved state clears.
 TEST_F(DesktopKeys, TheTitleMarksUnsavedWork) {
-    const std::string save = "key Ctrl+S\nwait 5\n";
+    // The test page's colours 240..255 are not the editor's, so Ctrl+S asks: SAVE, then REPLACE.
+    const std::string save = "key Ctrl+S\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 5\n";
     struct { const char* name; std::string script; const char* title; } cases[] = {
         {"start", "wait 3\n", "NONAME.PCX - Veldine"},
         {"loaded", load_page, "TILES.PCX - Veldine"},

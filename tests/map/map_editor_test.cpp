@@ -134,6 +134,33 @@ TEST_F(MapEditor, DraggingPaintsEveryCellPassed) {
     EXPECT_EQ(map_cells_set(), 21);
 }
 
+// Fast moves of one held press place every cell of the line walk between their cells, in map
+// cells: a row, a diagonal and a column, with the window scrolled; a press without motion places
+// its one cell, and a new press is not joined to the last.
+TEST_F(MapEditor, AFastPlaceStrokeLeavesNoGap) {
+    const std::string scroll = "key Right\nwait 2\nkey Right\nwait 2\nkey Down\nwait 2\n";   // edix 2, ediy 1
+    std::string sweep = click(page_square(3, 0)) + scroll + "mouse " + window_cell(1, 1) + "\ndown left\nwait 1\n" +
+                        point_to(window_cell(15, 1)) + point_to(window_cell(5, 11)) + point_to(window_cell(5, 2)) +
+                        "up left\nwait 1\n" + click(window_cell(18, 12)) + "wait 1\n" + click(window_cell(12, 12)) +
+                        "mouse 200 300\nwait 2\n";
+    RunResult r = run(std::string(load_page) + open_map + sweep);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(edix, 2);
+    ASSERT_EQ(ediy, 1);
+    int want = 0;
+    auto placed = [&](int c, int r2) {
+        want++;
+        EXPECT_EQ(map_at(2 + c, 1 + r2), 3) << c << "," << r2;
+        EXPECT_TRUE(square_shows(8 + 16 * c, 38 + 16 * r2, 48, 0)) << c << "," << r2;
+    };
+    for (int c = 1; c <= 15; c++) placed(c, 1);
+    for (int k = 1; k <= 10; k++) placed(15 - k, 1 + k);   // the diagonal to (5, 11)
+    for (int r2 = 2; r2 <= 10; r2++) placed(5, r2);        // up column 5, (5, 11) placed already
+    placed(18, 12);
+    placed(12, 12);
+    EXPECT_EQ(map_cells_set(), want);
+}
+
 TEST_F(MapEditor, SpaceErasesTheCellUnderTheCursorOnly) {
     RunResult r = run(std::string(load_page) + open_map + click(page_square(1, 0)) + click(window_cell(4, 4)) +
                       click(window_cell(5, 4)) + "mouse " + window_cell(4, 4) + "\nwait 1\nkey Space\nwait 2\n" +

@@ -1,6 +1,7 @@
 // Pen and fill through the zoom window, end to end: latches, the press region, the frame protocol.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,10 @@
 
 namespace {
 
-// Holding the button paints the cell under the cursor at every poll, with gaps where the mouse
-// jumped more than a cell; nothing joins the painted cells. Painting beside the darker boundary
-// line of the view (4, 0) leaves every grid line as it was.
-TEST(Pen, PaintsOneCellPerPollWhileHeld) {
+// Holding the button paints the cell under the cursor at every poll, and joins it to the cell
+// painted before by the line walk, so a mouse that jumped more than a cell leaves no gap.
+// Painting beside the darker boundary line of the view (4, 0) leaves every grid line as it was.
+TEST(Pen, HeldStrokeJoinsTheCellsOfItsPolls) {
     const std::string input = click_page(7, 3) +  // view (4, 0): a dark line between columns 3 and 4
                               "mouse 28 40\ndown left\nwait 1\n"
                               "mouse 108 40\nwait 1\n"
@@ -28,7 +29,7 @@ TEST(Pen, PaintsOneCellPerPollWhileHeld) {
     RunResult r = run_editor(script_start + input + script_end);
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(draw_color, 15);
-    EXPECT_EQ(page_pixels_of(15), (Pixels{{4, 0}, {6, 0}, {7, 0}, {8, 0}, {8, 3}}));
+    EXPECT_EQ(page_pixels_of(15), (Pixels{{4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {8, 1}, {8, 2}, {8, 3}}));
     EXPECT_TRUE(zoom_area_matches());
     EXPECT_EQ(left_held, 0);
 }
@@ -108,3 +109,60 @@ TEST(Fill, ToggleOffPaintsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the pixels form one 8-connected piece.
+bool connected(const Pixels& pixels) {
+    if (pixels.empty()) return false;
+    std::vector<std::pair<int, int>> todo = {pixels[0]}, seen = {pixels[0]};
+    auto has = [](const Pixels& v, std::pair<int, int> p) { return std::find(v.begin(), v.end(), p) != v.end(); };
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        for (int dy = -1; dy <= 1; dy++)
+            for (int dx = -1; dx <= 1; dx++) {
+                std::pair<int, int> n = {x + dx, y + dy};
+                if (has(pixels, n) && !has(seen, n)) {
+                    seen.push_back(n);
+                    todo.push_back(n);
+                }
+            }
+    }
+    return seen.size() == pixels.size();
+}
+
+}  // namespace
+
+// Ten fast moves of one held press at level 7 (64 cells of 5 pixels) paint a connected path
+// through every position, each straight run whole; a view move in the middle of the press ends
+// the stroke, so the next cell is not joined across the jump.
+TEST(Pen, FastDragAtLevelSevenPaintsAConnectedPath) {
+    std::string tabs = "wait 5\n";
+    for (int i = 0; i < 7; i++) tabs += "key Tab\nwait 1\n";
+    ASSERT_EQ(run_editor(tabs).status, 0);
+    ASSERT_EQ(cell_px, 5);
+    const int zx = zoom_x, zy = zoom_y, vx = view_x, vy = view_y;
+    auto at = [&](int c, int r) { return std::to_string(zx + 5 * c + 2) + " " + std::to_string(zy + 5 * r + 2); };
+    const std::vector<std::pair<int, int>> cells = {{2, 2},   {12, 2},  {22, 2},  {30, 10}, {30, 25}, {30, 40},
+                                                     {20, 50}, {10, 50}, {10, 60}, {40, 60}, {60, 30}};
+    std::string drag = "mouse " + at(2, 2) + "\ndown left\nwait 1\n";
+    for (size_t i = 1; i < cells.size(); i++) drag += "mouse " + at(cells[i].first, cells[i].second) + "\nwait 1\n";
+    RunResult r = run_editor(tabs + drag + "up left\nwait 1\n" + script_end);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Pixels painted = page_pixels_of(15);
+    EXPECT_TRUE(connected(painted)) << painted.size() << " pixels";
+    for (auto [c, r2] : cells)
+        EXPECT_NE(std::find(painted.begin(), painted.end(), std::make_pair(vx + c, vy + r2)), painted.end()) << c << "," << r2;
+    for (int c = 2; c <= 22; c++)   // the first two moves: one row
+        EXPECT_NE(std::find(painted.begin(), painted.end(), std::make_pair(vx + c, vy + 2)), painted.end()) << c;
+    for (int row = 10; row <= 40; row++)   // down column 30
+        EXPECT_NE(std::find(painted.begin(), painted.end(), std::make_pair(vx + 30, vy + row)), painted.end()) << row;
+    EXPECT_TRUE(zoom_area_matches());
+
+    // A press without motion paints its one pixel; the Right key moves the view a pixel mid-press.
+    r = run_editor(tabs + "mouse " + at(2, 2) + "\ndown left\nwait 3\nkey Right\nwait 1\nmouse " + at(4, 2) +
+                   "\nwait 1\nup left\nwait 1\n" + script_end);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(page_pixels_of(15), (Pixels{{vx + 2, vy + 2}, {vx + 5, vy + 2}}));
+}
