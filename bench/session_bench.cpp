@@ -36,6 +36,7 @@ void session_setup() {
     char dir[] = "/tmp/veldine-bench-XXXXXX";
     bench_dir = mkdtemp(dir);
     host_options.session_dir = bench_dir + "/session";
+    session_claim();
     session_start();
 }
 
@@ -83,8 +84,8 @@ void BM_session_encode_map_tmx(benchmark::State& state) {
 }
 BENCHMARK(BM_session_encode_map_tmx)->Unit(benchmark::kMicrosecond);
 
-// The whole write as the worker does it, and as shut-down does it in place: both encodings and
-// three safe writes, each flushed to the disk.
+// The whole write as the worker does it, and as shut-down does it in place: both encodings and a
+// generation (three files and the manifest, each flushed to the disk, then one rename).
 void BM_session_write(benchmark::State& state) {
     session_setup();
     int k = 0;
