@@ -3,6 +3,7 @@
 // holds exactly, and a page saved as PNG comes back index for index.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,6 @@ TEST(Document, AResumedSessionGivesBackEveryIndex) {
 // After Ctrl+O of a PNG, the session keeps the page's file whole: after --resume, Ctrl+S writes
 // the same file in the same format, without asking.
 TEST(Document, AfterResumeCtrlSWritesThePngThePageCameFrom) {
-    REQUIRE_PCX_FIXTURES();
     const std::string dir = make_temp_dir(), session = make_temp_dir() + "/S";
     ASSERT_EQ(run_editor_in(dir, START + PAINT + SAVE_AS + named("hero.png") + LOAD + AWAY).status, 0);
     const std::string saved = read_file(dir + "/hero.png");
@@ -123,4 +123,29 @@ TEST(Document, APngSavedHereReopensIndexForIndex) {
     EXPECT_TRUE(data_now().page == saved.page);
     EXPECT_FALSE(dialog_open());
     EXPECT_TRUE(shows_text(516, 0, 16, "SAVED"));
+}
+
+// A picture is read as what its bytes are, whatever its name: a PNG named .PCX loads through
+// Ctrl+O (Alt+L takes PCX pictures only and says so), but as its name asks for another format,
+// Ctrl+S asks before writing a PCX over it.
+TEST(Document, APictureLoadsByItsBytesButCtrlSAsksWhereItsNameSaysOtherwise) {
+    const std::string dir = make_temp_dir();
+    ASSERT_EQ(run_editor_in(dir, START + PAINT + SAVE_AS + named("pic.png") + LOAD + AWAY).status, 0);
+    const std::string png = read_file(dir + "/pic.png");
+    std::remove((dir + "/pic.png").c_str());
+    write_file(dir + "/PIC.PCX", png);
+
+    RunResult r = run_editor_in(dir, START + CTRL_O + row(0) + LOAD + CTRL_S + AWAY);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(page_pixel(2, 2), 250);
+    EXPECT_EQ(file_name, "PIC");
+    EXPECT_TRUE(dialog_open());
+    EXPECT_EQ(save_name, "PIC.PCX");
+    EXPECT_TRUE(read_file(dir + "/PIC.PCX") == png);
+
+    r = run_editor_in(dir, START + keys("Alt+L", 1, 3) + row(0) + LOAD + AWAY);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(dialog_open());
+    EXPECT_TRUE(reason_band_shows("NOT PCX"));
+    EXPECT_EQ(file_name, "NONAME");
 }
