@@ -1,6 +1,7 @@
 // libFuzzer target for the PNG decoder and the colour reduction after it, fed each input from
 // memory as the page loader does. Besides the sanitizers, the run stops at a decoded picture whose
-// size disagrees with its pixels or palette, and at a page pixel on a UI colour.
+// size disagrees with its pixels or palette, at a page pixel on a UI colour the picture does not
+// give as the UI does, and at an indexed picture's pixel of 0..239 that moved.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         broken("a palette that cannot be");
     static Picture page;
     picture_reduce(image, &page);
-    for (uint8_t p : page.pixels)
-        if (p >= REDUCE_COLORS) broken("a page pixel on a UI colour");
+    for (int y = 0; y < PAGE_SIZE; y++)
+        for (int x = 0; x < PAGE_SIZE; x++) {
+            const uint8_t p = page.pixels[y * PAGE_SIZE + x];
+            const bool inside = x < image.width && y < image.height;
+            const int was = inside && image.indexed ? image.pixels[static_cast<size_t>(y) * image.width + x] : -1;
+            if (p >= REDUCE_COLORS && (page.renumbered || p != was)) broken("a page pixel on a UI colour");
+            if (was >= 0 && was < REDUCE_COLORS && p != was) broken("an indexed pixel of a user colour moved");
+        }
     return 0;
 }
