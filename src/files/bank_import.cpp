@@ -16,10 +16,11 @@ constexpr int SLOTS = 16;                 // a bank's colours; slot 0 is the sha
 constexpr int FEATURE = 6;                // a cell's grouping key: its darker and brighter halves
 constexpr int GROUP_ROUNDS = 24;          // Lloyd passes of the first grouping
 constexpr int REFINE_ROUNDS = 40;         // at most, of moving cells and refitting banks
-constexpr int DITHER_REACH = 40;         // the farthest two colours mixed, in 8-bit units
-constexpr int PATIENCE = 3;              // rounds without a gain before the refinement stops
-constexpr int FIT_PASSES = 6;
-constexpr int SPLIT_PASSES = 2;             // Lloyd passes of a bank's colours in each round
+constexpr int PATIENCE = 3;               // rounds without a gain before the refinement stops
+constexpr int FIT_PASSES = 6;             // Lloyd passes of a bank's colours in each round
+constexpr int SPLIT_ROUNDS = 4;           // rounds of moving cells between the two halves of a split
+constexpr int SPLIT_PASSES = 2;           // Lloyd passes of the two banks in each of those
+constexpr int DITHER_REACH = 40;          // the farthest two colours mixed, in 8-bit units
 
 // The 8-bit value the window shows for 5-bit level v, which the palette keeps as 2v.
 int shown(int v) { return component_8bit(static_cast<uint8_t>(2 * v)); }
@@ -296,7 +297,7 @@ void banks_split(const CellPicture& picture, int banks_wanted, std::vector<int>*
             if ((*bank_of)[cell] == split && (worst < 0 || error[cell] > error[worst])) worst = cell;
         (*bank_of)[worst] = made;
         bank_fit(bank_points(picture, *bank_of, made), false, SPLIT_PASSES, &(*banks)[made]);
-        for (int pass = 0; pass < 4; pass++) {
+        for (int pass = 0; pass < SPLIT_ROUNDS; pass++) {
             for (int cell = 0; cell < cells; cell++) {
                 int k = (*bank_of)[cell];
                 if (k != split && k != made) continue;
