@@ -9,6 +9,7 @@
 
 #include "app/startup.h"
 #include "files/browser.h"
+#include "files/save_dialog.h"
 #include "map/map_view.h"
 #include "page/pen.h"
 #include "page/zoom.h"
@@ -16,6 +17,7 @@
 #include "ui/selection.h"
 #include "platform/frame.h"
 #include "platform/safe_write.h"
+#include "platform/services.h"
 #include "platform/text.h"
 #include "ui/ants.h"
 #include "ui/input.h"
@@ -59,6 +61,8 @@ bool state_dump_write(const char* path) {
     for (const auto& n : numbers) state[n.key] = n.value;
     state["file_name"] = host_name_utf8(file_name);
     state["cwd"] = host_name_utf8(cwd);
+    state["save_name"] = host_name_utf8(save_name);
+    state["window_title"] = host_name_utf8(window_title());
     Json& colours = state["palette"] = Json::array();
     for (int e = 0; e < 256; e++) colours.push_back({palette[e * 3], palette[e * 3 + 1], palette[e * 3 + 2]});
     Json& cells = state["pattern_map"] = Json::array();

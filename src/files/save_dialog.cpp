@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "platform/services.h"
 #include "platform/start_values.h"
+#include "platform/text.h"
 #include "ui/colors.h"
 #include "ui/cursor.h"
 #include "ui/geometry.h"
@@ -28,10 +29,16 @@ inline constexpr char REPLACE[] = "REPLACE?";
 // The name line: the end of a long name, white on black so that it reads as the place keys go.
 constexpr int16_t NAME_X = DIALOG_CAPTION_X, NAME_Y = DIALOG_CAPTION_Y;
 constexpr int NAME_COLUMNS = 10;
+constexpr ScreenRect NAME_LINE = {NAME_X, NAME_Y, 8 * NAME_COLUMNS, 16};
+
+// The name the dialog opens with is selected, on green as a selected row: the first character
+// typed replaces it, while Backspace or a click on the line keeps it for editing.
+static bool name_selected;
 
 static void name_line_draw() {
     cursor_hide();
-    draw_text(NAME_X, NAME_Y, name_display_tail(save_name, NAME_COLUMNS).c_str(), UI_TEXT, UI_BLACK);
+    draw_text(NAME_X, NAME_Y, name_display_tail(save_name, NAME_COLUMNS).c_str(), UI_TEXT,
+              name_selected ? UI_GREEN : UI_BLACK);
     cursor_show();
 }
 
@@ -94,21 +101,9 @@ static bool save_press() {
     return saved = true;
 }
 
-// A typed character goes on the end of the name, Backspace takes its last character off. A changed
-// name asks again before it replaces a file, and a selected row no longer stands for it.
-static void name_edit(uint16_t key) {
-    if (key == KEY_BACKSPACE) {
-        if (save_name.empty()) return;
-        // A whole UTF-8 character, as a name from the list may hold: its continuation bytes and
-        // the byte that leads them. A stray continuation byte goes alone.
-        size_t n = 0;
-        while (n < 3 && n < save_name.size() && (save_name[save_name.size() - 1 - n] & 0xC0) == 0x80) n++;
-        bool led = n > 0 && n < save_name.size() && (save_name[save_name.size() - 1 - n] & 0xC0) == 0xC0;
-        save_name.erase(save_name.size() - (led ? n + 1 : 1));
-    } else {
-        if (save_name.size() >= SAVE_NAME_MAX) return;
-        save_name += static_cast<char>(key);
-    }
+// A changed name asks again before it replaces a file, and a selected row no longer stands for it.
+static void name_changed() {
+    name_selected = false;
     replace_asked = false;
     dialog_reason_clear();
     cursor_hide();
@@ -118,6 +113,41 @@ static void name_edit(uint16_t key) {
     name_line_draw();
 }
 
+// Backspace takes the name's last character off.
+static void name_backspace() {
+    if (save_name.empty()) return;
+    // A whole UTF-8 character, as a name from the list may hold: its continuation bytes and the
+    // byte that leads them. A stray continuation byte goes alone.
+    size_t n = 0;
+    while (n < 3 && n < save_name.size() && (save_name[save_name.size() - 1 - n] & 0xC0) == 0x80) n++;
+    bool led = n > 0 && n < save_name.size() && (save_name[save_name.size() - 1 - n] & 0xC0) == 0xC0;
+    save_name.erase(save_name.size() - (led ? n + 1 : 1));
+    name_changed();
+}
+
+// The text a key typed goes on the end of the name, character by character while the name has
+// room: any character but the controls (C0, DEL, C1) and the grid-step key's ` and ~; bytes that
+// are no UTF-8 are dropped. Over a selected name, the first character replaces it.
+static void name_type(const std::string& text) {
+    bool typed = false;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = 0;
+        const int len = utf8_decode(text, i, &cp);
+        if (len == 0) {
+            i++;
+            continue;
+        }
+        const bool takes = cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0) && cp != '`' && cp != '~';
+        if (takes) {
+            if (name_selected && !typed) save_name.clear();
+            if (save_name.size() + len > SAVE_NAME_MAX) break;
+            save_name += text.substr(i, len);
+            typed = true;
+        }
+        i += len;
+    }
+    if (typed) name_changed();
+}
 // A click, by area: SAVE, CANCEL (true: close), a row (a file's name goes to the name line), the
 // arrows.
 static bool save_click() {
@@ -130,6 +160,11 @@ static bool save_click() {
         if (!arrows_click() && hooks.click) hooks.click();
     } else if (list_sel != NO_SELECTION && entry_table[list_top + list_sel].attrib != ATTR_DIRECTORY) {
         save_name = entry_table[list_top + list_sel].name;
+        name_selected = false;
+        name_line_draw();
+    }
+    if (name_selected && inside(NAME_LINE, mouse_x, mouse_y)) {
+        name_selected = false;
         name_line_draw();
     }
     return false;
@@ -139,8 +174,8 @@ static bool save_click() {
 static bool save_key() {
     if (list_scroll_input()) return false;
     if (key_code == KEY_ENTER) return save_press();
-    // The grave accent and the tilde never come here: the polls take them as the grid-step key.
-    if (key_code == KEY_BACKSPACE || (key_code >= ' ' && key_code < 127)) name_edit(key_code);
+    if (key_code == KEY_BACKSPACE) name_backspace();
+    else if (!key_text.empty()) name_type(key_text);
     return false;
 }
 
@@ -148,6 +183,7 @@ bool save_dialog(int kind, const std::string& name, const char* reason, const Sa
     dialog_kind = kind;
     hooks = with;
     save_name = name;
+    name_selected = !save_name.empty();
     replace_asked = saved = false;
     browser_open();
     if (hooks.draw) hooks.draw();
@@ -202,7 +238,7 @@ void save() {
 
 void save_dialog_reset() {
     save_name.clear();
-    replace_asked = saved = false;
+    replace_asked = saved = name_selected = false;
     hooks = SaveDialogHooks{};
 }
 static const StartValues start_values(save_dialog_reset);

@@ -32,6 +32,10 @@ enum HostButton { BUTTON_LEFT = 0, BUTTON_RIGHT = 1, BUTTON_MIDDLE = 2 };
 void host_mouse_to(int x, int y);
 void host_button(int button, bool down);
 void host_key(uint16_t code);   // queued, 16 deep; a key beyond that is dropped
+// Text the window system typed (UTF-8): it goes with the key queued last while that key still
+// waits and has none (a key press and the text it types come together), else it is queued as a
+// key of its own, KEY_TEXT.
+void host_text(const char* utf8);
 void host_wheel(int notches);   // mouse wheel turned; positive is towards the user (down)
 void host_pointer_limits(int* x_min, int* x_max, int* y_min, int* y_max);
 

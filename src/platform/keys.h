@@ -52,3 +52,5 @@ constexpr uint16_t KEY_F11 = key_extended(0x85);
 // A code of the program's own, past the scan codes: the PC gives Ctrl+Shift+Z as Ctrl+Z, and the
 // window host tells the two apart.
 constexpr uint16_t KEY_CTRL_SHIFT_Z = key_extended(0x11A);
+// Text the window system typed without a key of its own (an input method, a script's `text`).
+constexpr uint16_t KEY_TEXT = key_extended(0x11B);

@@ -16,7 +16,7 @@ bool output_failed;
 
 namespace {
 
-enum Op { OP_MOUSE, OP_DOWN, OP_UP, OP_KEY, OP_WHEEL, OP_WAIT, OP_SHOT, OP_STATE };
+enum Op { OP_MOUSE, OP_DOWN, OP_UP, OP_KEY, OP_TEXT, OP_WHEEL, OP_WAIT, OP_SHOT, OP_STATE };
 
 struct Command {
     Op op;
@@ -133,7 +133,12 @@ void run(const Command& c, uint64_t frame) {
     case OP_MOUSE: host_mouse_to(c.a, c.b); break;
     case OP_DOWN: host_button(c.a, true); break;
     case OP_UP: host_button(c.a, false); break;
-    case OP_KEY: host_key((uint16_t)c.a); break;
+    case OP_KEY:
+        // A printable key types its character, as a window system's keyboard (a US one) does.
+        host_key((uint16_t)c.a);
+        if (c.a >= ' ' && c.a < 127) host_text(std::string(1, (char)c.a).c_str());
+        break;
+    case OP_TEXT: host_text(c.file.c_str()); break;
     case OP_WHEEL: host_wheel(c.a); break;
     case OP_WAIT: resume_frame = frame + c.a; break;
     case OP_SHOT:
@@ -175,6 +180,18 @@ bool script_load(const std::string& text, const std::string& name, std::string* 
         number++;
         // A '#' starts a comment, except the one that begins the key code of "key #N".
         size_t first = line.find_first_not_of(" \t");
+        // "text STRING": the rest of the line after one blank, as it is ('#' and blanks included).
+        if (first != std::string::npos && line.compare(first, 4, "text") == 0 &&
+            (first + 4 == line.size() || line[first + 4] == ' ' || line[first + 4] == '\t')) {
+            std::string text = first + 5 <= line.size() ? line.substr(first + 5) : "";
+            if (!text.empty() && text.back() == '\r') text.pop_back();
+            if (text.empty()) {
+                *error = name + ":" + std::to_string(number) + ": text takes a string";
+                return false;
+            }
+            parsed.push_back({OP_TEXT, 0, 0, text});
+            continue;
+        }
         size_t key_word = std::string::npos;
         if (first != std::string::npos && line.compare(first, 3, "key") == 0 && first + 3 < line.size() &&
             (line[first + 3] == ' ' || line[first + 3] == '\t'))

@@ -251,6 +251,8 @@ static bool open_display() {
     SDL_RendererInfo info;
     vsync_trusted = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
                     (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+    // Typed text comes from the window system's input (a layout's own letters, dead keys).
+    SDL_StartTextInput();
     place_in_window();
     repaint = true;
     presented_last_frame = false;
@@ -410,6 +412,10 @@ static void pump_events() {
                 int code = sdl_key_code(event.key.keysym.scancode, modifiers_now(event.key.keysym.mod));
                 if (code) host_key((uint16_t)code);
             }
+            break;
+        case SDL_TEXTINPUT:
+            // Ctrl and the left Alt make commands; AltGr (the right Alt) types characters.
+            if (!modifier_down[2] && !modifier_down[3] && !modifier_down[4]) host_text(event.text.text);
             break;
         case SDL_KEYUP:
             modifier_event(event.key.keysym.scancode, false);

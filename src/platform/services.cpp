@@ -11,6 +11,7 @@
 #include <strings.h>
 
 #include "platform/host.h"
+#include "platform/keys.h"
 #include "platform/start_values.h"
 
 // The mouse driver works in quarter pixels horizontally.
@@ -34,6 +35,8 @@ static int ratio_h, ratio_v;
 static int wheel_notches;
 
 static uint16_t key_queue[16];
+static std::string key_texts[16];   // the text each queued key typed, "" for none
+static std::string typed;           // the text of the key key_read took last
 static int key_head, key_count;
 static int pending_scan;
 
@@ -140,8 +143,25 @@ void host_pointer_limits(int* x_min, int* x_max, int* y_min, int* y_max) {
 void host_key(uint16_t code) {
     if (key_count == 16) return;
     key_queue[(key_head + key_count) % 16] = code;
+    key_texts[(key_head + key_count) % 16].clear();
     key_count++;
 }
+
+void host_text(const char* utf8) {
+    if (!*utf8) return;
+    if (key_count > 0) {
+        std::string& last = key_texts[(key_head + key_count - 1) % 16];
+        if (last.empty() && key_queue[(key_head + key_count - 1) % 16] != KEY_TEXT) {
+            last = utf8;
+            return;
+        }
+    }
+    if (key_count == 16) return;
+    host_key(KEY_TEXT);
+    key_texts[(key_head + key_count - 1) % 16] = utf8;
+}
+
+const std::string& key_typed() { return typed; }
 
 int key_ready() { return key_count > 0 || pending_scan >= 0; }
 
@@ -153,6 +173,7 @@ int key_read() {
     }
     if (key_count == 0) return 0;
     uint16_t code = key_queue[key_head];
+    typed = key_texts[key_head];
     key_head = (key_head + 1) % 16;
     key_count--;
     if (code >= 256) {
@@ -291,6 +312,8 @@ void services_reset() {
     ratio_h = 8; ratio_v = 16;
     wheel_notches = 0;
     key_head = key_count = 0;
+    for (std::string& t : key_texts) t.clear();
+    typed.clear();
     pending_scan = -1;
     tick_handler_installed = default_tick;
     tick_origin_us = ticks_delivered = 0;

@@ -19,6 +19,8 @@ int mouse_wheel_take();
 // Keyboard: key_read gives the key byte, or 0 and then the scan code for an extended key.
 int key_ready();
 int key_read();
+// The text the key key_read took last typed (host_text), "" for none.
+const std::string& key_typed();
 
 // Timer tick, about 18.2 a second, delivered to the handler installed on vector 0x1C.
 using tick_vector = void (*)();

@@ -1,9 +1,15 @@
 #include "platform/text.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/display.h"
 
 extern const uint8_t font_ascii[95][16];
 extern const uint8_t font_hangul[11172][32];
+extern const int font_narrow_count, font_wide_count;
+extern const uint16_t font_narrow_codes[], font_wide_codes[];
+extern const uint8_t font_narrow[][16], font_wide[][32];
 
 // Johab's 5-bit jamo codes to their index in Unicode order; -1 marks a code with no jamo.
 static const int8_t johab_initial[32] = {
@@ -91,6 +97,35 @@ static void draw_box(int16_t x, int16_t y, uint8_t fg, int bg) {
         }
 }
 
+const uint8_t* glyph_other(uint32_t cp, bool* wide) {
+    if (cp > 0xFFFF) return nullptr;
+    const uint16_t code = (uint16_t)cp;
+    const uint16_t* n = std::lower_bound(font_narrow_codes, font_narrow_codes + font_narrow_count, code);
+    if (n != font_narrow_codes + font_narrow_count && *n == code) {
+        *wide = false;
+        return font_narrow[n - font_narrow_codes];
+    }
+    const uint16_t* w = std::lower_bound(font_wide_codes, font_wide_codes + font_wide_count, code);
+    if (w != font_wide_codes + font_wide_count && *w == code) {
+        *wide = true;
+        return font_wide[w - font_wide_codes];
+    }
+    return nullptr;
+}
+
+// The character after a TEXT_OTHER byte at p: its glyph drawn, the bytes it took returned.
+static int draw_other(int16_t* x, int16_t y, const unsigned char* p, uint8_t fg, int bg) {
+    const std::string bytes((const char*)p + 1, strnlen((const char*)p + 1, 3));
+    uint32_t cp = 0;
+    const int len = utf8_decode(bytes, 0, &cp);
+    bool wide = false;
+    const uint8_t* glyph = len > 0 ? glyph_other(cp, &wide) : nullptr;
+    if (glyph) draw_rows(*x, y, glyph, wide ? 2 : 1, fg, bg);
+    else draw_box(*x, y, fg, bg);
+    *x += wide || !glyph ? 16 : 8;
+    return 1 + (len > 0 ? len : 0);
+}
+
 static void draw_glyphs(int16_t x, int16_t y, const char* text, uint8_t fg, int bg) {
     static const uint8_t blank[16] = {};
     const unsigned char* p = (const unsigned char*)text;
@@ -100,6 +135,8 @@ static void draw_glyphs(int16_t x, int16_t y, const char* text, uint8_t fg, int 
             draw_rows(x, y, glyph, 1, fg, bg);
             x += 8;
             p++;
+        } else if (*p == TEXT_OTHER) {
+            p += draw_other(&x, y, p, fg, bg);
         } else {
             if (!p[1]) break;
             int u = johab_to_unicode((uint16_t)(p[0] << 8 | p[1]));

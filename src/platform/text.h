@@ -1,4 +1,5 @@
-// Glyph lookup for the text layer: 8x16 ASCII glyphs and 16x16 Johab-coded Hangul syllables.
+// Glyph lookup for the text layer: 8x16 ASCII glyphs, 16x16 Johab-coded Hangul syllables, and the
+// other glyphs of Unifont's basic plane, 8x16 or 16x16.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -13,3 +14,11 @@ uint16_t unicode_to_johab(int code_point);
 // the bytes there start none (a stray or cut-off byte, an overlong form, a surrogate, a code point
 // past U+10FFFF), and *cp is then no character at all.
 int utf8_decode(const std::string& s, size_t i, uint32_t* cp);
+
+// draw_text takes any other character of the basic plane as this byte followed by the
+// character's UTF-8 bytes (a Johab code never begins with it).
+constexpr unsigned char TEXT_OTHER = 0x80;
+// The rows of Unifont's glyph for code point `cp` of the basic plane, other than 0x20..0x7E and
+// the Hangul syllables, with *wide true for a 16-pixel glyph (two bytes a row); nullptr where the
+// font has none.
+const uint8_t* glyph_other(uint32_t cp, bool* wide);

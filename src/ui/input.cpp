@@ -6,6 +6,7 @@ int32_t pointer_x, pointer_y;
 int32_t left_button, right_button, middle_button;
 int32_t left_held, right_held;
 uint16_t key_code;
+std::string key_text;
 int16_t snap_step;
 uint8_t magnifier_on;
 int16_t tick_count;
@@ -23,6 +24,7 @@ void input_reset() {
     left_button = right_button = middle_button = 0;
     left_held = right_held = 0;
     key_code = 0;
+    key_text.clear();
     snap_step = 1;
     magnifier_on = 0;
     tick_count = 0;

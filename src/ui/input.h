@@ -1,12 +1,14 @@
 // The shared input state every loop reads, and the polls that fill it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 extern int32_t mouse_x, mouse_y;              // where the cursor is drawn
 extern int32_t pointer_x, pointer_y;          // where the driver last put the pointer
 extern int32_t left_button, right_button, middle_button;
 extern int32_t left_held, right_held;         // the press latches
 extern uint16_t key_code;                     // the key of this pass, 0 for none
+extern std::string key_text;                  // the text it typed (UTF-8), "" for none
 extern int16_t snap_step;                     // 1, 8 or 16
 extern uint8_t magnifier_on;
 // Timer ticks not yet seen by a poll; the tick handler (app/startup.h) counts them.

@@ -23,8 +23,10 @@ static std::vector<ShownChar> name_chars(const std::string& name) {
             chars.push_back({{static_cast<char>(johab >> 8), static_cast<char>(johab & 0xFF)}, 2});
         } else if (len == 1 && cp >= 0x20 && cp < 0x7F) {
             chars.push_back({std::string(1, static_cast<char>(cp)), 1});
+        } else if (bool wide = false; len >= 2 && cp >= 0xA0 && glyph_other(cp, &wide)) {
+            chars.push_back({static_cast<char>(TEXT_OTHER) + name.substr(i, len), wide ? 2 : 1});
         } else {
-            // Control characters as well: the font has glyphs for 0x20..0x7E only.
+            // Control characters as well (C0, DEL and C1): Unifont's glyphs for them are boxes.
             chars.push_back({"?", 1});
         }
         i += len;

@@ -37,15 +37,19 @@ void read_input() {
     }
     pointer_read(&pointer_x, &pointer_y, &left_button, &right_button, &middle_button);
     key_code = 0;
+    key_text.clear();
     if (key_ready()) {
         int k = key_read();
+        key_text = key_typed();
         if (k == 0) k = 256 + key_read();
         key_code = (uint16_t)k;
     }
+    // The grid-step key types nothing either (the key left of 1, whatever the layout gives there).
     if (key_code == KEY_GRAVE || key_code == KEY_TILDE) {
         snap_step = snap_step == 1 ? 8 : snap_step == 8 ? 16 : 1;
         snap_selector_redraw();
         key_code = 0;
+        key_text.clear();
     }
     if (key_code == KEY_F10) {
         magnifier_on = !magnifier_on;

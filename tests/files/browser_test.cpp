@@ -49,7 +49,13 @@ TEST(NameDisplay, AsciiHangulAndOtherCharacters) {
         {"\xED\x9E\xA3", 2, "\xD3\xBD"},
         // A syllable that would need columns 12 and 13 is left out whole.
         {"ABCDEFGHIJK\xED\x95\x9C", 12, "ABCDEFGHIJK "},
-        {"caf\xC3\xA9.pcx", 12, "caf?.pcx    "},
+        // Unifont's other characters of the basic plane: one column, or two for a wide glyph (中),
+        // which is left out whole where it would not fit; C1 controls and what the font lacks
+        // (U+FFFE) are "?".
+        {"caf\xC3\xA9.pcx", 12, "caf\x80\xC3\xA9.pcx    "},
+        {"\xE4\xB8\xAD\xCE\xA9.PCX", 12, "\x80\xE4\xB8\xAD\x80\xCE\xA9.PCX     "},
+        {"ABCDEFGHIJK\xE4\xB8\xAD", 12, "ABCDEFGHIJK "},
+        {"\xC2\x85\xEF\xBF\xBE\xEF\xBF\xBD", 12, "??\x80\xEF\xBF\xBD         "},
         {"\xF0\x9F\x98\x80.PCX", 12, "?.PCX       "},
         {"\xFF\xED\x95.PCX", 12, "???.PCX     "},   // each stray byte
         // A sequence broken after its first continuation byte: the bytes read so far must not

@@ -89,7 +89,8 @@ TEST(SaveDialog, OpensInTheLoadDialogsPlaceAndCancelsLeavingAllAsItWas) {
     EXPECT_TRUE(shows_text(500, 370, 16, "SAVE"));
     EXPECT_TRUE(shows_text(500, 390, 16, "CANCEL"));
     EXPECT_TRUE(icon_at(560, 370, 19) && icon_at(560, 390, 20));
-    draw_text(660, 400, "NONAME.PCX", UI_TEXT, UI_BLACK);
+    // The name it opens with is selected: on green.
+    draw_text(660, 400, "NONAME.PCX", UI_TEXT, UI_GREEN);
     for (int y = 0; y < 16; y++)
         for (int x = 0; x < 80; x++) ASSERT_EQ(pixel(500 + x, 430 + y), pixel(660 + x, 400 + y)) << x << ", " << y;
 
@@ -110,13 +111,22 @@ TEST(SaveDialog, OpensInTheLoadDialogsPlaceAndCancelsLeavingAllAsItWas) {
 }
 
 // What typing does to the name line, which shows the end of a long name; the grave accent stays
-// the grid-step key, and letters do not move the list.
+// the grid-step key, and letters do not move the list. The name the dialog opens with is
+// selected: the first character typed replaces it, Backspace or a click on it keeps it. Typed
+// text is the window system's (a script's `text`): any character but the controls, ` and ~.
 TEST(SaveDialog, TypingEditsTheNameLine) {
     const std::string hangul = "\xED\x95\x9C\xEA\xB8\x80.PCX";   // 한글.PCX
     std::string dir = make_dir({hangul, "SUB/"});
-    struct Case { std::string input, name, shown; int16_t snap; };
+    const std::string name_click = click(540, 437, 2);
+    struct Case { std::string input, name, shown; int16_t snap; bool selected = false; };
     const Case cases[] = {
-        {"", "NONAME.PCX", "NONAME.PCX", 1},
+        {"", "NONAME.PCX", "NONAME.PCX", 1, true},
+        {keys("T") + keys("I") + keys("L") + keys("E"), "TILE", "TILE      ", 1},
+        {name_click + keys("T"), "NONAME.PCXT", "ONAME.PCXT", 1},
+        {keys("Backspace") + keys("T"), "NONAME.PCT", "NONAME.PCT", 1},
+        {"text caf\xC3\xA9 `~\t\xC2\x85#1\nwait 2\n", "caf\xC3\xA9 #1", "caf\x80\xC3\xA9 #1    ", 1},
+        {"text \xE4\xB8\xAD\xE6\x96\x87.png\nwait 2\n", "\xE4\xB8\xAD\xE6\x96\x87.png",
+         "\x80\xE4\xB8\xAD\x80\xE6\x96\x87.png  ", 1},
         {keys("Backspace", 4), "NONAME", "NONAME    ", 1},
         {keys("Backspace", 12), "", "          ", 1},
         {retype("a b.png"), "a b.png", "a b.png   ", 1},
@@ -128,7 +138,7 @@ TEST(SaveDialog, TypingEditsTheNameLine) {
         {row(0), hangul, "\xD0\x65\x8B\x69.PCX  ", 1},
         {row(0) + keys("Backspace", 5), "\xED\x95\x9C", "\xD0\x65        ", 1},
         // A directory's name is not a name to save under.
-        {row(2), "NONAME.PCX", "NONAME.PCX", 1},
+        {row(2), "NONAME.PCX", "NONAME.PCX", 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -138,7 +148,7 @@ TEST(SaveDialog, TypingEditsTheNameLine) {
         EXPECT_EQ(save_name, c.name);
         EXPECT_EQ(snap_step, c.snap);
         EXPECT_EQ(list_top, 0);
-        draw_text(660, 400, c.shown.c_str(), UI_TEXT, UI_BLACK);
+        draw_text(660, 400, c.shown.c_str(), UI_TEXT, c.selected ? UI_GREEN : UI_BLACK);
         for (int y = 0; y < 16; y++)
             for (int x = 0; x < 80; x++) ASSERT_EQ(pixel(500 + x, 430 + y), pixel(660 + x, 400 + y)) << x << ", " << y;
         EXPECT_EQ(names_in(dir), (std::vector<std::string>{"SUB", hangul}));
@@ -288,7 +298,7 @@ TEST(SaveDialog, ADirectoryThatCannotBeWrittenIsDenied) {
 }
 
 // SAVE on a selected directory enters it, keeping the name; the wheel and the paging keys move the
-// list, and letters go to the name, not to the list.
+// list, and letters go to the name (replacing the selected one), not to the list.
 TEST(SaveDialog, EntersDirectoriesAndScrollsLikeTheLoadDialog) {
     std::vector<std::string> names = {"SUB/"};
     for (int i = 0; i < 20; i++) names.push_back("P" + std::to_string(10 + i) + ".PCX");
@@ -297,7 +307,7 @@ TEST(SaveDialog, EntersDirectoriesAndScrollsLikeTheLoadDialog) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(list_top, 9);
     EXPECT_EQ(list_sel, NO_SELECTION);
-    EXPECT_EQ(save_name, "NONAME.PCXb");
+    EXPECT_EQ(save_name, "b");
     EXPECT_TRUE(list_shows({"P19.PCX", "P20.PCX", "P21.PCX", "P22.PCX", "P23.PCX", "P24.PCX"}));
 
     // Entries 20 and 21 are ".." and SUB, shown last in rows 4 and 5.

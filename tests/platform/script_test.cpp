@@ -43,6 +43,8 @@ TEST(ScriptParser, MalformedLinesNameTheLine) {
         {"state a b\n", "t:1: state takes one file name"},
         {"wheel\n", "t:1: wheel takes up or down"},
         {"wheel left\n", "t:1: wheel takes up or down"},
+        {"text\n", "t:1: text takes a string"},
+        {"  text \n", "t:1: text takes a string"},
     };
     for (auto& c : cases) {
         std::string error;
