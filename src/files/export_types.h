@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "doc/pattern_map.h"   // a cell value's flip bits
 #include "files/export_format.h"
-
-// The flip bits of a pattern map cell value: left-right and up-down.
-constexpr uint16_t MAP_FLIP_H = 1 << 13, MAP_FLIP_V = 1 << 14;
 
 struct ExportOptions {
     int target = TARGET_GBA;

@@ -4,12 +4,15 @@
 // Cells are in the pattern map's layout: 512 x 512 values, cell (X, Y) at X * 512 + Y, 0 empty.
 //
 // Cells and tiles. A cell value v names page cell v mod 256 (column v mod 16, row v / 16 mod 16:
-// pattern numbers of 256 and above and the reserved bits 13..15 wrap around to the page), so v
-// is written as gid (v mod 256) + 1, which Tiled shows as the tile the editor shows. Read back,
-// tile t is cell t, and tile 0, which the value 0 cannot name, is cell 256. The cells whose value
-// the tile alone does not give back (v > 256) are listed exactly in the layer property
-// "veldine-cells" ("X,Y,V X,Y,V ..."); an entry counts only while its cell still shows the tile
-// of V, so a cell changed in Tiled keeps the change. A saved map thus loads back identically.
+// pattern numbers of 256 and above and bits 13..15 wrap around to the page), so v is written as
+// gid (v mod 256) + 1, which Tiled shows as the tile the editor shows, with Tiled's horizontal and
+// vertical flip flags for the value's flip bits 13 and 14. Read back, tile t is cell t, and tile
+// 0, which the value 0 cannot name, is cell 256; the flags give the flip bits again, and a
+// diagonal flip or a hexagonal turn is refused. The cells whose value, flips aside, the tile alone
+// does not give back (above 256) are listed exactly, without their flips (but for a value of
+// flips alone, as the list cannot hold 0), in the layer property "veldine-cells" ("X,Y,V X,Y,V
+// ..."); an entry counts only while its cell still shows the tile of V, so a cell changed in
+// Tiled keeps the change. A saved map thus loads back identically.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +30,7 @@ std::string tmx_encode(const uint16_t* cells, const char* image_name);
 
 // What tmx_decode found. A refusal is a reason of at most 10 upper-case characters: "NOT TMX",
 // "NOT ORTHO", "INFINITE", "TILE SIZE", "BAD SIZE", "TOO BIG", "BAD SET", "NO LAYER",
-// "BAD DATA", "ZSTD", "FLIPPED", "BAD TILE", "BAD CELLS".
+// "BAD DATA", "ZSTD", "FLIPPED" (a diagonal flip or a hexagonal turn), "BAD TILE", "BAD CELLS".
 struct TmxResult {
     const char* reason = nullptr;   // nullptr: loaded
     const char* note = nullptr;     // when loaded: nullptr, or "CUT TO 512" (only the top-left

@@ -3,9 +3,25 @@
 #pragma once
 #include <cstdint>
 
+#include "doc/pattern_map.h"   // the flip bits of a cell value
+
 constexpr int TMX_TILE = 16;            // tile side in pixels, map and tileset
 constexpr uint32_t TMX_TILES = 256;     // tiles in the page's tileset: 16 x 16
 constexpr const char* TMX_CELLS_PROPERTY = "veldine-cells";
+
+// The top four bits of a gid are Tiled's flips: horizontal, vertical, diagonal, and the 120-degree
+// turn of hexagonal maps. The first two are a cell value's flip bits; the others have no cell.
+constexpr uint32_t GID_FLIP_H = 0x80000000u, GID_FLIP_V = 0x40000000u;
+constexpr uint32_t GID_FLIP_BITS = 0xF0000000u, GID_TURNS = 0x30000000u;
+// Tiled's flip flags of a cell value, and the cell's flip bits of a gid's flags.
+constexpr uint32_t tmx_gid_flips(uint16_t v) {
+    return ((v & MAP_FLIP_H) ? GID_FLIP_H : 0) | ((v & MAP_FLIP_V) ? GID_FLIP_V : 0);
+}
+constexpr uint16_t tmx_cell_flips(uint32_t gid) {
+    return static_cast<uint16_t>(((gid & GID_FLIP_H) ? MAP_FLIP_H : 0) | ((gid & GID_FLIP_V) ? MAP_FLIP_V : 0));
+}
+// A cell value without its flip bits.
+constexpr uint16_t tmx_unflipped(uint16_t v) { return static_cast<uint16_t>(v & ~(MAP_FLIP_H | MAP_FLIP_V)); }
 
 // The tileset tile that a non-empty cell value shows: page cell v mod 256.
 constexpr uint32_t tmx_tile_of(uint16_t v) { return v % TMX_TILES; }

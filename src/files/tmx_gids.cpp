@@ -9,10 +9,6 @@
 #include "files/tmx.h"
 #include "files/tmx_format.h"
 
-// The top four bits of a gid are Tiled's flips: horizontal, vertical, diagonal, and the 120-degree
-// turn of hexagonal maps. The page has no flipped patterns.
-static constexpr uint32_t GID_FLIP_BITS = 0xF0000000u;
-
 static bool refuse(GidSink& sink, const char* reason) {
     sink.reason = reason;
     return false;
@@ -20,11 +16,14 @@ static bool refuse(GidSink& sink, const char* reason) {
 
 bool gid_take(GidSink& sink, uint32_t gid) {
     if (sink.count >= sink.width * sink.height) return refuse(sink, "BAD DATA");
-    if (gid & GID_FLIP_BITS) return refuse(sink, "FLIPPED");
+    // A turned tile has no cell value; a mirrored one keeps its flips in the value's bits.
+    if (gid & GID_TURNS) return refuse(sink, "FLIPPED");
+    const uint16_t flips = tmx_cell_flips(gid);
+    gid &= ~GID_FLIP_BITS;
     if (gid != 0 && (gid < sink.firstgid || gid - sink.firstgid >= sink.tiles)) return refuse(sink, "BAD TILE");
     long long x = sink.count % sink.width, y = sink.count / sink.width;
     if (x < TMX_MAP_SIDE && y < TMX_MAP_SIDE)
-        sink.cells[x * TMX_MAP_SIDE + y] = gid == 0 ? 0 : tmx_cell_of(gid - sink.firstgid);
+        sink.cells[x * TMX_MAP_SIDE + y] = gid == 0 ? 0 : (uint16_t)(tmx_cell_of(gid - sink.firstgid) | flips);
     sink.count++;
     return true;
 }

@@ -85,7 +85,9 @@ const char* apply_exact_cells(pugi::xml_node layer, uint16_t* cells) {
             return "BAD CELLS";
         if (x >= TMX_MAP_SIDE || y >= TMX_MAP_SIDE) continue;
         uint16_t& cell = cells[x * TMX_MAP_SIDE + y];
-        if (cell != 0 && tmx_tile_of(cell) == tmx_tile_of(static_cast<uint16_t>(v))) cell = static_cast<uint16_t>(v);
+        // The list holds no flips: the cell keeps the ones its gid gave it.
+        if (cell != 0 && tmx_tile_of(cell) == tmx_tile_of(static_cast<uint16_t>(v)))
+            cell = static_cast<uint16_t>(v | (cell & (MAP_FLIP_H | MAP_FLIP_V)));
     }
 }
 

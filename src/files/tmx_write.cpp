@@ -28,7 +28,7 @@ std::string csv_rows(const uint16_t* cells) {
     for (int y = 0; y < TMX_MAP_SIDE; y++) {
         for (int x = 0; x < TMX_MAP_SIDE; x++) {
             uint16_t v = cells[x * TMX_MAP_SIDE + y];
-            append_number(csv, v == 0 ? 0 : tmx_tile_of(v) + 1);
+            append_number(csv, v == 0 ? 0 : (tmx_tile_of(v) + 1) | tmx_gid_flips(v));
             if (x < TMX_MAP_SIDE - 1 || y < TMX_MAP_SIDE - 1) csv.push_back(',');
         }
         csv.push_back('\n');
@@ -41,7 +41,10 @@ std::string cells_beyond_tiles(const uint16_t* cells) {
     std::string list;
     for (int y = 0; y < TMX_MAP_SIDE; y++)
         for (int x = 0; x < TMX_MAP_SIDE; x++) {
+            // Without its flips, which the gid carries; but a value of flips alone (pattern 0,
+            // which the list's 0 cannot name) keeps them.
             uint16_t v = cells[x * TMX_MAP_SIDE + y];
+            if (tmx_unflipped(v) != 0) v = tmx_unflipped(v);
             if (v == 0 || tmx_cell_of(tmx_tile_of(v)) == v) continue;
             if (!list.empty()) list.push_back(' ');
             append_number(list, x);

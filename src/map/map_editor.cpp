@@ -139,6 +139,16 @@ static void map_right_press() {
     map_cursor_show();
 }
 
+// H and V (either case): the carried pattern mirrored left-right or up-down, its picture too; the
+// cells it is placed in then carry the flip in their values.
+static void held_flip(uint16_t flip) {
+    if (held_pattern == 0) return;
+    map_cursor_hide();
+    held_pattern ^= flip;
+    pattern_image_flip(held_image, flip);
+    map_cursor_show();
+}
+
 static void map_erase() {
     if (!in_map_window(mouse_x, mouse_y)) return;
     cell_under_cursor() = 0;
@@ -217,6 +227,10 @@ void map_editor() {
             case KEY_CTRL_Y:
             case KEY_CTRL_SHIFT_Z: map_undo_key(true); break;
             case KEY_CTRL_E: map_file_dialog(MAP_DIALOG_EXPORT); break;
+            case 'h':
+            case 'H': held_flip(MAP_FLIP_H); break;
+            case 'v':
+            case 'V': held_flip(MAP_FLIP_V); break;
             }
         }
     }

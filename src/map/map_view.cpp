@@ -34,6 +34,26 @@ int16_t pattern_page_y(uint16_t value) {
     return page_y + ((n / (256 / map_cell)) % (256 / map_cell)) * map_cell;
 }
 
+void pattern_image_flip(uint8_t* block, uint16_t value) {
+    uint8_t* px = block + 4;
+    uint8_t copy[map_cell * map_cell];
+    std::memcpy(copy, px, sizeof copy);
+    const int h = (value & MAP_FLIP_H) ? map_cell - 1 : 0, v = (value & MAP_FLIP_V) ? map_cell - 1 : 0;
+    for (int r = 0; r < map_cell; r++)
+        for (int c = 0; c < map_cell; c++) px[r * map_cell + c] = copy[(r ^ v) * map_cell + (c ^ h)];
+}
+
+void pattern_draw(uint16_t value, int16_t x, int16_t y) {
+    if (!(value & (MAP_FLIP_H | MAP_FLIP_V))) {
+        copy_rect(pattern_page_x(value), pattern_page_y(value), map_cell, map_cell, x, y);
+        return;
+    }
+    static uint8_t cell_image[4 + map_cell * map_cell];
+    get_block(pattern_page_x(value), pattern_page_y(value), map_cell, map_cell, cell_image);
+    pattern_image_flip(cell_image, value);
+    put_block(x, y, cell_image);
+}
+
 bool in_map_window(int32_t x, int32_t y) { return inside(MAP_WINDOW, x, y); }
 
 static void print_number(const char* format, int value, int16_t x, int16_t y) {
@@ -82,13 +102,14 @@ void map_screen() {
 }
 
 void map_redraw() {
-    // 1. Row by row; a pattern is copied from the page as it stands on the screen.
+    // 1. Row by row; a pattern is copied from the page as it stands on the screen, and mirrored
+    // as its cell's flip bits say.
     for (int r = 0; r < map_rows; r++) {
         for (int c = 0; c < map_cols; c++) {
             uint16_t v = map_at(edix + c, ediy + r);
             int16_t x = map_win_x + map_cell * c, y = map_win_y + map_cell * r;
             if (v != 0) {
-                copy_rect(pattern_page_x(v), pattern_page_y(v), map_cell, map_cell, x, y);
+                pattern_draw(v, x, y);
             } else {
                 put_block(x, y, empty_image);
             }
@@ -154,8 +175,9 @@ void map_status() {
 }
 
 void held_image_take() {
-    if (held_pattern != 0)
-        get_block(pattern_page_x(held_pattern), pattern_page_y(held_pattern), map_cell, map_cell, held_image);
+    if (held_pattern == 0) return;
+    get_block(pattern_page_x(held_pattern), pattern_page_y(held_pattern), map_cell, map_cell, held_image);
+    pattern_image_flip(held_image, held_pattern);
 }
 
 void map_poll() {

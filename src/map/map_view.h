@@ -17,6 +17,11 @@ extern int16_t map_cursor_col, map_cursor_row;
 // 256 and above wrap around to the page's cells again.
 int16_t pattern_page_x(uint16_t value);
 int16_t pattern_page_y(uint16_t value);
+// A 16 x 16 Block's pixels mirrored as a cell value's flip bits say: left-right for bit 13,
+// up-down for bit 14.
+void pattern_image_flip(uint8_t* block, uint16_t value);
+// Draws the pattern a (non-empty) cell value names at screen (x, y), flipped as it says.
+void pattern_draw(uint16_t value, int16_t x, int16_t y);
 // Whether screen point (x, y) lies in the map window.
 bool in_map_window(int32_t x, int32_t y);
 
@@ -33,8 +38,8 @@ enum MapScroll { MAP_SCROLL_UP, MAP_SCROLL_DOWN, MAP_SCROLL_LEFT, MAP_SCROLL_RIG
 void map_scroll(int direction);
 int map_scroll_key(uint16_t key);
 void map_status();
-// The held pattern's picture taken again from the page, after the page changed under it (a load,
-// an undo); with the cursor hidden.
+// The held pattern's picture taken again from the page, flipped as it is held, after the page
+// changed under it (a load, an undo); with the cursor hidden.
 void held_image_take();
 void map_poll();
 void map_view_reset();

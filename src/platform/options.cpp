@@ -166,6 +166,8 @@ const char* const usage_tail =
     "keys in the map editor:\n"
     "  arrow keys        scroll the map by one cell (also under COPY's frame)\n"
     "  Space             empty the map cell under the cursor\n"
+    "  H, V              mirror the carried pattern left-right, up-down (either case); the\n"
+    "                    cells it is placed in keep the mirroring\n"
     "  Ctrl+E            export, as in the editor, the map too (NAME.MAP)\n"
     "  Esc               back to the editor; during COPY, end the copy\n";
 

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Reads a saved map with Python's own XML parser and checks it against the TMX format's rules
 and against the raw map saved beside it: every attribute a Tiled map of the page needs, 512 CSV
-rows of 512 gids, each gid the tile of the BIN file's cell value, and the exact-value property
-listing precisely the cells whose value is beyond what a tile gives back.
+rows of 512 gids, each gid the tile of the BIN file's cell value with Tiled's horizontal and
+vertical flip flags for the value's bits 13 and 14, and the exact-value property listing
+precisely the cells whose value, flips aside, is beyond what a tile gives back, without the flips.
 
 usage: check_saved_map.py MAP.TMX MAP.BIN IMAGE-NAME      (exit status 0 when all holds)
 """
@@ -72,10 +73,14 @@ def main():
     for y in range(SIDE):
         for x in range(SIDE):
             v = cells[y * SIDE + x]
-            want = 0 if v == 0 else v % 256 + 1
+            flags = (0x80000000 if v & 0x2000 else 0) | (0x40000000 if v & 0x4000 else 0)
+            want = 0 if v == 0 else (v % 256 + 1) | flags
             if grid[y][x] != want:
                 fail(f"cell ({x}, {y}) = {v} written as gid {grid[y][x]}, want {want}")
-            if v > 256:
+            unflipped = v & ~0x6000
+            if unflipped > 256:
+                exact_want.add((x, y, unflipped))
+            elif unflipped == 0 and v != 0:   # flips alone: the list cannot name 0
                 exact_want.add((x, y, v))
 
     exact = set()

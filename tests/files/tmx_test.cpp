@@ -236,9 +236,8 @@ TEST(TmxRead, RefusesWhatItCannotLoadAndChangesNothing) {
         {"beyond 32 bits", csv2("1,2,3,4294967296"), "BAD DATA"},
         {"the layer's size against its data", map2(TILESET + R"(<layer width="3" height="2"><data encoding="csv">1,2,3,4</data></layer>)"), "BAD DATA"},
         {"unknown encoding", map2(TILESET + R"(<layer><data encoding="hex">01</data></layer>)"), "BAD DATA"},
-        {"flipped across", csv2("1,2,3,2147483649"), "FLIPPED"},
-        {"flipped up-down", csv2("1,1073741826,3,4"), "FLIPPED"},
         {"flipped diagonally", csv2("536870913,2,3,4"), "FLIPPED"},
+        {"flipped diagonally and across", csv2("1,2,3,2684354564"), "FLIPPED"},
         {"turned (hexagonal)", csv2("268435457,2,3,4"), "FLIPPED"},
         {"gid 257", csv2("1,2,3,257"), "BAD TILE"},
         {"beyond tilecount", csv2("1,2,3,5", R"(<tileset firstgid="1" tilewidth="16" tileheight="16" tilecount="4"/>)"), "BAD TILE"},
@@ -256,7 +255,7 @@ TEST(TmxRead, RefusesWhatItCannotLoadAndChangesNothing) {
         {"zlib, cut short", base64_2(base64(zlib_four.substr(0, zlib_four.size() - 3)), "zlib"), "BAD DATA"},
         {"zlib, bytes after its end", base64_2(base64(zlib_four + "xyz"), "zlib"), "BAD DATA"},
         {"gzip called zlib", base64_2(base64(deflated(four, true)), "zlib"), "BAD DATA"},
-        {"zlib, a flipped gid", base64_2(base64(deflated(gid_bytes({1, 2, 0x80000003u, 4}), false)), "zlib"), "FLIPPED"},
+        {"zlib, a diagonal flip", base64_2(base64(deflated(gid_bytes({1, 2, 0x20000003u, 4}), false)), "zlib"), "FLIPPED"},
         {"gzip, gid 1000", base64_2(base64(deflated(gid_bytes({1, 2, 1000, 4}), true)), "gzip"), "BAD TILE"},
         {"tile element, bad gid", map2(TILESET + R"(<layer><data><tile/><tile gid="x"/><tile/><tile/></data></layer>)"), "BAD DATA"},
         {"tile elements, three", map2(TILESET + R"(<layer><data><tile/><tile/><tile/></data></layer>)"), "BAD DATA"},
@@ -293,6 +292,40 @@ TEST(TmxRead, ExactValuesApplyWhileTheirCellShowsTheirTile) {
         EXPECT_STREQ(decode(with_cells(bad), m).reason, "BAD CELLS");
         EXPECT_TRUE(m == kept);
     }
+}
+
+// Tiled's horizontal and vertical flags are the cells' flip bits 13 and 14, in every encoding and
+// beside an exact value, whose list holds no flips.
+TEST(TmxRead, MirroredTilesLoadWithTheirFlipBits) {
+    const uint32_t H = 0x80000000u, V = 0x40000000u;
+    struct Case {
+        const char* what;
+        std::string map;
+    } cases[] = {
+        {"csv", csv2(std::to_string(3 | H) + "," + std::to_string(5 | V) + ",0," + std::to_string(1 | H | V))},
+        {"zlib", base64_2(base64(deflated(gid_bytes({3 | H, 5 | V, 0, 1 | H | V}), false)), "zlib")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cells m(SIDE * SIDE, 7);
+        TmxResult r = decode(c.map, m);
+        ASSERT_EQ(r.reason, nullptr) << r.reason;
+        EXPECT_EQ(at(m, 0, 0), 2 | 0x2000);
+        EXPECT_EQ(at(m, 1, 0), 4 | 0x4000);
+        EXPECT_EQ(at(m, 0, 1), 0);
+        EXPECT_EQ(at(m, 1, 1), 256 | 0x6000) << "tile 0 is 256";
+    }
+    Cells m(SIDE * SIDE, 7);
+    TmxResult r = decode(map2(TILESET + R"(<layer width="2" height="2"><properties><property name="veldine-cells" value="0,0,514 1,0,1028"/></properties><data encoding="csv">)" +
+                                  std::to_string(3 | H) + "," + std::to_string(5 | V) + ",0,0</data></layer>"),
+                         m);
+    ASSERT_EQ(r.reason, nullptr) << r.reason;
+    EXPECT_EQ(at(m, 0, 0), 514 | 0x2000);
+    EXPECT_EQ(at(m, 1, 0), 1028 | 0x4000);
+    // Written back: the flags again, the list without them.
+    std::string text = tmx_encode(m.data(), "t.png");
+    EXPECT_NE(text.find(std::to_string(3 | H) + "," + std::to_string(5 | V) + ","), std::string::npos);
+    EXPECT_NE(text.find(R"(value="0,0,514 1,0,1028")"), std::string::npos);
 }
 
 TEST(TmxRead, AnEmptyMapNeedsNoTileset) {

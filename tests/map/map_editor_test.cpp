@@ -119,6 +119,39 @@ TEST_F(MapEditor, PickFromThePageAndPlaceAtTheScrollPosition) {
     EXPECT_EQ(pixel(200, 300), UI_WHITE);
 }
 
+// H and V, in either case, mirror the carried pattern and its picture; the cells it is placed in
+// carry the flips in bits 13 and 14 and show the square mirrored, and a right press picks them
+// up again with their flips.
+TEST_F(MapEditor, HAndVFlipTheCarriedPatternAndTheCellsPlacedWithIt) {
+    struct Case {
+        const char* keys;
+        uint16_t flips;
+    } cases[] = {
+        {"key h\nwait 1\n", 0x2000},
+        {"key V\nwait 1\n", 0x4000},
+        {"key H\nwait 1\nkey v\nwait 1\n", 0x6000},
+        {"key h\nwait 1\nkey H\nwait 1\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        RunResult r = run(std::string(load_page) + open_map + "key h\nwait 1\n" +   // nothing held: nothing
+                          click(page_square(2, 1)) + c.keys + click(window_cell(0, 0)) + right_click(window_cell(0, 0)) +
+                          click(window_cell(1, 0)) + point_to("200 300"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(held_pattern, 18 | c.flips);
+        EXPECT_EQ(map_at(0, 0), 18 | c.flips);
+        EXPECT_EQ(map_at(1, 0), 18 | c.flips);
+        EXPECT_EQ(map_cells_set(), 2);
+        EXPECT_TRUE(square_shows(8, 38, 32, 16, c.flips));
+        EXPECT_TRUE(square_shows(24, 38, 32, 16, c.flips));
+        EXPECT_TRUE(page_intact());
+        // The carried picture, 4 pixels up and left of the pointer: its corners mirrored.
+        const int fx = (c.flips & 0x2000) ? 15 : 0, fy = (c.flips & 0x4000) ? 15 : 0;
+        EXPECT_EQ(pixel(196, 296), page_colour(32 + fx, 16 + fy));
+        EXPECT_EQ(pixel(211, 311), page_colour(47 - fx, 31 - fy));
+    }
+}
+
 TEST_F(MapEditor, DraggingPaintsEveryCellPassed) {
     std::string sweep = click(page_square(3, 0)) + "mouse " + window_cell(0, 5) + "\ndown left\nwait 1\n";
     for (int c = 1; c < 20; c++) sweep += point_to(window_cell(c, 5));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -277,7 +279,7 @@ TEST_F(MapFileDialogs, RefusedMapsSayWhyAndChangeNothing) {
         const char* reason;
     } cases[] = {
         {"not XML", "this is no map\n", "NOT TMX"},
-        {"flipped across", csv(R"(width="2" height="2")", "1,2,3,2147483650"), "FLIPPED"},
+        {"flipped diagonally", csv(R"(width="2" height="2")", "1,2,3,536870914"), "FLIPPED"},
         {"beyond 256 tiles", csv(R"(width="2" height="2")", "1,2,3,257"), "BAD TILE"},
         {"a layer that lies about its size", csv(R"(width="2" height="2")", "1,2,3"), "BAD DATA"},
         {"10 million cells", csv(R"(width="4000" height="2500")", "1,2,3,4"), "TOO BIG"},
@@ -306,7 +308,10 @@ std::string state_list(const std::string& path, const std::string& key) {
 // A map built in the editor: patterns placed at both ends of the map, a block copied from the page
 // down past its last row (pattern numbers of 256 and more), and one cell erased.
 std::string map_built() {
-    return MapFileDialogs::placed() + click(page_square(15, 15)) + click(window_cell(19, 13)) +
+    // Cells mirrored left-right, up-down and both, which Tiled shows with its flip flags.
+    const std::string mirrored = click(page_square(5, 6)) + keys("h", 1, 2) + click(window_cell(7, 2)) +
+                                 keys("V", 1, 2) + click(window_cell(8, 2)) + keys("H", 1, 2) + click(window_cell(9, 2));
+    return MapFileDialogs::placed() + mirrored + click(page_square(15, 15)) + click(window_cell(19, 13)) +
            click(COPY_BUTTON) + click(page_square(2, 4)) + go("431 470", 1) + click("431 200") +
            go(window_cell(3, 0), 1) + click(window_cell(3, 0)) + "key Esc\nwait 2\nkey Esc\nwait 2\n" +
            go(window_cell(3, 5), 1) + "key Space\nwait 2\n" +
@@ -371,7 +376,7 @@ uint8_t block_pixel(int x, int y) { return static_cast<uint8_t>((x / 4 * 7 + y /
 
 // Tiled itself opens the saved map with the page as its tileset: tmxrasterizer draws it at a
 // quarter of its size, and the page's tiles, even in every 4 x 4 block, show exactly where the map
-// names them. The copy Tiled writes of it loads back as the same map.
+// names them, mirrored where the cells are. The copy Tiled writes of it loads back as the same map.
 TEST_F(MapFileDialogs, TiledDrawsTheSavedMapWithThePageAsItsTilesAndItsCopyComesBack) {
     if (access("/usr/bin/tiled", X_OK) != 0 || access("/usr/bin/tmxrasterizer", X_OK) != 0)
         GTEST_SKIP() << "Tiled (Debian package tiled) is missing";
@@ -381,6 +386,8 @@ TEST_F(MapFileDialogs, TiledDrawsTheSavedMapWithThePageAsItsTilesAndItsCopyComes
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<uint16_t> cells(pattern_map, pattern_map + MAP_SIZE * MAP_SIZE);
     std::vector<uint8_t> colors(palette, palette + 768);
+    for (uint16_t flips : {0x2000, 0x4000, 0x6000})
+        EXPECT_EQ(std::count_if(cells.begin(), cells.end(), [&](uint16_t v) { return (v & 0x6000) == flips; }), 1);
 
     ASSERT_EQ(tiled_run("tmxrasterizer", "--tilesize 4 --no-smoothing " + dir + "/BLOCKS.TMX " + dir + "/drawn.png"), "");
     std::string png = read_file(dir + "/drawn.png");
@@ -397,8 +404,8 @@ TEST_F(MapFileDialogs, TiledDrawsTheSavedMapWithThePageAsItsTilesAndItsCopyComes
             const uint8_t* got = &drawn.pixels[(size_t(y) * drawn.width + x) * 4];
             uint8_t want[4] = {0, 0, 0, 0};
             if (v != 0) {
-                int tile = v % 256;
-                uint8_t e = block_pixel(tile % 16 * 16 + x % 4 * 4, tile / 16 * 16 + y % 4 * 4);
+                int tile = v % 256, c = (v & 0x2000) ? 3 - x % 4 : x % 4, r = (v & 0x4000) ? 3 - y % 4 : y % 4;
+                uint8_t e = block_pixel(tile % 16 * 16 + c * 4, tile / 16 * 16 + r * 4);
                 for (int k = 0; k < 3; k++) want[k] = static_cast<uint8_t>((colors[3 * e + k] << 2) | (colors[3 * e + k] >> 4));
                 want[3] = 255;
             }

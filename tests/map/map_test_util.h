@@ -26,10 +26,13 @@ inline void paint_page() {
 
 // Whether the 16x16 screen square at (x, y) shows the page square whose top-left page pixel is
 // (px, py).
-inline bool square_shows(int x, int y, int px, int py) {
+// `flips` mirror it as a cell value's bits 13 (left-right) and 14 (up-down) do.
+inline bool square_shows(int x, int y, int px, int py, uint16_t flips = 0) {
     for (int r = 0; r < 16; r++)
-        for (int c = 0; c < 16; c++)
-            if (pixel(x + c, y + r) != page_colour(px + c, py + r)) return false;
+        for (int c = 0; c < 16; c++) {
+            const int sc = (flips & 0x2000) ? 15 - c : c, sr = (flips & 0x4000) ? 15 - r : r;
+            if (pixel(x + c, y + r) != page_colour(px + sc, py + sr)) return false;
+        }
     return true;
 }
 

@@ -82,13 +82,20 @@ TEST_F(MapView, EmptyMapShowsEmptyCellsFramedAndCaptioned) {
 TEST_F(MapView, CellsShowTheirPageSquaresOverTheGrid) {
     map_at(0, 0) = 17;
     map_at(1, 0) = 17 | 0x2000;
+    map_at(2, 1) = 17 | 0x4000;
+    map_at(3, 1) = 17 | 0x8000;
     map_at(19, 13) = 256;
     map_at(5, 3) = 0xE000 | 255;
     map_redraw();
     EXPECT_TRUE(square_shows(cell_x(0), cell_y(0), 16, 16));
-    EXPECT_TRUE(square_shows(cell_x(1), cell_y(0), 16, 16));
+    // Bits 13 and 14 mirror the square (on purpose, beyond the first map view, where they were
+    // ignored); bit 15 is still ignored.
+    EXPECT_TRUE(square_shows(cell_x(1), cell_y(0), 16, 16, 0x2000));
+    EXPECT_FALSE(square_shows(cell_x(1), cell_y(0), 16, 16));
+    EXPECT_TRUE(square_shows(cell_x(2), cell_y(1), 16, 16, 0x4000));
+    EXPECT_TRUE(square_shows(cell_x(3), cell_y(1), 16, 16));
     EXPECT_TRUE(square_shows(cell_x(19), cell_y(13), 0, 0));
-    EXPECT_TRUE(square_shows(cell_x(5), cell_y(3), 240, 240));
+    EXPECT_TRUE(square_shows(cell_x(5), cell_y(3), 240, 240, 0x6000));
     EXPECT_TRUE(square_is_empty_cell(cell_x(2), cell_y(0)));
 }
 
@@ -183,8 +190,11 @@ void first_map_redraw() {
         for (int c = 0; c < 20; c++) {
             const uint16_t v = map_at(edix + c, ediy + r);
             uint8_t cell[256];
+            // Bits 13 and 14 mirror the square left-right and up-down.
+            const int fx = (v & 0x2000) ? 15 : 0, fy = (v & 0x4000) ? 15 : 0;
             for (int i = 0; i < 256; i++)
-                cell[i] = v != 0 ? get_pixel(pattern_page_x(v) + i % 16, pattern_page_y(v) + i / 16) : empty_image[4 + i];
+                cell[i] = v != 0 ? get_pixel(pattern_page_x(v) + (i % 16 ^ fx), pattern_page_y(v) + (i / 16 ^ fy))
+                                 : empty_image[4 + i];
             for (int i = 0; i < 256; i++) put_pixel(8 + 16 * c + i % 16, 38 + 16 * r + i / 16, cell[i]);
         }
     char x_text[8], y_text[8];
