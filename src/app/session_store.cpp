@@ -192,8 +192,8 @@ std::string generation_read(const std::string& dir, long number, SessionFiles* f
         const std::string name = line.substr(0, first), size_text = line.substr(first + 1, second - first - 1);
         const std::string crc_text = line.substr(second + 1);
         const long size = size_text == "0" ? 0 : number_of(size_text);
-        if (!name_allowed(name) || size < 0 || size > (long)FILE_LIMIT || !std::all_of(crc_text.begin(), crc_text.end(), ::isxdigit))
-            return MANIFEST;
+        const bool hex = std::all_of(crc_text.begin(), crc_text.end(), [](char c) { return std::isxdigit((unsigned char)c); });
+        if (!name_allowed(name) || size < 0 || size > (long)FILE_LIMIT || !hex) return MANIFEST;
         SessionFile file{name, ""};
         if (file_read((path + "/" + name).c_str(), static_cast<size_t>(size), &bytes) || bytes.size() != (size_t)size) {
             files->clear();

@@ -181,6 +181,8 @@ TEST(Session, DamagedOrMissingSessionIsOneLineAndAnUsualStart) {
         {"a byte of the map changed after it was written", "map.tmx", tmx.substr(0, 100) + "9" + tmx.substr(101), false,
          "the session in DIR is damaged (map.tmx: checksum)"},
         {"no manifest", "manifest", "", true, "the session in DIR is damaged (manifest)"},
+        {"a manifest that lists a file badly", "manifest", "veldine session generation\nwritten 1\npage.png -5 \xff\xff\xff\xff\xff\xff\xff\xff\n",
+         false, "the session in DIR is damaged (manifest)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
