@@ -5,7 +5,8 @@
 //     left as it was;
 //   - otherwise the palette is the file's last 768 bytes shifted down to 6 bits, and the page is
 //     what the loader made of the same bytes before the decoder worked from memory
-//     (pcx_reference_decode below, kept as it was);
+//     (pcx_reference_decode below, kept as it was but for the picture's size: Xmax - Xmin + 1 by
+//     Ymax - Ymin + 1, line padding past it no pixels);
 //   - decoding the data in pieces of any size, as the loader reads it, gives the same page.
 #pragma once
 #include <algorithm>
@@ -29,9 +30,10 @@ inline bool pcx_reference_decode(const uint8_t* file, size_t size, uint8_t* page
     static const uint8_t expected[4] = {0x0A, 5, 1, 8};
     if (std::memcmp(file, expected, 4) != 0) return false;
     for (int i = 0; i < 240 * 3; i++) user_colours[i] = file[size - PCX_PALETTE_BYTES + i] >> 2;
-    int rows = std::min(le16(file + 10) + 1, 256);
+    int rows = std::min(le16(file + 10) - le16(file + 6) + 1, 256);
     int bytes_per_line = le16(file + 66);
     int width = std::min(bytes_per_line, 256);
+    const int columns = std::clamp(le16(file + 8) - le16(file + 4) + 1, 0, 256);
     std::memset(page, 0, 256 * 256);
     const uint8_t* data = file + PCX_HEADER_BYTES;
     size_t end = std::min(size - PCX_HEADER_BYTES, PCX_DATA_LIMIT);
@@ -49,7 +51,7 @@ inline bool pcx_reference_decode(const uint8_t* file, size_t size, uint8_t* page
                 n = value & 0x3F;
                 value = data[pos++];
             }
-            for (int k = c; k < std::min(c + n, width); k++) line[k] = value;
+            for (int k = c; k < std::min({c + n, width, columns}); k++) line[k] = value;
             c += n;
         } while (c < bytes_per_line);
         if (width > 0) std::memcpy(page + row * 256, line, static_cast<size_t>(width));

@@ -25,7 +25,9 @@ const char* pcx_header_read(const uint8_t* start, uint64_t file_size, PcxHeader*
     // Ymax and the line length are signed 16-bit; in int, Ymax 32767 does not wrap.
     const int xmin = read_le16(start + 4), ymin = read_le16(start + 6);
     const int xmax = read_le16(start + 8), ymax = read_le16(start + 10);
-    header->rows = std::clamp(ymax + 1, 0, PCX_SIDE);
+    // The picture is Xmax - Xmin + 1 by Ymax - Ymin + 1 pixels wherever its origin lies: rows past
+    // those are not the picture's (the palette block would show as pixels).
+    header->rows = std::clamp(ymax - ymin + 1, 0, PCX_SIDE);
     header->bytes_per_line = read_le16(start + 66);
     header->width = xmax - xmin + 1;
     header->height = ymax - ymin + 1;
@@ -33,7 +35,9 @@ const char* pcx_header_read(const uint8_t* start, uint64_t file_size, PcxHeader*
     return nullptr;
 }
 
-PcxRows pcx_rows_start(const PcxHeader& header) { return {header.rows, header.bytes_per_line, 0, false, false}; }
+PcxRows pcx_rows_start(const PcxHeader& header) {
+    return {header.rows, header.bytes_per_line, std::clamp(header.width, 0, PCX_SIDE), 0, false, false};
+}
 
 namespace {
 
@@ -155,9 +159,10 @@ inline void run_put(uint8_t* dst, uint8_t value, int n) {
     for (int k = 0; k < n; k += 8) std::memcpy(dst + k, &eight, 8);
 }
 
-// Decodes one line from data[*pos, end) into row (256 bytes: the line's first `width` columns,
-// then 0). False when the data ends inside the line, with *pos past the last whole code.
-bool line_decode(const uint8_t* data, size_t* at, size_t end, int bytes_per_line, uint8_t* row) {
+// Decodes one line from data[*pos, end) into row (256 bytes: the line's first `width` columns, of
+// which the first `columns` are the picture's, then 0). False when the data ends inside the
+// line, with *pos past the last whole code.
+bool line_decode(const uint8_t* data, size_t* at, size_t end, int bytes_per_line, int columns, uint8_t* row) {
     const int width = std::min(bytes_per_line, PCX_SIDE);
     size_t pos = *at;
     int c = 0, n = 0;
@@ -177,7 +182,8 @@ bool line_decode(const uint8_t* data, size_t* at, size_t end, int bytes_per_line
         run_put(line + c, value, n);
         c += n;
     }
-    const int drawn = std::clamp(c, 0, width < 0 ? 0 : width);
+    // The padding bytes past the picture's width are no pixels.
+    const int drawn = std::clamp(std::min(c, columns), 0, width < 0 ? 0 : width);
     std::memset(line + drawn, 0, static_cast<size_t>(PCX_SIDE - drawn));
     std::memcpy(row, line, PCX_SIDE);
     // 2. The columns past the page are only counted. A line of 0 or fewer bytes takes one code.
@@ -199,7 +205,7 @@ size_t pcx_rows_decode(PcxRows* rows, const uint8_t* data, size_t size, bool las
     size_t pos = 0;
     while (!rows->done && rows->row < rows->rows && pos < size) {
         size_t row_start = pos;
-        bool whole = line_decode(data, &pos, size, rows->bytes_per_line, page + rows->row * PCX_SIDE);
+        bool whole = line_decode(data, &pos, size, rows->bytes_per_line, rows->columns, page + rows->row * PCX_SIDE);
         if (!whole && !last) {
             pos = row_start;   // decoded again once its data is whole
             break;

@@ -27,7 +27,7 @@ inline constexpr char PCX_CANT_READ[] = "CAN'T READ";    // for the loader: not 
 
 // The header fields the decoder reads; the others are not looked at.
 struct PcxHeader {
-    int rows;             // Ymax + 1, cut to the page: 0..256
+    int rows;             // Ymax - Ymin + 1, cut to the page: 0..256
     int bytes_per_line;   // as the header says: may be 0 or negative (then one code per line)
     int width, height;    // the picture's size: Xmax - Xmin + 1 and Ymax - Ymin + 1
     bool at_origin;       // Xmin = Ymin = 0
@@ -38,12 +38,13 @@ struct PcxHeader {
 const char* pcx_header_read(const uint8_t* start, uint64_t file_size, PcxHeader* header);
 
 // Decoding of the page rows from the picture data (the bytes after the header), in pieces as they
-// arrive. The picture lands at the page's top-left corner cut to 256x256; every page pixel it does
-// not reach is 0, and line padding within the first 256 columns is drawn as pixels. A run that
+// arrive. The picture lands at the page's top-left corner cut to 256x256, whatever its origin;
+// every page pixel it does not reach is 0, line padding past its width included. A run that
 // reaches past the end of a line is cut there.
 struct PcxRows {
     int rows;             // picture rows that reach the page, 0..256
     int bytes_per_line;   // as the header says: may be 0 or negative (then one code per line)
+    int columns;          // the picture's columns that reach the page, 0..256
     int row;              // the next row to decode
     bool done;            // every page row is written
     bool short_data;      // the data ended before the picture's rows that reach the page did

@@ -66,8 +66,8 @@ std::string tmx_encode(const uint16_t* cells, const char* image_name) {
 
     const int side = TMX_MAP_SIDE, tile = TMX_TILE, page = TMX_TILE * 16;
     pugi::xml_node map = doc.append_child("map");
+    // The format's version only: tiledversion names the program that wrote the file, which this is not.
     map.append_attribute("version") = "1.10";
-    map.append_attribute("tiledversion") = "1.10.2";
     map.append_attribute("orientation") = "orthogonal";
     map.append_attribute("renderorder") = "right-down";
     map.append_attribute("width") = side;

@@ -31,8 +31,10 @@ def main():
     root = ET.parse(tmx_path).getroot()
     if root.tag != "map":
         fail(f"root is <{root.tag}>")
-    if not root.get("version", "").startswith("1.") or not root.get("tiledversion"):
-        fail("no Tiled 1.x version")
+    if not root.get("version", "").startswith("1."):
+        fail("no TMX 1.x version")
+    if "tiledversion" in root.attrib:
+        fail("tiledversion written: the map was not written by Tiled")
     expect(root, orientation="orthogonal", renderorder="right-down", width="512", height="512",
            tilewidth="16", tileheight="16")
 

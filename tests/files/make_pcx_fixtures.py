@@ -59,10 +59,10 @@ def reference_decode(data):
     """The loader's algorithm: header rows and line length bounded, runs cut at the line end,
     decoding stops where the file ends and leaves the rest of the page 0."""
     page = bytearray(PAGE * PAGE)
-    ymax, = struct.unpack_from("<h", data, 10)
+    xmin, ymin, xmax, ymax = struct.unpack_from("<hhhh", data, 4)
     bpl, = struct.unpack_from("<h", data, 66)
-    rows = min(ymax + 1, PAGE)
-    width = min(bpl, PAGE)
+    rows = min(ymax - ymin + 1, PAGE)
+    width = min(bpl, PAGE, max(xmax - xmin + 1, 0))
     pos = 128
     for row in range(max(rows, 0)):
         if pos >= len(data):
@@ -135,12 +135,24 @@ def main():
     loads("WIDE", pillow_pcx(picture(300, 50)))      # lines longer than 256
     loads("ODD", pillow_pcx(picture(63, 20)))        # line padded to 64 bytes
 
-    # A picture whose Ymin is not 0 is still Ymax + 1 rows: Pillow reads 24 rows of this one,
-    # the loader all 30, so the expectation is Pillow's decode of the unchanged file.
+    # A picture whose Ymin is not 0 is Ymax - Ymin + 1 rows, as Pillow reads it: 24 of these 30.
     full = pillow_pcx(picture(40, 30))
     ymin = bytearray(full)
     struct.pack_into("<h", ymin, 6, 6)
-    loads("YMIN", ymin, pillow_page(full)[0])
+    loads("YMIN", ymin)
+    # An origin of 10,50: the picture's own size, placed at the page's corner (the rows past it,
+    # the palette block, are no pixels); the line's padding past the width is none either.
+    moved = bytearray(pillow_pcx(picture(40, 30)))
+    struct.pack_into("<hhhh", moved, 4, 10, 50, 49, 79)
+    loads("ORIGIN", moved)
+    # Pillow refuses this one: the expectation is its decode of the whole picture, cut to 36 columns.
+    padded = bytearray(pillow_pcx(picture(40, 30)))
+    struct.pack_into("<h", padded, 8, 35)   # Xmax 35: 36 pixels of each 40-byte line
+    cut = pillow_page(pillow_pcx(picture(40, 30)))[0]
+    for y in range(PAGE):
+        cut[y * PAGE + 36:y * PAGE + PAGE] = bytes(PAGE - 36)
+    assert reference_decode(padded) == cut, "PADDED: reference decoder disagrees"
+    loads("PADDED", padded, cut)
 
     # Count-0 runs consume their value byte and draw nothing; Pillow agrees.
     count0 = header(ymax=1, bytes_per_line=8)

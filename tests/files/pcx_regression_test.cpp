@@ -51,6 +51,7 @@ TEST(PcxRegression, FileLargerThanMemoryLoadsItsPicture) {
     std::string path = make_temp_dir() + "/BIG.PCX";
     std::string head(128, '\0');
     head[0] = 0x0A; head[1] = 5; head[2] = 1; head[3] = 8;
+    head[8] = 1;                         // Xmax 1: two columns
     head[10] = 1;                        // Ymax 1: two rows
     head[65] = 1;                        // one plane
     head[66] = 2;                        // two bytes per line

@@ -83,6 +83,7 @@ std::string le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>
 std::string header(int ymax, int bytes_per_line) {
     std::string h(128, '\0');
     h[0] = 0x0A; h[1] = 5; h[2] = 1; h[3] = 8;
+    h.replace(8, 2, le16(std::max(bytes_per_line - 1, 0)));   // Xmax: the picture as wide as its lines
     h.replace(10, 2, le16(ymax));
     h[65] = 1;
     h.replace(66, 2, le16(bytes_per_line));

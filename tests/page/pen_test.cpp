@@ -9,6 +9,7 @@
 #include "page/zoom.h"
 #include "page/zoom_window_check.h"
 #include "ui/selection.h"
+#include "support/connected.h"
 #include "support/e2e.h"
 #include "ui/input.h"
 #include "ui/geometry.h"
@@ -106,30 +107,6 @@ TEST(Fill, ToggleOffPaintsAgain) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(fill_mode, 0);
     EXPECT_EQ(page_pixels_of(15), (Pixels{{2, 0}}));
-}
-
-}  // namespace
-
-namespace {
-
-// Whether the pixels form one 8-connected piece.
-bool connected(const Pixels& pixels) {
-    if (pixels.empty()) return false;
-    std::vector<std::pair<int, int>> todo = {pixels[0]}, seen = {pixels[0]};
-    auto has = [](const Pixels& v, std::pair<int, int> p) { return std::find(v.begin(), v.end(), p) != v.end(); };
-    while (!todo.empty()) {
-        auto [x, y] = todo.back();
-        todo.pop_back();
-        for (int dy = -1; dy <= 1; dy++)
-            for (int dx = -1; dx <= 1; dx++) {
-                std::pair<int, int> n = {x + dx, y + dy};
-                if (has(pixels, n) && !has(seen, n)) {
-                    seen.push_back(n);
-                    todo.push_back(n);
-                }
-            }
-    }
-    return seen.size() == pixels.size();
 }
 
 }  // namespace
