@@ -264,7 +264,15 @@ bool session_apply(const SessionFiles& files, std::string* why, std::string* not
 bool session_read(const std::string& dir, std::string* message) {
     const std::vector<long> numbers = generations_of(dir);
     if (numbers.empty()) {
-        *message = "no session to resume in " + dir;
+        // Or a session kept flat, before there were generations.
+        SessionFiles flat;
+        std::string why;
+        if (!flat_session_read(dir, &flat)) {
+            *message = "no session to resume in " + dir;
+            return false;
+        }
+        if (session_apply(flat, &why, message)) return true;
+        *message = "the session in " + dir + " is damaged (" + why + ")";
         return false;
     }
     std::string first_fault;

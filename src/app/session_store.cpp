@@ -23,6 +23,7 @@ constexpr char MANIFEST_HEADER[] = "veldine session generation";
 constexpr size_t MANIFEST_LIMIT = 1 << 16;
 constexpr size_t FILE_LIMIT = size_t{64} << 20;
 constexpr int KEPT_GENERATIONS = 2;
+const char* const FLAT_FILES[3] = {"page.png", "map.tmx", "session.txt"};
 
 // A decimal number of up to nine digits without a leading zero, or -1.
 long number_of(const std::string& s) {
@@ -158,7 +159,8 @@ const char* generation_write(const std::string& dir, const SessionFiles& files) 
         return failure;
     }
     dir_flush(dir);
-    // 3. Only the new one and the one before stay.
+    // 3. Only the new one and the one before stay, and a flat session of an earlier kind goes.
+    for (const char* name : FLAT_FILES) unlink((dir + "/" + name).c_str());
     numbers = numbered_entries(dir, GENERATION);
     for (size_t i = 0; i + KEPT_GENERATIONS < numbers.size(); i++) tree_remove(generation_path(dir, numbers[i]));
     return nullptr;
@@ -209,13 +211,27 @@ std::string generation_read(const std::string& dir, long number, SessionFiles* f
     return "";
 }
 
+bool flat_session_read(const std::string& dir, SessionFiles* files) {
+    files->clear();
+    for (const char* name : FLAT_FILES) {
+        std::vector<uint8_t> bytes;
+        if (file_read((dir + "/" + name).c_str(), FILE_LIMIT, &bytes)) return false;
+        files->push_back({name, std::string(bytes.begin(), bytes.end())});
+    }
+    return true;
+}
+
 bool generation_newest(const std::string& dir, SessionFiles* files, long* number, int64_t* written) {
     for (long n : generations_of(dir))
         if (generation_read(dir, n, files, written).empty()) {
             *number = n;
             return true;
         }
-    return false;
+    struct stat st;
+    if (!flat_session_read(dir, files) || stat((dir + "/" + FLAT_FILES[2]).c_str(), &st) != 0) return false;
+    *number = 0;
+    *written = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
 }
 
 std::vector<long> numbered_dirs(const std::string& dir) {

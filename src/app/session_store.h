@@ -41,7 +41,11 @@ std::vector<long> generations_of(const std::string& dir);
 // (size and checksum), with the files in *files and the time it was written (nanoseconds since
 // 1970) in *written; otherwise what is wrong ("manifest", "page.png: checksum").
 std::string generation_read(const std::string& dir, long number, SessionFiles* files, int64_t* written);
-// The newest generation of `dir` that reads whole: false when there is none.
+// A session kept before there were generations: page.png, map.tmx and session.txt in `dir`
+// itself. Read as the oldest generation there is (number 0), and removed once a generation is
+// written in its place.
+bool flat_session_read(const std::string& dir, SessionFiles* files);
+// The newest generation of `dir` that reads whole, else a flat session: false when there is none.
 bool generation_newest(const std::string& dir, SessionFiles* files, long* number, int64_t* written);
 
 // The numbered session directories inside `dir` (2, 3, ...), by number.

@@ -105,6 +105,30 @@ TEST(SessionStore, ResumeFallsBackToTheGenerationBeforeAndNeverMixes) {
     EXPECT_TRUE(resumed == second_work) << "differs in" << differences(resumed, second_work);
 }
 
+// A session kept flat in its directory, as before there were generations, resumes, and a fresh
+// run copies it into previous/; the first generation written takes its place.
+TEST(SessionStore, AFlatSessionOfAnEarlierKindComesBack) {
+    const std::string made = make_temp_dir();
+    ASSERT_EQ(run_editor(SECOND_WORK, session_args(made)).status, 0);
+    const Data work = data_now();
+    SessionFiles files;
+    long number;
+    int64_t written;
+    ASSERT_TRUE(generation_newest(made, &files, &number, &written));
+    for (bool fresh : {false, true}) {
+        SCOPED_TRACE(fresh ? "a fresh run over it" : "resumed");
+        const std::string kept = make_temp_dir();
+        for (const SessionFile& f : files) write_file(kept + "/" + f.name, f.bytes);
+        const std::string from = fresh ? kept + "/previous" : kept;
+        if (fresh) ASSERT_EQ(run_editor("wait 5\n" + click(356, 340, 1), session_args(kept)).status, 0);
+        RunResult r = run_editor("wait 5\n", resume_args(from));
+        EXPECT_EQ(r.err, "veldine: session kept in " + from + "\n");
+        Data resumed = data_now();
+        EXPECT_TRUE(resumed == work) << "differs in" << differences(resumed, work);
+        if (fresh) EXPECT_EQ(names_in(kept), (std::vector<std::string>{"generation-1", "lock", "previous"}));
+    }
+}
+
 // The session's own names are replaced, never written through: a link in the place of previous/,
 // of the lock and of the next generation sends nothing to where it points.
 TEST(SessionStore, LinksInTheSessionDirectoryAreNeverFollowed) {
