@@ -120,12 +120,16 @@ TEST(SessionStore, AFlatSessionOfAnEarlierKindComesBack) {
         const std::string kept = make_temp_dir();
         for (const SessionFile& f : files) write_file(kept + "/" + f.name, f.bytes);
         const std::string from = fresh ? kept + "/previous" : kept;
-        if (fresh) ASSERT_EQ(run_editor("wait 5\n" + click(356, 340, 1), session_args(kept)).status, 0);
+        if (fresh) {
+            ASSERT_EQ(run_editor("wait 5\n" + click(356, 340, 1), session_args(kept)).status, 0);
+        }
         RunResult r = run_editor("wait 5\n", resume_args(from));
         EXPECT_EQ(r.err, "veldine: session kept in " + from + "\n");
         Data resumed = data_now();
         EXPECT_TRUE(resumed == work) << "differs in" << differences(resumed, work);
-        if (fresh) EXPECT_EQ(names_in(kept), (std::vector<std::string>{"generation-1", "lock", "previous"}));
+        if (fresh) {
+            EXPECT_EQ(names_in(kept), (std::vector<std::string>{"generation-1", "lock", "previous"}));
+        }
     }
 }
 

@@ -188,9 +188,14 @@ TEST(Session, DamagedOrMissingSessionIsOneLineAndAnUsualStart) {
         SCOPED_TRACE(c.name);
         std::string dir = make_temp_dir();
         const bool after = c.file == "manifest" || std::string(c.name).find("after it was written") != std::string::npos;
-        if (!c.file.empty()) ASSERT_EQ(generation_write(dir, after ? files : replaced(c.file, c.drop ? nullptr : &c.bytes)), nullptr);
-        if (after && c.drop) ASSERT_EQ(unlink((dir + "/generation-1/" + c.file).c_str()), 0);
-        else if (after) write_file(dir + "/generation-1/" + c.file, c.bytes);
+        if (!c.file.empty()) {
+            ASSERT_EQ(generation_write(dir, after ? files : replaced(c.file, c.drop ? nullptr : &c.bytes)), nullptr);
+        }
+        if (after && c.drop) {
+            ASSERT_EQ(unlink((dir + "/generation-1/" + c.file).c_str()), 0);
+        } else if (after) {
+            write_file(dir + "/generation-1/" + c.file, c.bytes);
+        }
         RunResult r = run_editor("wait 10\n", {"--resume", "--session-dir", dir});
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "vga card no : 0");

@@ -52,7 +52,19 @@ def _until(what, timeout, step=0.1):
     return None
 
 
-def run_mednafen(module, rom, timeout=30):
+def run_mednafen(module, rom, timeout=30, attempts=3):
+    """Runs rom in mednafen's module and returns its settled frame. On a loaded machine the
+    emulator's window or its snapshots can fail to come in time; that is the harness's failure,
+    not the ROM's, so the run is tried again from a fresh emulator, a few times at most."""
+    for attempt in range(attempts):
+        try:
+            return _run_mednafen_once(module, rom, timeout)
+        except RuntimeError:
+            if attempt == attempts - 1:
+                raise
+
+
+def _run_mednafen_once(module, rom, timeout):
     """Runs rom in mednafen's module under its own Xvfb and returns the frame: snapshots (F9)
     are taken until two in a row are the same and not of one colour (the screen before the ROM
     has drawn), so the ROM has finished drawing."""
