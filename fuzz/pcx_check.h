@@ -23,7 +23,8 @@ inline int le16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 
 }  // namespace pcx_check_detail
 
 // The previous loader on a file in memory, writing the page it drew at the page's place (256 rows
-// of 256 bytes) and the user colours; false where it changed nothing.
+// of 256 bytes) and the user colours; false where it changed nothing. Its rows and drawn width
+// are the picture's, from both corners.
 inline bool pcx_reference_decode(const uint8_t* file, size_t size, uint8_t* page, uint8_t* user_colours) {
     using pcx_check_detail::le16;
     if (size < static_cast<size_t>(PCX_HEADER_BYTES + PCX_PALETTE_BYTES)) return false;
@@ -61,13 +62,12 @@ inline bool pcx_reference_decode(const uint8_t* file, size_t size, uint8_t* page
 
 // The reason a file of these bytes must be refused with, or nullptr.
 inline const char* pcx_expected_refusal(const uint8_t* data, size_t size) {
-    static const uint8_t magic[3] = {0x0A, 5, 1};
-    for (size_t i = 0; i < 3 && i < size; i++)
-        if (data[i] != magic[i]) return PCX_NOT_PCX;
+    if ((size > 0 && data[0] != 0x0A) || (size > 1 && data[1] > 5) || (size > 2 && data[2] != 1)) return PCX_NOT_PCX;
     if (size >= 66) {
         if (data[3] == 8 && data[65] == 3) return PCX_24_BIT;
         if (data[3] != 8 || data[65] != 1) return PCX_NOT_8_BIT;
     }
+    if (size > 1 && data[1] != 5) return PCX_OLD;
     if (size < static_cast<size_t>(PCX_HEADER_BYTES + PCX_PALETTE_BYTES)) return PCX_TOO_SHORT;
     return nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "files/file_read.h"
 #include "files/picture.h"
+#include "platform/png.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -12,31 +13,51 @@
 
 static int read_le16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 
+// Bits and planes of the kinds pcx_image_read decodes: up to 8 bits of palette index a pixel,
+// packed within each plane's line, or three or four planes of 8-bit components.
+static bool kind_decoded(int bits, int planes) {
+    if (bits == 8) return planes == 1 || planes == 3 || planes == 4;
+    return (bits == 1 || bits == 2 || bits == 4) && planes >= 1 && planes <= 4 && bits * planes <= 8;
+}
+
 const char* pcx_header_read(const uint8_t* start, uint64_t file_size, PcxHeader* header) {
     // Maker, version, run-length encoding: as much of them as the file holds.
-    static const uint8_t magic[3] = {0x0A, 5, 1};
-    for (uint64_t i = 0; i < 3 && i < file_size; i++)
-        if (start[i] != magic[i]) return PCX_NOT_PCX;
-    // Bits per pixel and planes, where the file holds them: before the length, as a true-colour
-    // picture has no palette block and may be shorter than one.
+    if (file_size > 0 && start[0] != 0x0A) return PCX_NOT_PCX;
+    if (file_size > 1 && start[1] > 5) return PCX_NOT_PCX;
+    if (file_size > 2 && start[2] != 1) return PCX_NOT_PCX;
+    // Bits per pixel and planes, where the file holds them: before the version and the length, as
+    // a true-colour picture has no palette block and may be shorter than one.
+    const char* kind = nullptr;
     if (file_size > 65 && (start[3] != 8 || start[65] != 1))
-        return start[3] == 8 && start[65] == 3 ? PCX_24_BIT : PCX_NOT_8_BIT;
-    if (file_size < static_cast<uint64_t>(PCX_HEADER_BYTES + PCX_PALETTE_BYTES)) return PCX_TOO_SHORT;
-    // Ymax and the line length are signed 16-bit; in int, Ymax 32767 does not wrap.
+        kind = start[3] == 8 && start[65] == 3 ? PCX_24_BIT : PCX_NOT_8_BIT;
+    else if (file_size > 1 && start[1] != 5)
+        kind = PCX_OLD;
+    const bool other = kind && file_size >= static_cast<uint64_t>(PCX_HEADER_BYTES) && kind_decoded(start[3], start[65]);
+    if (!kind && file_size < static_cast<uint64_t>(PCX_HEADER_BYTES + PCX_PALETTE_BYTES)) return PCX_TOO_SHORT;
+    header->other_kind = other;
+    if (kind && !other) return kind;
+    // The corners and the line length are signed 16-bit; in int, nothing wraps.
     const int xmin = read_le16(start + 4), ymin = read_le16(start + 6);
     const int xmax = read_le16(start + 8), ymax = read_le16(start + 10);
-    // The picture is Xmax - Xmin + 1 by Ymax - Ymin + 1 pixels wherever its origin lies: rows past
-    // those are not the picture's (the palette block would show as pixels).
-    header->rows = std::clamp(ymax - ymin + 1, 0, PCX_SIDE);
+    header->version = start[1];
+    header->bits = start[3];
+    header->planes = start[65];
     header->bytes_per_line = read_le16(start + 66);
     header->width = xmax - xmin + 1;
     header->height = ymax - ymin + 1;
-    header->at_origin = xmin == 0 && ymin == 0;
-    return nullptr;
+    header->rows = std::clamp(header->height, 0, PCX_SIDE);
+    // A line's columns: as many of its pixels as its bytes hold, and not its padding.
+    const int held = header->bytes_per_line > 0 ? header->bytes_per_line * 8 / header->bits : 0;
+    header->columns = std::clamp(std::min(header->width, held), 0, PCX_SIDE);
+    return kind;
 }
 
 PcxRows pcx_rows_start(const PcxHeader& header) {
-    return {header.rows, header.bytes_per_line, std::clamp(header.width, 0, PCX_SIDE), 0, false, false};
+    PcxRows rows{header.rows, header.columns, header.bytes_per_line, header.bits, header.planes,
+                 header.bits == 8 && header.planes > 1 ? 4 : 1, 0, false, false, {}};
+    // Another kind's line is kept whole, with room for a run's whole-word stores past its end.
+    if (header.other_kind) rows.line.resize(static_cast<size_t>(std::max(header.bytes_per_line, 0) * header.planes) + 72);
+    return rows;
 }
 
 namespace {
@@ -159,43 +180,76 @@ inline void run_put(uint8_t* dst, uint8_t value, int n) {
     for (int k = 0; k < n; k += 8) std::memcpy(dst + k, &eight, 8);
 }
 
-// Decodes one line from data[*pos, end) into row (256 bytes: the line's first `width` columns, of
-// which the first `columns` are the picture's, then 0). False when the data ends inside the
-// line, with *pos past the last whole code.
-bool line_decode(const uint8_t* data, size_t* at, size_t end, int bytes_per_line, int columns, uint8_t* row) {
-    const int width = std::min(bytes_per_line, PCX_SIDE);
+// Decodes one line of `line_bytes` bytes (all its planes) from data[*at, end): its first `keep`
+// bytes into out (room for 64 more), 0 past where the data ends, the rest only counted. False when
+// the data ends inside the line, with *at past the last whole code.
+bool line_decode(const uint8_t* data, size_t* at, size_t end, int line_bytes, int keep, uint8_t* out) {
     size_t pos = *at;
     int c = 0, n = 0;
     uint8_t value = 0;
     bool whole = true;
-    // 1. The columns on the page, built in a line with room for whole-word stores past its end.
-    uint8_t line[PCX_SIDE + 64];
-    while (c < width) {
+    // 1. The bytes kept.
+    while (c < keep) {
         if (pos + 1 < end && !is_run(data[pos])) {
-            line[c++] = data[pos++];
+            out[c++] = data[pos++];
             continue;
         }
         if (!code_read(data, &pos, end, &n, &value)) {
             whole = false;
             break;
         }
-        run_put(line + c, value, n);
+        run_put(out + c, value, n);
         c += n;
     }
-    // The padding bytes past the picture's width are no pixels.
-    const int drawn = std::clamp(std::min(c, columns), 0, width < 0 ? 0 : width);
-    std::memset(line + drawn, 0, static_cast<size_t>(PCX_SIDE - drawn));
-    std::memcpy(row, line, PCX_SIDE);
-    // 2. The columns past the page are only counted. A line of 0 or fewer bytes takes one code.
-    if (whole && width <= 0) whole = code_read(data, &pos, end, &n, &value);
+    const int drawn = std::clamp(c, 0, std::max(keep, 0));
+    std::memset(out + drawn, 0, static_cast<size_t>(std::max(keep, 0) - drawn));
+    // 2. The bytes past them are only counted. A line of 0 or fewer bytes takes one code.
+    if (whole && line_bytes <= 0) whole = code_read(data, &pos, end, &n, &value);
 #if defined(__x86_64__)
-    if (whole && wide_counting) blocks_count(data, &pos, end, &c, bytes_per_line);
+    if (whole && wide_counting) blocks_count(data, &pos, end, &c, line_bytes);
 #endif
-    while (whole && c < bytes_per_line) {
+    while (whole && c < line_bytes) {
         whole = code_read(data, &pos, end, &n, &value);
         if (whole) c += n;
     }
     *at = pos;
+    return whole;
+}
+
+// The pixels of another kind's line (all its planes, `line` as decoded) into a page row.
+void pixels_take(const PcxRows& rows, const uint8_t* line, uint8_t* row) {
+    const int bpl = rows.bytes_per_line;
+    if (rows.channels == 4) {
+        for (int x = 0; x < rows.columns; x++) {
+            for (int p = 0; p < 3; p++) row[4 * x + p] = line[p * bpl + x];
+            row[4 * x + 3] = rows.planes == 4 ? line[3 * bpl + x] : 255;
+        }
+        std::memset(row + 4 * rows.columns, 0, static_cast<size_t>(4 * (PCX_SIDE - rows.columns)));
+        return;
+    }
+    const int bits = rows.bits, mask = (1 << bits) - 1;
+    for (int x = 0; x < rows.columns; x++) {
+        const int bit = x * bits, shift = 8 - bits - bit % 8;
+        int value = 0;
+        for (int p = 0; p < rows.planes; p++) value |= ((line[p * bpl + bit / 8] >> shift) & mask) << (p * bits);
+        row[x] = static_cast<uint8_t>(value);
+    }
+    std::memset(row + rows.columns, 0, static_cast<size_t>(PCX_SIDE - rows.columns));
+}
+
+// One line into its page row (256 pixels of rows.channels bytes).
+bool row_decode(PcxRows* rows, const uint8_t* data, size_t* at, size_t end, uint8_t* row) {
+    if (!rows->line.empty()) {
+        const int line_bytes = rows->bytes_per_line * rows->planes;
+        const bool whole = line_decode(data, at, end, line_bytes, std::max(line_bytes, 0), rows->line.data());
+        pixels_take(*rows, rows->line.data(), row);
+        return whole;
+    }
+    // The page's kind: the columns on the page, built in a line with room for whole-word stores.
+    uint8_t line[PCX_SIDE + 64];
+    const bool whole = line_decode(data, at, end, rows->bytes_per_line, rows->columns, line);
+    std::memset(line + rows->columns, 0, static_cast<size_t>(PCX_SIDE - rows->columns));
+    std::memcpy(row, line, PCX_SIDE);
     return whole;
 }
 
@@ -205,7 +259,7 @@ size_t pcx_rows_decode(PcxRows* rows, const uint8_t* data, size_t size, bool las
     size_t pos = 0;
     while (!rows->done && rows->row < rows->rows && pos < size) {
         size_t row_start = pos;
-        bool whole = line_decode(data, &pos, size, rows->bytes_per_line, rows->columns, page + rows->row * PCX_SIDE);
+        bool whole = row_decode(rows, data, &pos, size, page + rows->row * PCX_SIDE * rows->channels);
         if (!whole && !last) {
             pos = row_start;   // decoded again once its data is whole
             break;
@@ -219,7 +273,8 @@ size_t pcx_rows_decode(PcxRows* rows, const uint8_t* data, size_t size, bool las
     if (last && rows->row < rows->rows) rows->short_data = true;
     if (last || rows->row >= rows->rows) {
         if (!rows->done)
-            std::memset(page + rows->row * PCX_SIDE, 0, static_cast<size_t>((PCX_SIDE - rows->row) * PCX_SIDE));
+            std::memset(page + rows->row * PCX_SIDE * rows->channels, 0,
+                        static_cast<size_t>((PCX_SIDE - rows->row) * PCX_SIDE * rows->channels));
         rows->done = true;
     }
     return pos;
@@ -255,23 +310,43 @@ bool rows_read(FileBytes* file, const PcxHeader& header, uint64_t from, uint64_t
 
 }  // namespace
 
-const char* pcx_picture_read(FileBytes* file, Picture* picture) {
-    // 1. The header is checked before anything else is read.
+// The file's header into *header; nullptr, or the reason (PCX_CANT_READ where it cannot be read).
+static const char* header_of(FileBytes* file, PcxHeader* header) {
     size_t got = 0;
     const uint8_t* start = file_bytes_at(file, 0, PCX_HEADER_BYTES, &got);
     if (got < std::min<uint64_t>(file->size, PCX_HEADER_BYTES)) return PCX_CANT_READ;
+    return pcx_header_read(start, file->size, header);
+}
+
+// The rows of `header`'s picture data, the bytes after the header, into `page`. False when the
+// data ended before the rows did.
+static bool data_read(FileBytes* file, const PcxHeader& header, uint8_t* page) {
+    const uint64_t limit = PCX_DATA_LIMIT * static_cast<uint64_t>(std::max(header.planes, 1));
+    const uint64_t data_end = PCX_HEADER_BYTES + std::min<uint64_t>(file->size - PCX_HEADER_BYTES, limit);
+    return rows_read(file, header, PCX_HEADER_BYTES, data_end, page);
+}
+
+// Whether the page holds less of the picture than the file: larger than it, or data or line
+// bytes that end before the picture's do.
+static bool picture_cut(const PcxHeader& header, bool whole) {
+    return !whole || header.columns < std::min(header.width, PCX_SIDE) || header.width > PCX_SIDE ||
+           header.height > PCX_SIDE;
+}
+
+const char* pcx_picture_read(FileBytes* file, Picture* picture) {
+    // 1. The header is checked before anything else is read.
     PcxHeader header;
-    if (const char* refused = pcx_header_read(start, file->size, &header)) return refused;
+    if (const char* refused = header_of(file, &header)) return refused;
 
     // 2. The palette block, the file's last 768 bytes.
+    size_t got = 0;
     uint8_t block[PCX_PALETTE_BYTES];
     const uint8_t* end_block = file_bytes_at(file, file->size - PCX_PALETTE_BYTES, PCX_PALETTE_BYTES, &got);
     if (got != PCX_PALETTE_BYTES) return PCX_CANT_READ;
     std::memcpy(block, end_block, sizeof block);
 
     // 3. The rows, as they are.
-    const uint64_t data_end = PCX_HEADER_BYTES + std::min<uint64_t>(file->size - PCX_HEADER_BYTES, PCX_DATA_LIMIT);
-    const bool whole = rows_read(file, header, PCX_HEADER_BYTES, data_end, picture->pixels);
+    const bool whole = data_read(file, header, picture->pixels);
     for (int i = 0; i < PCX_PALETTE_BYTES; i++) picture->colors[i] = block[i] >> 2;
     picture->format = FORMAT_PCX;
     picture->width = header.width;
@@ -279,9 +354,7 @@ const char* pcx_picture_read(FileBytes* file, Picture* picture) {
     picture->indexed = true;
     picture->renumbered = false;
     picture->reduced = 0;
-    // Line padding short of the page's width would be drawn as pixels.
-    picture->cut = !whole || !header.at_origin || header.bytes_per_line < std::min(header.width, PCX_SIDE) ||
-                   header.width > PCX_SIDE || header.height > PCX_SIDE;
+    picture->cut = picture_cut(header, whole);
     picture->transparent = false;
     picture->colors_kept = colors_as_written(block, 256);
     return nullptr;
@@ -290,4 +363,71 @@ const char* pcx_picture_read(FileBytes* file, Picture* picture) {
 const char* pcx_decode(const uint8_t* file, size_t size, Picture* picture) {
     FileBytes bytes(file, size);
     return pcx_picture_read(&bytes, picture);
+}
+
+// The palette of another indexed kind: `count` entries of 8-bit r, g, b.
+static void other_palette(FileBytes* file, const PcxHeader& header, const uint8_t* start, int count,
+                          std::vector<uint8_t>* palette) {
+    palette->assign(static_cast<size_t>(count) * 3, 0);
+    if (header.bits == 1 && header.planes == 1) {   // bilevel: black and white, whatever the header says
+        std::fill(palette->begin() + 3, palette->end(), 255);
+        return;
+    }
+    if (count <= 16) {   // the header's 16 entries
+        std::memcpy(palette->data(), start + 16, static_cast<size_t>(count) * 3);
+        return;
+    }
+    // 256 colours: the palette block after its 0x0C marker where the file ends with one, else grey.
+    size_t got = 0;
+    const uint64_t marked = 1 + PCX_PALETTE_BYTES;
+    const uint8_t* block = file->size >= PCX_HEADER_BYTES + marked
+                               ? file_bytes_at(file, file->size - marked, static_cast<size_t>(marked), &got)
+                               : nullptr;
+    if (got == marked && block[0] == 0x0C) {
+        std::memcpy(palette->data(), block + 1, static_cast<size_t>(count) * 3);
+        return;
+    }
+    for (int i = 0; i < count; i++)
+        for (int c = 0; c < 3; c++) (*palette)[3 * i + c] = static_cast<uint8_t>(i * 255 / (count - 1));
+}
+
+const char* pcx_image_read(FileBytes* file, PngImage* image, Picture* picture) {
+    PcxHeader header;
+    const char* refused = header_of(file, &header);
+    if (!refused) return PCX_NOT_PCX;
+    if (!header.other_kind) {
+        const bool depth = refused == PCX_NOT_8_BIT || refused == PCX_24_BIT || refused == PCX_OLD;
+        if (!depth) return refused;
+        return file->size < static_cast<uint64_t>(PCX_HEADER_BYTES) ? PCX_TOO_SHORT : PCX_ODD_DEPTH;
+    }
+    uint8_t start[PCX_HEADER_BYTES];
+    size_t got = 0;
+    std::memcpy(start, file_bytes_at(file, 0, PCX_HEADER_BYTES, &got), PCX_HEADER_BYTES);
+
+    PcxRows shape = pcx_rows_start(header);
+    std::vector<uint8_t> page(static_cast<size_t>(PCX_SIDE * PCX_SIDE * shape.channels));
+    const bool whole = data_read(file, header, page.data());
+    image->full_width = header.width;
+    image->full_height = header.height;
+    image->width = header.columns;
+    image->height = header.rows;
+    image->indexed = shape.channels == 1;
+    image->transparent = header.planes == 4 && header.bits == 8;
+    image->pixels.clear();
+    const size_t row_bytes = static_cast<size_t>(image->width * (image->indexed ? 1 : 4));
+    for (int y = 0; y < image->height; y++) {
+        const uint8_t* row = page.data() + static_cast<size_t>(y) * PCX_SIDE * shape.channels;
+        image->pixels.insert(image->pixels.end(), row, row + row_bytes);
+    }
+    if (image->indexed) other_palette(file, header, start, 1 << (header.bits * header.planes), &image->palette);
+    else image->palette.clear();
+
+    picture->format = FORMAT_PCX;
+    picture->width = header.width;
+    picture->height = header.height;
+    picture->indexed = image->indexed;
+    picture->cut = picture_cut(header, whole);
+    picture->transparent = image->transparent;
+    picture->colors_kept = false;
+    return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "files/bank_import.h"
+#include "files/color_reduce.h"
 #include "files/file_read.h"
 #include "files/page_save.h"
 #include "files/pcx.h"
@@ -23,10 +24,28 @@ static int format_of(FileBytes* file, const char* path) {
     return picture_format(path);
 }
 
+// A PCX of another kind than the page's as the image the reduction takes, into *image and what
+// *picture says of the file; nullptr when `kinds` takes it and it is one, else the reason.
+static const char* pcx_other_read(FileBytes* file, int kinds, const char* refused, PngImage* image, Picture* picture) {
+    if (kinds == PICTURES_PCX || refused == PCX_CANT_READ) return refused;
+    return pcx_image_read(file, image, picture);
+}
+
+static const char* pcx_read(FileBytes* file, int kinds, Picture* picture) {
+    const char* refused = pcx_picture_read(file, picture);
+    if (!refused) return nullptr;
+    static Picture read;   // *picture stays as it was on a refusal
+    PngImage image;
+    if ((refused = pcx_other_read(file, kinds, refused, &image, &read))) return refused;
+    picture_reduce(image, &read);
+    *picture = read;
+    return nullptr;
+}
+
 const char* picture_read(const char* path, int kinds, Picture* picture) {
     FileBytes file;
     if (file_bytes_open(path, &file)) return FILE_CANT_READ;
-    if (format_of(&file, path) == FORMAT_PCX) return pcx_picture_read(&file, picture);
+    if (format_of(&file, path) == FORMAT_PCX) return pcx_read(&file, kinds, picture);
     if (kinds == PICTURES_PCX) return PCX_NOT_PCX;
     return png_picture_read(&file, picture);
 }
@@ -46,8 +65,11 @@ const char* picture_read_banks(const char* path, bool dither, Picture* picture) 
     static Picture read;   // *picture stays as it was on a refusal
     PngImage image;
     if (format_of(&file, path) == FORMAT_PCX) {
-        if (const char* refused = pcx_picture_read(&file, &read)) return refused;
-        pcx_image(read, &image);
+        if (const char* refused = pcx_picture_read(&file, &read)) {
+            if ((refused = pcx_other_read(&file, PICTURES_ANY, refused, &image, &read))) return refused;
+        } else {
+            pcx_image(read, &image);
+        }
     } else if (const char* refused = png_image_read(&file, &image, &read)) {
         return refused;
     }

@@ -7,7 +7,9 @@
 
 struct Picture;
 
-// The files a load takes: Alt+L takes PCX pictures only, Ctrl+O and the others either kind.
+// The files a load takes: Alt+L takes PCX pictures of the page's kind only (8 bits in one plane,
+// version 5), Ctrl+O and the others PNG and every PCX kind, those not of the page's kind reduced
+// as a PNG is.
 enum PictureKinds { PICTURES_ANY, PICTURES_PCX };
 
 // Reads and decodes the picture file `path` into *picture (picture.h), as a PNG when it begins

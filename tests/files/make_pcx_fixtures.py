@@ -56,8 +56,9 @@ def palette_block():
 
 
 def reference_decode(data):
-    """The loader's algorithm: header rows and line length bounded, runs cut at the line end,
-    decoding stops where the file ends and leaves the rest of the page 0."""
+    """The loader's algorithm: the picture's rows and width from its corners, bounded by the page
+    and the line length, runs cut at the line end, decoding stops where the file ends and leaves
+    the rest of the page 0."""
     page = bytearray(PAGE * PAGE)
     xmin, ymin, xmax, ymax = struct.unpack_from("<hhhh", data, 4)
     bpl, = struct.unpack_from("<h", data, 66)
@@ -190,7 +191,7 @@ def main():
     # Files that change nothing.
     small = pillow_pcx(picture(8, 8))
     # The depth is judged before the length, so a small 24-bit picture is named for what it is.
-    for name, reason, changes in (("VER3", "NOT PCX", {1: 3}), ("BITS4", "NOT 8-BIT", {3: 4}),
+    for name, reason, changes in (("VER3", "OLD PCX", {1: 3}), ("VER6", "NOT PCX", {1: 6}), ("BITS4", "NOT 8-BIT", {3: 4}),
                                   ("NOTPCX", "NOT PCX", {0: 0x0B}), ("RAW", "NOT PCX", {2: 0}),
                                   ("PLANES2", "NOT 8-BIT", {65: 2}), ("PLANES3", "24-BIT", {65: 3}),
                                   ("EGA16", "NOT 8-BIT", {3: 1, 65: 4})):
@@ -205,7 +206,7 @@ def main():
     small_rgb = pillow_pcx(picture(8, 8).convert("RGB"))
     assert len(small_rgb) < 896
     refused("RGB24SMALL", "24-BIT", small_rgb)
-    refused("ONEBIT", "NOT PCX", pillow_pcx(picture(40, 30).convert("1")))
+    refused("ONEBIT", "NOT 8-BIT", pillow_pcx(picture(40, 30).convert("1")))
     refused("EMPTY", "TOO SHORT", b"")
     refused("HEADONLY", "TOO SHORT", p320[:128])
     refused("SHORT", "TOO SHORT", small[:895] if len(small) >= 895 else small)

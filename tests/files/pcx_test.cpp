@@ -80,10 +80,14 @@ bool load_returns(const std::string& path, const char** result) {
 
 std::string le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
 
-std::string header(int ymax, int bytes_per_line) {
+constexpr int NO_XMAX = -65536;   // outside 16 bits
+// A header of Ymax and the line length, the picture as wide as its lines unless `xmax` says.
+std::string header(int ymax, int bytes_per_line, int xmin = 0, int ymin = 0, int xmax = NO_XMAX) {
     std::string h(128, '\0');
     h[0] = 0x0A; h[1] = 5; h[2] = 1; h[3] = 8;
-    h.replace(8, 2, le16(std::max(bytes_per_line - 1, 0)));   // Xmax: the picture as wide as its lines
+    h.replace(4, 2, le16(xmin));
+    h.replace(6, 2, le16(ymin));
+    h.replace(8, 2, le16(xmax != NO_XMAX ? xmax : xmin + bytes_per_line - 1));
     h.replace(10, 2, le16(ymax));
     h[65] = 1;
     h.replace(66, 2, le16(bytes_per_line));
@@ -139,15 +143,19 @@ TEST(PcxDecode, TruncatedDataLeavesTheRestOfThePageBlack) {
 }
 
 // Random files in the shapes that matter: line lengths and row counts at the page's edges and at
-// the extremes; single pixels, runs, long stretches of bytes with both top bits set and count-0
+// the extremes, corners away from 0,0; single pixels, runs, long stretches of bytes with both top bits set and count-0
 // runs; cut anywhere. Each must decode as the previous loader drew it, at once and in pieces.
 TEST(PcxDecode, SameAsThePreviousLoaderOnRandomFiles) {
     std::mt19937 rng(20240611);
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const int lines[] = {-300, -1, 0, 1, 7, 63, 64, 65, 255, 256, 257, 320, 1000, 4096, 32767};
     const int ymaxes[] = {-32768, -1, 0, 1, 9, 255, 256, 299, 32767};
+    const int corners[] = {0, 0, 0, 1, 10, 50, -7, 300};   // Xmin and Ymin: most pictures start at 0,0
     for (int i = 0; i < 2000; i++) {
-        std::string file = header(ymaxes[pick(9)], lines[pick(15)]);
+        const int xmin = corners[pick(8)], line = lines[pick(15)];
+        // Now and then a picture narrower than its lines, or none at all.
+        const int xmax = pick(4) == 0 ? xmin + pick(300) - 2 : xmin + line - 1;
+        std::string file = header(ymaxes[pick(9)], line, xmin, corners[pick(8)], xmax);
         if (pick(20) == 0) file[pick(4)] ^= 1 << pick(8);   // now and then a header that is refused
         if (pick(20) == 0) file[65] = static_cast<char>(pick(4));
         int length = pick(20000);
