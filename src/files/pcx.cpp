@@ -21,6 +21,7 @@ static bool kind_decoded(int bits, int planes) {
 }
 
 const char* pcx_header_read(const uint8_t* start, uint64_t file_size, PcxHeader* header) {
+    header->other_kind = false;
     // Maker, version, run-length encoding: as much of them as the file holds.
     if (file_size > 0 && start[0] != 0x0A) return PCX_NOT_PCX;
     if (file_size > 1 && start[1] > 5) return PCX_NOT_PCX;

@@ -148,3 +148,27 @@ TEST(PcxKinds, CtrlOLoadsAFourPlanePictureAndAltLNamesItsDepth) {
     EXPECT_TRUE(reason_band_shows("NOT 8-BIT"));
     EXPECT_EQ(file_name, "NONAME");
 }
+
+// Ctrl+O's reasons for the files it reads as no kind of picture.
+TEST(PcxKinds, CtrlOSaysWhyAFileOfNoKindIsRefused) {
+    REQUIRE_PCX_FIXTURES();
+    std::string odd = read_file(pcx_fixture_dir() + "/P64X64.PCX");
+    odd[3] = 3;   // 3 bits a pixel: no program writes them
+    const std::string dir = make_temp_dir();
+    const std::pair<std::string, const char*> cases[] = {
+        {read_file(pcx_fixture_dir() + "/NOTPCX.PCX"), "NOT PCX"}, {read_file(pcx_fixture_dir() + "/RAW.PCX"), "NOT PCX"},
+        {read_file(pcx_fixture_dir() + "/VER6.PCX"), "NOT PCX"},  {"", "TOO SHORT"},
+        {odd.substr(0, 100), "TOO SHORT"},                         {odd, "ODD DEPTH"},
+        {read_file(pcx_fixture_dir() + "/HEADONLY.PCX"), "TOO SHORT"},
+    };
+    auto picture = std::make_unique<Picture>();
+    for (const auto& [bytes, reason] : cases) {
+        SCOPED_TRACE(reason);
+        write_file(dir + "/P.PCX", bytes);
+        std::memset(picture.get(), 0x5A, sizeof(Picture));
+        const char* refused = picture_read((dir + "/P.PCX").c_str(), PICTURES_ANY, picture.get());
+        ASSERT_NE(refused, nullptr);
+        EXPECT_STREQ(refused, reason);
+        EXPECT_EQ(picture->pixels[0], 0x5A) << "a refusal changed the picture";
+    }
+}
