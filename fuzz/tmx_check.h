@@ -15,7 +15,7 @@
 // nullptr when every promise held, else the one that broke.
 inline const char* tmx_decode_check(const uint8_t* data, size_t size) {
     static const char* const reasons[] = {"NOT TMX", "NOT ORTHO", "INFINITE", "TILE SIZE", "BAD SIZE",
-                                          "TOO BIG", "BAD SET", "NO LAYER", "BAD DATA", "ZSTD",
+                                          "TOO BIG", "BAD SET", "NO LAYER", "BAD DATA",
                                           "FLIPPED", "BAD TILE", "BAD CELLS"};
     const size_t n = size_t{TMX_MAP_SIDE} * TMX_MAP_SIDE;
     static std::vector<uint16_t> marked, cells(n), again(n);

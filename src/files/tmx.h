@@ -30,7 +30,7 @@ std::string tmx_encode(const uint16_t* cells, const char* image_name);
 
 // What tmx_decode found. A refusal is a reason of at most 10 upper-case characters: "NOT TMX",
 // "NOT ORTHO", "INFINITE", "TILE SIZE", "BAD SIZE", "TOO BIG", "BAD SET", "NO LAYER",
-// "BAD DATA", "ZSTD", "FLIPPED" (a diagonal flip or a hexagonal turn), "BAD TILE", "BAD CELLS".
+// "BAD DATA", "FLIPPED" (a diagonal flip or a hexagonal turn), "BAD TILE", "BAD CELLS".
 struct TmxResult {
     const char* reason = nullptr;   // nullptr: loaded
     const char* note = nullptr;     // when loaded: nullptr, or "CUT TO 512" (only the top-left
@@ -39,10 +39,17 @@ struct TmxResult {
                                     // the TMX's directory); empty when only the cells can load:
                                     // a tileset in an external .tsx, one without an image, or
                                     // one whose image has a margin or spacing between tiles
+    std::string tileset;            // the first tileset's .tsx file as written (relative to the
+                                    // TMX's directory) when it is external, else empty
 };
 
+// The image of the tileset file (.tsx) in `bytes`, as written (relative to the .tsx's own
+// directory), when its tiles are 16 x 16 and lie in it as on the page (no margin or spacing);
+// else empty.
+std::string tsx_image(const uint8_t* bytes, size_t size);
+
 // Reads the map in `bytes`: orthogonal, 16 x 16 tiles, the first tile layer (CSV, base64,
-// base64 with zlib or gzip, or <tile> elements), gids of the first tileset only. A map smaller
+// base64 with zlib, gzip or zstd, or <tile> elements), gids of the first tileset only. A map smaller
 // than 512 x 512 fills the top-left cells, the rest empty. `cells` (512 x 512) is written only
 // when the map loads; a refused map leaves it untouched.
 TmxResult tmx_decode(const uint8_t* bytes, size_t size, uint16_t* cells);

@@ -1,6 +1,7 @@
 #include "files/tmx_gids.h"
 
 #include <zlib.h>
+#include <zstd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -128,13 +129,37 @@ static bool gids_from_deflate(GidSink& sink, const std::vector<uint8_t>& in, boo
     return ok && gid_finish(sink);
 }
 
+// Decompresses zstd data into the sink piece by piece, with the same bound as the inflate above.
+static bool gids_from_zstd(GidSink& sink, const std::vector<uint8_t>& in) {
+    const uint64_t need = static_cast<uint64_t>(sink.width * sink.height) * 4;
+    ZSTD_DStream* zs = ZSTD_createDStream();
+    if (!zs) return refuse(sink, "BAD DATA");
+    ZSTD_inBuffer input{in.data(), in.size(), 0};
+    std::vector<uint8_t> piece(1 << 16);
+    uint64_t got = 0;
+    bool ok = true;
+    size_t r = 1;   // 0 once a frame is whole
+    while (ok) {
+        ZSTD_outBuffer output{piece.data(), static_cast<size_t>(std::min<uint64_t>(piece.size(), need - got + 1)), 0};
+        r = ZSTD_decompressStream(zs, &output, &input);
+        got += output.pos;
+        if (ZSTD_isError(r) || got > need) ok = refuse(sink, "BAD DATA");
+        else if (!gids_from_bytes(sink, piece.data(), output.pos)) ok = false;
+        else if (r == 0 && input.pos == input.size) break;
+        else if (r == 0) ok = refuse(sink, "BAD DATA");   // bytes after the frame
+        else if (input.pos == input.size && output.pos < output.size) ok = refuse(sink, "BAD DATA");   // cut short
+    }
+    ZSTD_freeDStream(zs);
+    return ok && gid_finish(sink);
+}
+
 bool gids_from_base64(GidSink& sink, const char* text, const char* compression) {
     std::vector<uint8_t> bytes;
     bytes.reserve(std::strlen(text) / 4 * 3 + 3);
     if (!base64_decode(text, bytes)) return refuse(sink, "BAD DATA");
     if (std::strcmp(compression, "zlib") == 0) return gids_from_deflate(sink, bytes, false);
     if (std::strcmp(compression, "gzip") == 0) return gids_from_deflate(sink, bytes, true);
-    if (std::strcmp(compression, "zstd") == 0) return refuse(sink, "ZSTD");
+    if (std::strcmp(compression, "zstd") == 0) return gids_from_zstd(sink, bytes);
     if (*compression != '\0') return refuse(sink, "BAD DATA");
     if (bytes.size() != static_cast<uint64_t>(sink.width * sink.height) * 4) return refuse(sink, "BAD DATA");
     return gids_from_bytes(sink, bytes.data(), bytes.size()) && gid_finish(sink);

@@ -52,6 +52,12 @@ bool tile_size_ok(pugi::xml_node node) {
            number_attr(node.attribute("tileheight"), TMX_TILE, &h) && h == TMX_TILE;
 }
 
+// The image of a tileset whose tiles lie in it as on the page: no margin or spacing; else "".
+std::string packed_image(pugi::xml_node tileset) {
+    auto zero = [&](const char* name) { return std::strcmp(tileset.attribute(name).as_string("0"), "0") == 0; };
+    return zero("margin") && zero("spacing") ? tileset.child("image").attribute("source").value() : "";
+}
+
 // The first tileset's first gid and tile count into the sink, and its image when the tiles lie
 // in it as on the page.
 const char* read_tileset(pugi::xml_node tileset, GidSink& sink, TmxResult& result) {
@@ -59,14 +65,15 @@ const char* read_tileset(pugi::xml_node tileset, GidSink& sink, TmxResult& resul
     if (!number_attr(tileset.attribute("firstgid"), 0x0FFFFFFF, &firstgid) || firstgid == 0) return "BAD SET";
     sink.firstgid = static_cast<uint32_t>(firstgid);
     sink.tiles = TMX_TILES;
-    if (tileset.attribute("source")) return nullptr;   // external: only the cells
+    if (pugi::xml_attribute source = tileset.attribute("source")) {   // external: its image is the caller's
+        result.tileset = source.value();
+        return nullptr;
+    }
     if (!tile_size_ok(tileset)) return "TILE SIZE";
     if (pugi::xml_attribute a = tileset.attribute("tilecount"); a && !number_attr(a, 0xFFFFFFFF, &count))
         return "BAD SET";
     sink.tiles = static_cast<uint32_t>(std::min<uint64_t>(count, TMX_TILES));
-    auto zero = [&](const char* name) { return std::strcmp(tileset.attribute(name).as_string("0"), "0") == 0; };
-    bool packed = zero("margin") && zero("spacing");
-    if (packed) result.image = tileset.child("image").attribute("source").value();
+    result.image = packed_image(tileset);
     return nullptr;
 }
 
@@ -162,8 +169,17 @@ TmxResult tmx_decode(const uint8_t* bytes, size_t size, uint16_t* cells) {
     if (result.reason) {
         result.note = nullptr;
         result.image.clear();
+        result.tileset.clear();
     } else {
         std::memcpy(cells, loaded.get(), n * sizeof *cells);
     }
     return result;
+}
+
+std::string tsx_image(const uint8_t* bytes, size_t size) {
+    pugi::xml_document doc;
+    if (size > TMX_MAX_BYTES || !doc.load_buffer(bytes, size)) return "";
+    pugi::xml_node tileset = doc.document_element();
+    if (std::strcmp(tileset.name(), "tileset") != 0 || !tile_size_ok(tileset)) return "";
+    return packed_image(tileset);
 }

@@ -37,6 +37,17 @@ std::string beside_map(const char* map_path, const std::string& image) {
     return slash == std::string::npos ? image : path.substr(0, slash + 1) + image;
 }
 
+// The image of the map's external tileset `tsx` (as the map names it), named as the map would
+// name it: relative to the map's directory unless absolute; "" when it has none the page takes.
+std::string tsx_image_read(const char* map_path, const std::string& tsx) {
+    std::vector<uint8_t> file;
+    if (tsx.empty() || file_read(beside_map(map_path, tsx).c_str(), TMX_MAX_BYTES, &file)) return "";
+    const std::string image = tsx_image(file.data(), file.size());
+    if (image.empty() || image[0] == '/') return image;
+    const size_t slash = tsx.rfind('/');
+    return slash == std::string::npos ? image : tsx.substr(0, slash + 1) + image;
+}
+
 // Whether `image`, as the map names it, lies in the map's own folder or below it: not absolute,
 // and no ".." that climbs out.
 bool in_map_folder(const std::string& image) {
@@ -56,7 +67,9 @@ bool in_map_folder(const std::string& image) {
 // Whether the tileset picture read can be the page: 256 x 256 with one palette index a pixel.
 // The page's tiles must lie where the map's gids name them, so no other size will do, and a
 // picture of another kind would have to be reduced to new indices.
-bool tiles_fit(const Picture& tiles) { return tiles.width == PAGE_SIZE && tiles.height == PAGE_SIZE && tiles.indexed; }
+// Tiles in rows of 16, as on the page, of any kind of picture (one not indexed is reduced as a
+// picture load reduces it); rows below the page's are cut.
+bool tiles_fit(const Picture& tiles) { return tiles.width == PAGE_SIZE && tiles.height >= PAGE_SIZE; }
 
 // Whether `name` ends in `ext` (".BIN"), in any case.
 bool ends_with(const std::string& name, const char* ext) {
@@ -122,6 +135,7 @@ const char* map_load(const char* path, const char** note) {
     auto cells = std::make_unique<uint16_t[]>(MAP_SIZE * MAP_SIZE);
     TmxResult map = tmx_decode(file.data(), file.size(), cells.get());
     if (map.reason) return map.reason;
+    if (map.image.empty() && !map.tileset.empty()) map.image = tsx_image_read(path, map.tileset);
     static Picture tiles;
     const std::string tiles_path = map.image.empty() ? "" : beside_map(path, map.image);
     bool with_tiles =

@@ -1,8 +1,10 @@
 // The map file codecs: our TMX read by Python's XML parser (check_saved_map.py), maps written the
 // way Tiled writes them (make_tmx_fixtures.py), round trips, the BIN layout, and what is refused.
 #include <dirent.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <zstd.h>
 
 #include <cstdlib>
 #include <random>
@@ -112,6 +114,19 @@ TEST(MapBin, BigEndianAndReadBack) {
     EXPECT_EQ(untouched, Cells(SIDE * SIDE, 5));
 }
 
+// Where the cells differ from a fixture map of w x h (below), or "".
+std::string fixture_difference(Cells& m, int w, int h) {
+    for (int x = 0; x < SIDE; x++)
+        for (int y = 0; y < SIDE; y++) {
+            int gid = x < w && y < h ? (7 * x + 13 * y) % 257 : 0;
+            uint16_t want = gid == 0 ? 0 : gid == 1 ? 256 : static_cast<uint16_t>(gid - 1);
+            if (at(m, x, y) != want)
+                return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") = " + std::to_string(at(m, x, y)) +
+                       ", want " + std::to_string(want);
+        }
+    return "";
+}
+
 // The maps of make_tmx_fixtures.py: gid (7x + 13y) mod 257 at (x, y) within the map, empty
 // beyond it; tile 0 (gid 1) loads as 256.
 TEST(TmxRead, MapsAsTiledWritesThem) {
@@ -124,6 +139,7 @@ TEST(TmxRead, MapsAsTiledWritesThem) {
         const char* image;
     } cases[] = {
         {"zlib.tmx", 40, 30, nullptr, "tiles.png"},  {"gzip.tmx", 40, 30, nullptr, "tiles.png"},
+        {"zstd.tmx", 40, 30, nullptr, "tiles.png"},
         {"base64.tmx", 7, 5, nullptr, "tiles.png"},  {"csv.tmx", 21, 9, nullptr, "tiles.png"},
         {"xml.tmx", 6, 4, nullptr, "tiles.png"},     {"external.tmx", 5, 5, nullptr, ""},
         {"cut.tmx", 600, 530, "CUT TO 512", "tiles.png"},
@@ -135,14 +151,38 @@ TEST(TmxRead, MapsAsTiledWritesThem) {
         ASSERT_EQ(r.reason, nullptr) << r.reason;
         EXPECT_STREQ(r.note ? r.note : "", c.note ? c.note : "");
         EXPECT_EQ(r.image, c.image);
-        int wrong = 0;
-        for (int x = 0; x < SIDE; x++)
-            for (int y = 0; y < SIDE; y++) {
-                int gid = x < c.w && y < c.h ? (7 * x + 13 * y) % 257 : 0;
-                uint16_t want = gid == 0 ? 0 : gid == 1 ? 256 : static_cast<uint16_t>(gid - 1);
-                if (at(m, x, y) != want && wrong++ < 3)
-                    ADD_FAILURE() << "cell (" << x << ", " << y << ") = " << at(m, x, y) << ", want " << want;
-            }
+        EXPECT_EQ(fixture_difference(m, c.w, c.h), "");
+    }
+}
+
+// Tiled itself rewrites the zstd map, and the map whose tileset is in page.tsx (beside the
+// fixtures, with their tiles.png): both read back as the maps they are.
+TEST(TmxRead, MapsTiledItselfWroteWithZstdDataAndATsxTileset) {
+    if (access("/usr/bin/tiled", X_OK) != 0) GTEST_SKIP() << "Tiled (Debian package tiled) is missing";
+    std::string dir = make_temp_dir(), home = make_temp_dir(), runtime = make_temp_dir();
+    ASSERT_EQ(python_run(VELDINE_SOURCE_DIR "/tests/files/make_tmx_fixtures.py " + dir), "");
+    for (const char* file : {"zstd", "external"}) {
+        SCOPED_TRACE(file);
+        const std::string out = dir + "/tiled-" + file + ".tmx";
+        const std::string cmd = "HOME=" + home + " XDG_CONFIG_HOME=" + home + " XDG_DATA_HOME=" + home +
+                                " XDG_CACHE_HOME=" + home + " XDG_RUNTIME_DIR=" + runtime +
+                                " QT_QPA_PLATFORM=offscreen /usr/bin/tiled --export-map tmx " + dir + "/" + file +
+                                ".tmx " + out + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        const std::string text = read_file(out);
+        Cells m(SIDE * SIDE, 7);
+        TmxResult r = decode(text, m);
+        ASSERT_EQ(r.reason, nullptr) << r.reason;
+        if (std::string(file) == "zstd") {
+            EXPECT_NE(text.find(R"(compression="zstd")"), std::string::npos) << text.substr(0, 600);
+            EXPECT_EQ(fixture_difference(m, 40, 30), "");
+        } else {
+            EXPECT_EQ(r.tileset, "page.tsx");
+            EXPECT_EQ(r.image, "");
+            EXPECT_EQ(fixture_difference(m, 5, 5), "");
+            const std::string tsx = read_file(dir + "/page.tsx");
+            EXPECT_EQ(tsx_image(reinterpret_cast<const uint8_t*>(tsx.data()), tsx.size()), "tiles.png");
+        }
     }
 }
 
@@ -183,6 +223,12 @@ std::string deflated(const std::string& raw, bool gzip) {
     return out;
 }
 
+std::string zstd_packed(const std::string& raw) {
+    std::string out(ZSTD_compressBound(raw.size()), '\0');
+    out.resize(ZSTD_compress(out.data(), out.size(), raw.data(), raw.size(), 3));
+    return out;
+}
+
 const std::string TILESET = R"(<tileset firstgid="1" tilewidth="16" tileheight="16" tilecount="256" columns="16"><image source="t.png"/></tileset>)";
 
 const std::string ORTHO = R"(orientation="orthogonal" tilewidth="16" tileheight="16" )";
@@ -201,7 +247,7 @@ std::string base64_2(const std::string& payload, const std::string& compression)
 
 TEST(TmxRead, RefusesWhatItCannotLoadAndChangesNothing) {
     const std::string four = gid_bytes({1, 2, 3, 4});
-    std::string zlib_four = deflated(four, false);
+    std::string zlib_four = deflated(four, false), zstd_four = zstd_packed(four);
     struct Case {
         const char* what;
         std::string text;
@@ -247,7 +293,13 @@ TEST(TmxRead, RefusesWhatItCannotLoadAndChangesNothing) {
         {"base64, not base64", base64_2("@@@@", ""), "BAD DATA"},
         {"base64, three gids", base64_2(base64(gid_bytes({1, 2, 3})), ""), "BAD DATA"},
         {"base64, padding inside", base64_2("AQAA=AAAAgAAAAMAAAAEAAAA", ""), "BAD DATA"},
-        {"zstd", base64_2(base64(four), "zstd"), "ZSTD"},
+        {"zstd, not zstd", base64_2(base64(four), "zstd"), "BAD DATA"},
+        {"zstd, five gids", base64_2(base64(zstd_packed(gid_bytes({1, 2, 3, 4, 5}))), "zstd"), "BAD DATA"},
+        {"zstd, three gids", base64_2(base64(zstd_packed(gid_bytes({1, 2, 3}))), "zstd"), "BAD DATA"},
+        {"zstd, 64 MiB of zeros", base64_2(base64(zstd_packed(std::string(64 << 20, '\0'))), "zstd"), "BAD DATA"},
+        {"zstd, cut short", base64_2(base64(zstd_four.substr(0, zstd_four.size() - 3)), "zstd"), "BAD DATA"},
+        {"zstd, bytes after its end", base64_2(base64(zstd_four + "xyz"), "zstd"), "BAD DATA"},
+        {"zstd, gid 1000", base64_2(base64(zstd_packed(gid_bytes({1, 2, 1000, 4}))), "zstd"), "BAD TILE"},
         {"lzma", base64_2(base64(four), "lzma"), "BAD DATA"},
         {"zlib, five gids", base64_2(base64(deflated(gid_bytes({1, 2, 3, 4, 5}), false)), "zlib"), "BAD DATA"},
         {"zlib, three gids", base64_2(base64(deflated(gid_bytes({1, 2, 3}), false)), "zlib"), "BAD DATA"},

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <random>
 #include <string>
@@ -19,6 +20,8 @@
 #include "files/browser.h"
 #include "files/load_check.h"
 #include "files/pcx_fixtures.h"
+#include "files/picture.h"
+#include "files/picture_file.h"
 #include "map/map_test_util.h"
 #include "map/map_view.h"
 #include "palette/palette.h"
@@ -235,7 +238,6 @@ TEST_F(MapLoad, TheTilesetPictureGoesIntoThePageWhenItIsThePagesKind) {
         {"../tiles/page.pcx", true},
         {"../maps/../tiles/page.png", true},
         {dir + "/tiles/page.png", true},   // an absolute path as it is
-        {"../tiles/rgb.png", false},       // colours, not indices
         {"../tiles/short.png", false},     // 256 x 255
         {"../tiles/wide.png", false},      // 257 x 256
         {"../tiles/wide.pcx", false},      // 320 x 200
@@ -275,6 +277,37 @@ TEST_F(MapLoad, TheTilesetPictureGoesIntoThePageWhenItIsThePagesKind) {
         // The held pattern's picture is the new page's square (32, 16).
         for (int y = 0; y < 16; y++)
             for (int x = 0; x < 16; x++) ASSERT_EQ(held_image[4 + 16 * y + x], page_pixel(32 + x, 16 + y));
+    }
+}
+
+// A tileset image of colours is reduced into the page as a picture load reduces it; a tileset in
+// a .tsx file gives its image, named from the .tsx's own folder.
+TEST_F(MapLoad, AnRgbTilesetAndOneInATsxFileLoadTheirPictures) {
+    struct Case {
+        std::string map, tsx, image;   // image: the picture the page must then hold
+    } cases[] = {
+        {small_map("../tiles/rgb.png"), "", dir + "/tiles/rgb.png"},
+        {small_map(""), R"(<?xml version="1.0"?><tileset version="1.10" name="page" tilewidth="16" tileheight="16" )"
+                        R"(tilecount="256" columns="16"><image source="../tiles/page.png" width="256" height="256"/></tileset>)",
+         dir + "/tiles/page.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        auto want = std::make_unique<Picture>();
+        ASSERT_EQ(picture_read(c.image.c_str(), PICTURES_ANY, want.get()), nullptr);
+        if (!c.tsx.empty()) write_file(dir + "/maps/page.tsx", c.tsx);
+        mark_and_snapshot();
+        const char* note = "?";
+        ASSERT_EQ(load("MAP.TMX", c.map, &note), nullptr);
+        unlink((dir + "/maps/page.tsx").c_str());
+        EXPECT_EQ(note, nullptr);
+        EXPECT_TRUE(small_map_loaded());
+        int wrong = 0;
+        for (int y = 0; y < 256; y++)
+            for (int x = 0; x < 256; x++)
+                if (page_pixel(x, y) != want->pixels[y * 256 + x] && wrong++ < 3)
+                    ADD_FAILURE() << "page pixel " << x << "," << y;
+        EXPECT_TRUE(std::memcmp(palette, want->colors, 720) == 0);
     }
 }
 
