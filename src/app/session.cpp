@@ -50,6 +50,7 @@ constexpr size_t NAMES_LIMIT = 1 << 16;
 struct State {
     Document doc;
     std::string directory;
+    bool unsaved;   // work that the page's file does not hold (the title's mark)
     bool operator==(const State&) const = default;
 };
 
@@ -58,6 +59,7 @@ int session_lock = LOCK_NONE;   // held on session_dir while the run keeps its s
 bool session_picked;            // --resume chose session_dir among the default directory's sessions
 int session_held;               // sessions --resume passed over as running editors hold them
 std::string directory_known;    // the browser's directory when it was last known
+bool resumed_unsaved;           // the session put back held work that no file holds
 State kept;                 // what the session's files hold for this run, or the start state
 State pending;              // the copy a write works from
 bool on_disk;               // `kept` is in the files: resumed, or written by this run
@@ -76,6 +78,7 @@ void state_take(State& s) {
         std::free(cwd);
     }
     s.directory = directory_known;
+    s.unsaved = undo_unsaved();
 }
 
 std::string path_in(const std::string& dir, const char* file) { return dir + "/" + file; }
@@ -119,18 +122,20 @@ std::string names_text(const State& s) {
     const PageFile& f = s.doc.file;
     return std::string(NAMES_HEADER) + "\nfile_name " + escaped(f.name) + "\nfile_extension " + escaped(f.extension) +
            "\nfile_path " + escaped(f.path) + "\nfile_format " + (f.format == FORMAT_PNG ? "PNG" : "PCX") +
-           "\nfile_exact " + (f.exact ? "1" : "0") + "\ndirectory " + escaped(s.directory) + "\n";
+           "\nfile_exact " + (f.exact ? "1" : "0") + "\ndirectory " + escaped(s.directory) +
+           "\nunsaved " + (s.unsaved ? "1" : "0") + "\n";
 }
 
 // The names of a session file, or false when it is not one. file_name and directory are needed;
 // a session written before the rest of the file's record was kept has the page's file without
 // a path, so that Ctrl+S asks where to write.
-bool names_parse(const std::string& text, PageFile* file, std::string* directory) {
+bool names_parse(const std::string& text, PageFile* file, std::string* directory, bool* unsaved) {
     const std::string header = std::string(NAMES_HEADER) + "\n";
     if (text.compare(0, header.size(), header) != 0 || text.back() != '\n') return false;
     *file = PageFile{"", "", "", FORMAT_PCX, false};
     bool named = false;
     directory->clear();
+    *unsaved = false;
     for (size_t at = header.size(); at < text.size();) {
         size_t end = text.find('\n', at), space = text.find(' ', at);
         if (space == std::string::npos || space > end) return false;
@@ -145,6 +150,7 @@ bool names_parse(const std::string& text, PageFile* file, std::string* directory
             file->format = value == "PNG" ? FORMAT_PNG : FORMAT_PCX;
         else if (key == "file_exact" && (value == "0" || value == "1")) file->exact = value == "1";
         else if (key == "directory") *directory = value;
+        else if (key == "unsaved" && (value == "0" || value == "1")) *unsaved = value == "1";
         else return false;
     }
     return named;
@@ -223,7 +229,8 @@ bool session_apply(const SessionFiles& files, std::string* why, std::string* not
                       *png = file_in(files, PAGE_FILE);
     PageFile file;
     std::string directory;
-    if (!names || names->empty() || names->size() > NAMES_LIMIT || !names_parse(*names, &file, &directory)) {
+    bool unsaved;
+    if (!names || names->empty() || names->size() > NAMES_LIMIT || !names_parse(*names, &file, &directory, &unsaved)) {
         *why = NAMES_FILE;
         return false;
     }
@@ -244,6 +251,7 @@ bool session_apply(const SessionFiles& files, std::string* why, std::string* not
     picture_put(page, page_x, page_y);
     std::memcpy(pattern_map, cells.data(), sizeof pattern_map);
     page_file_set(file);
+    resumed_unsaved = unsaved;
     file_name_show();
     zoom_redraw();
     rgb_panel_refresh();
@@ -325,6 +333,8 @@ std::string session_start() {
         if (!resumed) message += "; starting without it";
     }
     if (!session_dir.empty()) state_take(kept);
+    // The history starts after this, and then takes the resumed work as unsaved (program start).
+    kept.unsaved = resumed && resumed_unsaved;
     on_disk = earlier_copied = resumed;
     next_check_us = clock_now_us() + (uint64_t)host_options.autosave * 1000000;
     started = true;
@@ -337,6 +347,8 @@ void session_between_frames() {
     const uint64_t now = clock_now_us();
     if (now >= next_check_us && session_autosave()) next_check_us = now + (uint64_t)host_options.autosave * 1000000;
 }
+
+bool session_resumed_unsaved() { return resumed_unsaved; }
 
 bool session_autosave() {
     if (working) return false;
@@ -374,6 +386,7 @@ void session_reset() {
     session_picked = false;
     session_held = 0;
     directory_known.clear();
+    resumed_unsaved = false;
     started = false;
     session_dir.clear();
     session_writes = 0;

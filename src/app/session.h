@@ -21,6 +21,9 @@ std::string session_claim();
 // when there is none, the lines to say so are returned and nothing changes. What the screen then
 // shows counts as kept.
 std::string session_start();
+// Whether the session session_start put back held work that no file holds (unsaved then): the
+// history, which starts after it, takes it so (ui/undo.h's undo_files_differ).
+bool session_resumed_unsaved();
 // Between frames: while the state differs from the one last kept, at most every --autosave seconds
 // the state is copied (well under a millisecond) and a worker thread encodes and writes it, so no
 // frame waits for the encoders or the disk.

@@ -193,6 +193,7 @@ int veldine_main(int argc, char** argv) {
             timer_hook();
             entry_count = (int16_t)file_list();
             undo_start();
+            if (session_resumed_unsaved()) undo_files_differ();
             if (start_map) {
                 if (start_note) file_name_note(start_note);
                 map_editor();

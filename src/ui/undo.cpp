@@ -234,4 +234,9 @@ void undo_file_saved() {
 
 void undo_files_match() { saved_pending = true; }
 
+void undo_files_differ() {
+    saved_at = -1;
+    saved_pending = false;
+}
+
 bool undo_unsaved() { return !saved_pending && saved_at != (long)done; }

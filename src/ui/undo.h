@@ -42,5 +42,8 @@ void undo_files_match();
 // Whether the state differs from the one the files hold by steps taken or undone (the step under
 // way, such as a stroke still held, counts once it ends).
 bool undo_unsaved();
+// The state as it stands holds work that no file holds (a resumed session's, which the history
+// starts from): it is unsaved until a save, whatever is undone.
+void undo_files_differ();
 
 void undo_reset();

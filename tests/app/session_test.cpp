@@ -15,6 +15,7 @@
 #include "app/session_store.h"
 #include "map/map_test_util.h"
 #include "page/zoom_window_check.h"
+#include "platform/services.h"
 
 using namespace map_test;
 
@@ -270,3 +271,28 @@ TEST(Session, OptionsRefuseWhatTheyCannotUse) {
 }
 
 }  // namespace
+
+// The title's mark of work that no file holds comes back with the session: a stroke left unsaved
+// is still marked after --resume, and stays marked when undone, as no file holds the state before
+// it either; a stroke saved comes back unmarked. Neither resumed session is written again.
+TEST(Session, ResumedWorkKeepsItsUnsavedMark) {
+    struct Case {
+        const char* name;
+        std::string work, after_resume, title;
+    };
+    const std::string stroke = "wait 3\nmouse 30 40\ndown left\nwait 2\nmouse 110 80\nwait 2\nup left\nwait 2\n";
+    const Case cases[] = {
+        {"left unsaved", stroke, "wait 3\n", "*NONAME.PCX - Veldine"},
+        {"left unsaved, undone after resuming", stroke, "wait 3\nkey Ctrl+Z\nwait 3\n", "*NONAME.PCX - Veldine"},
+        {"saved", stroke + "key Alt+S\nwait 3\nkey Enter\nwait 5\n", "wait 3\n", "NONAME.PCX - Veldine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = make_temp_dir(), kept = dir + "/state";
+        ASSERT_EQ(run_editor_in(dir, c.work, session_args(kept)).status, 0);
+        RunResult r = run_editor_in(dir, c.after_resume, {"--resume", "--session-dir", kept});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(window_title(), c.title);
+        EXPECT_EQ(session_writes, 0);
+    }
+}
