@@ -366,6 +366,7 @@ bool session_autosave() {
 std::string session_keep() {
     if (!started || session_dir.empty()) return "";
     worker_join();
+    undo_checkpoint();   // a stroke still held ends with the run, so that it counts as unsaved work
     state_take(pending);
     const char* failure = nullptr;
     if (!(pending == kept)) {

@@ -284,6 +284,8 @@ TEST(Session, ResumedWorkKeepsItsUnsavedMark) {
     const Case cases[] = {
         {"left unsaved", stroke, "wait 3\n", "*NONAME.PCX - Veldine"},
         {"left unsaved, undone after resuming", stroke, "wait 3\nkey Ctrl+Z\nwait 3\n", "*NONAME.PCX - Veldine"},
+        {"a stroke still held as the run ends", "wait 3\nmouse 30 40\ndown left\nwait 2\nmouse 110 80\nwait 2\n", "wait 3\n",
+         "*NONAME.PCX - Veldine"},
         {"saved", stroke + "key Alt+S\nwait 3\nkey Enter\nwait 5\n", "wait 3\n", "NONAME.PCX - Veldine"},
     };
     for (const Case& c : cases) {
