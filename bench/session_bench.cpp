@@ -79,7 +79,7 @@ BENCHMARK(BM_session_encode_page_png)->Unit(benchmark::kMicrosecond);
 
 void BM_session_encode_map_tmx(benchmark::State& state) {
     session_setup();
-    for (auto _ : state) benchmark::DoNotOptimize(tmx_encode(pattern_map, "page.png"));
+    for (auto _ : state) benchmark::DoNotOptimize(tmx_encode(pattern_map, "page.png", TMX_DATA_ZLIB));
     session_done();
 }
 BENCHMARK(BM_session_encode_map_tmx)->Unit(benchmark::kMicrosecond);

@@ -160,7 +160,7 @@ bool names_parse(const std::string& text, PageFile* file, std::string* directory
 SessionFiles session_files(const State& s) {
     std::string png;
     if (!page_png_encode(s.doc.page.data(), s.doc.colours.data(), &png)) png.clear();
-    return {{PAGE_FILE, png}, {MAP_FILE, tmx_encode(s.doc.map.data(), PAGE_FILE)}, {NAMES_FILE, names_text(s)}};
+    return {{PAGE_FILE, png}, {MAP_FILE, tmx_encode(s.doc.map.data(), PAGE_FILE, TMX_DATA_ZLIB)}, {NAMES_FILE, names_text(s)}};
 }
 
 // Copies the session of an earlier run, if there is one, into previous/ before it is replaced:

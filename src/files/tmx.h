@@ -24,9 +24,13 @@ constexpr int TMX_MAP_SIDE = 512;
 constexpr size_t TMX_MAX_BYTES = size_t{64} << 20;
 constexpr long long TMX_MAX_CELLS = 2048LL * 2048;
 
+// How a TMX written here holds its layer's gids: CSV, for people and tools to read, or base64 of
+// zlib-compressed 32-bit numbers, a small fraction of the CSV's size.
+enum TmxLayerData { TMX_DATA_CSV, TMX_DATA_ZLIB };
+
 // The TMX text of `cells` with one embedded tileset whose image is the 256 x 256 picture file
-// `image_name`, named relative to the TMX's own directory.
-std::string tmx_encode(const uint16_t* cells, const char* image_name);
+// `image_name`, named relative to the TMX's own directory, its gids as `layer_data` says.
+std::string tmx_encode(const uint16_t* cells, const char* image_name, TmxLayerData layer_data = TMX_DATA_CSV);
 
 // What tmx_decode found. A refusal is a reason of at most 10 upper-case characters: "NOT TMX",
 // "NOT ORTHO", "INFINITE", "TILE SIZE", "BAD SIZE", "TOO BIG", "BAD SET", "NO LAYER",

@@ -1,4 +1,5 @@
 #include <pugixml.hpp>
+#include <zlib.h>
 
 #include <string>
 
@@ -20,6 +21,9 @@ void append_number(std::string& s, unsigned n) {
     while (i > 0) s.push_back(digits[--i]);
 }
 
+// The gid of cell value v: its tile's, with its flips; 0 for an empty cell.
+uint32_t cell_gid(uint16_t v) { return v == 0 ? 0 : (tmx_tile_of(v) + 1u) | tmx_gid_flips(v); }
+
 // The layer's CSV as Tiled writes it: one line per map row, a comma after every value but the
 // last, the whole framed by line breaks.
 std::string csv_rows(const uint16_t* cells) {
@@ -28,12 +32,43 @@ std::string csv_rows(const uint16_t* cells) {
     for (int y = 0; y < TMX_MAP_SIDE; y++) {
         for (int x = 0; x < TMX_MAP_SIDE; x++) {
             uint16_t v = cells[x * TMX_MAP_SIDE + y];
-            append_number(csv, v == 0 ? 0 : (tmx_tile_of(v) + 1) | tmx_gid_flips(v));
+            append_number(csv, cell_gid(v));
             if (x < TMX_MAP_SIDE - 1 || y < TMX_MAP_SIDE - 1) csv.push_back(',');
         }
         csv.push_back('\n');
     }
     return csv;
+}
+
+// The layer's gids, row by row, as little-endian 32-bit numbers compressed by zlib and written in
+// base64, framed by line breaks as Tiled frames them.
+std::string zlib_base64_rows(const uint16_t* cells) {
+    std::string raw;
+    raw.reserve(size_t{TMX_MAP_SIDE} * TMX_MAP_SIDE * 4);
+    for (int y = 0; y < TMX_MAP_SIDE; y++)
+        for (int x = 0; x < TMX_MAP_SIDE; x++) {
+            uint16_t v = cells[x * TMX_MAP_SIDE + y];
+            const uint32_t gid = cell_gid(v);
+            for (int k = 0; k < 4; k++) raw.push_back(static_cast<char>(gid >> (8 * k)));
+        }
+    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packed_size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
+              static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION);
+    packed.resize(packed_size);
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text = "\n";
+    for (size_t i = 0; i < packed.size(); i += 3) {
+        const size_t left = packed.size() - i;
+        uint32_t n = static_cast<uint8_t>(packed[i]) << 16;
+        if (left > 1) n |= static_cast<uint8_t>(packed[i + 1]) << 8;
+        if (left > 2) n |= static_cast<uint8_t>(packed[i + 2]);
+        text += digits[n >> 18 & 63];
+        text += digits[n >> 12 & 63];
+        text += left > 1 ? digits[n >> 6 & 63] : '=';
+        text += left > 2 ? digits[n & 63] : '=';
+    }
+    return text + "\n";
 }
 
 // "X,Y,V" for every cell whose value its tile does not give back, row by row; empty when none.
@@ -58,7 +93,7 @@ std::string cells_beyond_tiles(const uint16_t* cells) {
 
 }  // namespace
 
-std::string tmx_encode(const uint16_t* cells, const char* image_name) {
+std::string tmx_encode(const uint16_t* cells, const char* image_name, TmxLayerData layer_data) {
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -102,8 +137,14 @@ std::string tmx_encode(const uint16_t* cells, const char* image_name) {
         property.append_attribute("value") = beyond.c_str();
     }
     pugi::xml_node data = layer.append_child("data");
-    data.append_attribute("encoding") = "csv";
-    data.append_child(pugi::node_pcdata).set_value(csv_rows(cells).c_str());
+    if (layer_data == TMX_DATA_ZLIB) {
+        data.append_attribute("encoding") = "base64";
+        data.append_attribute("compression") = "zlib";
+        data.append_child(pugi::node_pcdata).set_value(zlib_base64_rows(cells).c_str());
+    } else {
+        data.append_attribute("encoding") = "csv";
+        data.append_child(pugi::node_pcdata).set_value(csv_rows(cells).c_str());
+    }
 
     std::string out;
     StringWriter writer(&out);

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads a kept session with readers of its own: the newest generation whose manifest agrees with
-its files (sizes and CRC-32 by zlib), Pillow for its page.png and Python's xml module for its
-map.tmx, and prints what they hold, for the session tests to compare with the editor's state.
+its files (sizes and CRC-32 by zlib), Pillow for its page.png and Python's xml, base64 and zlib
+modules for its map.tmx (its layer zlib-compressed in base64), and prints what they hold, for the
+session tests to compare with the editor's state.
 
 usage: read_session.py SESSION_DIR
        read_session.py --crc SESSION_DIR...
@@ -11,8 +12,10 @@ Prints six lines: "generation N", "png MODE WIDTH HEIGHT", "palette" and the 768
 (row by row). Exits 1 when no generation is whole. With --crc, one line a directory instead: the
 CRC-32 of those lines but the first, in hex, or "none" when no generation is whole.
 """
+import base64
 import os
 import re
+import struct
 import sys
 import xml.etree.ElementTree as ET
 import zlib
@@ -62,8 +65,9 @@ def reading(d):
     w, h = int(root.get("width")), int(root.get("height"))
     out.append("tmx %d %d %s" % (w, h, root.find("tileset/image").get("source")))
     data = root.find("layer/data")
-    assert data.get("encoding") == "csv"
-    gids = [int(v) for v in data.text.replace("\n", "").split(",")]
+    assert data.get("encoding") == "base64" and data.get("compression") == "zlib", "map.tmx: not zlib in base64"
+    raw = zlib.decompress(base64.b64decode(data.text.strip(), validate=True))
+    gids = list(struct.unpack("<%dI" % (w * h), raw))
     out.append("cells" + "".join(" %d,%d,%d" % (i % w, i // w, g) for i, g in enumerate(gids) if g))
     return "".join(line + "\n" for line in out)
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -239,7 +240,21 @@ TEST(SessionStore, AFullDiskLeavesTheLastWholeGeneration) {
         RunResult r = run_editor(SECOND_WORK, session_args(kept));
         expect(r.err == "veldine: session kept in " + kept + "\n", "first: " + r.err);
         const Data first = data_now();
-        // A generation takes some 530 KB (the map's CSV): a second one does not fit.
+        // The disk is filled but for half a generation's bytes: a second one does not fit.
+        const std::vector<long> kept_generations = generations_of(kept);
+        expect(kept_generations.size() == 1, "first: not one generation");
+        uint64_t generation = 0;
+        for (const char* name : {"page.png", "map.tmx", "session.txt", "manifest"}) {
+            struct stat st{};
+            if (!kept_generations.empty() &&
+                stat((kept + "/generation-" + std::to_string(kept_generations[0]) + "/" + name).c_str(), &st) == 0)
+                generation += static_cast<uint64_t>(st.st_size);
+        }
+        struct statvfs disk{};
+        statvfs(dir.c_str(), &disk);
+        const uint64_t free_bytes = static_cast<uint64_t>(disk.f_bavail) * disk.f_bsize;
+        if (free_bytes > generation / 2)
+            write_file(dir + "/filler", std::string((free_bytes - generation / 2) / 4096 * 4096, 'x'));
         r = run_editor("wait 5\n" + click(356, 340, 1), resume_args(kept));
         expect(r.err == "veldine: the session could not be kept in " + kept + " (FULL)\n", "second: " + r.err);
         r = run_editor("wait 5\n" + click(356, 340, 1), session_args(kept));

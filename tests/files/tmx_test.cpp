@@ -66,15 +66,23 @@ TEST(TmxWrite, MapsComeBackCellForCell) {
         {"every value, full", random_map(3, 1, any_value)},
         {"every value, sparse", random_map(4, 50, any_value)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Cells back(SIDE * SIDE, 7);
-        TmxResult r = decode(tmx_encode(c.map.data(), "A&B \"1\".PNG"), back);
-        ASSERT_EQ(r.reason, nullptr) << r.reason;
-        EXPECT_EQ(r.note, nullptr);
-        EXPECT_EQ(r.image, "A&B \"1\".PNG");
-        EXPECT_TRUE(back == c.map);
-    }
+    for (const Case& c : cases)
+        for (TmxLayerData data : {TMX_DATA_CSV, TMX_DATA_ZLIB}) {
+            SCOPED_TRACE(std::string(c.what) + (data == TMX_DATA_ZLIB ? ", zlib" : ", csv"));
+            Cells back(SIDE * SIDE, 7);
+            const std::string text = tmx_encode(c.map.data(), "A&B \"1\".PNG", data);
+            EXPECT_NE(text.find(data == TMX_DATA_ZLIB ? R"(encoding="base64" compression="zlib")" : R"(encoding="csv")"),
+                      std::string::npos);
+            TmxResult r = decode(text, back);
+            ASSERT_EQ(r.reason, nullptr) << r.reason;
+            EXPECT_EQ(r.note, nullptr);
+            EXPECT_EQ(r.image, "A&B \"1\".PNG");
+            EXPECT_TRUE(back == c.map);
+        }
+    // An empty map, as most of a session's is: some 5 KB compressed, over 500 KB in CSV.
+    const Cells empty(SIDE * SIDE, 0);
+    EXPECT_LT(tmx_encode(empty.data(), "p.png", TMX_DATA_ZLIB).size(), 8000u);
+    EXPECT_GT(tmx_encode(empty.data(), "p.png", TMX_DATA_CSV).size(), 500000u);
 }
 
 TEST(MapBin, RowByRowLittleEndian) {
