@@ -47,6 +47,7 @@ static bool timer_hooked;
 static Picture start_picture;
 static bool start_map;             // the file is a map: the map editor opens with it
 static const char* start_note;     // what the map load said beside loading (CELLS ONLY, ...)
+static std::string start_layers;   // the map's layers that load passed over
 
 // The file dialogs start in the directory of the file the command line named.
 static void start_dir_take(const std::string& path) {
@@ -62,7 +63,7 @@ static bool is_map_name(const char* path) {
 // A map as its LOAD takes it: the cells, and its tiles into the page where it names a picture
 // of the page's kind; the screen drawn at start-up covers them, as it does a picture.
 static bool start_map_read(const char* path) {
-    if (const char* refused = map_load(path, &start_note)) {
+    if (const char* refused = map_load(path, &start_note, &start_layers)) {
         std::fprintf(stderr, "veldine: cannot load '%s': %s\n", path, refused);
         return false;
     }
@@ -196,6 +197,7 @@ int veldine_main(int argc, char** argv) {
             if (session_resumed_unsaved()) undo_files_differ();
             if (start_map) {
                 if (start_note) file_name_note(start_note);
+                else if (!start_layers.empty()) file_name_note(layers_note(start_layers));
                 map_editor();
             }
             main_loop();
@@ -228,6 +230,7 @@ void startup_reset() {
     start_picture.reduced = 0;
     start_map = false;
     start_note = nullptr;
+    start_layers.clear();
     previous_tick = nullptr;
     timer_hooked = false;
 }

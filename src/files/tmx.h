@@ -45,6 +45,9 @@ struct TmxResult {
                                     // one whose image has a margin or spacing between tiles
     std::string tileset;            // the first tileset's .tsx file as written (relative to the
                                     // TMX's directory) when it is external, else empty
+    std::string passed_over;        // when loaded: the layers not taken (tile layers after the
+                                    // first, object and image layers), each by its name, or by
+                                    // its kind where it has none, joined by ", "; else empty
 };
 
 // The image of the tileset file (.tsx) in `bytes`, as written (relative to the .tsx's own

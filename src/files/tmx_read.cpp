@@ -34,6 +34,25 @@ pugi::xml_node first_tile_layer(pugi::xml_node map) {
     return {};
 }
 
+// The layers of `map` (inside groups too) other than `taken`, as TmxResult::passed_over names them.
+std::string layers_passed_over(pugi::xml_node map, pugi::xml_node taken) {
+    std::string names;
+    for (pugi::xml_node n = map.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element) continue;
+        std::string name;
+        if (std::strcmp(n.name(), "group") == 0) {
+            name = layers_passed_over(n, taken);
+        } else if (n != taken && (std::strcmp(n.name(), "layer") == 0 || std::strcmp(n.name(), "objectgroup") == 0 ||
+                                  std::strcmp(n.name(), "imagelayer") == 0)) {
+            name = *n.attribute("name").value() ? n.attribute("name").value() : n.name();
+        }
+        if (name.empty()) continue;
+        if (!names.empty()) names += ", ";
+        names += name;
+    }
+    return names;
+}
+
 // A layer or map size: both numbers from 1 up, at most TMX_MAX_CELLS cells.
 const char* read_size(pugi::xml_node node, long long* w, long long* h) {
     uint64_t width, height;
@@ -156,6 +175,7 @@ const char* read_map(const uint8_t* bytes, size_t size, uint16_t* cells, TmxResu
     if (const char* bad = read_layer_data(layer.child("data"), sink)) return bad;
     if (const char* bad = apply_exact_cells(layer, cells)) return bad;
     if (w > TMX_MAP_SIDE || h > TMX_MAP_SIDE) result.note = "CUT TO 512";
+    result.passed_over = layers_passed_over(map, layer);
     return nullptr;
 }
 
@@ -170,6 +190,7 @@ TmxResult tmx_decode(const uint8_t* bytes, size_t size, uint16_t* cells) {
         result.note = nullptr;
         result.image.clear();
         result.tileset.clear();
+        result.passed_over.clear();
     } else {
         std::memcpy(cells, loaded.get(), n * sizeof *cells);
     }

@@ -29,13 +29,16 @@ static uint16_t& cell_under_cursor() {
 // beside the dialog. A note on what was loaded keeps the dialog open, so it can be read.
 static const char* map_file_load(const char* name) {
     const char* note = nullptr;
+    std::string passed_over;
     cursor_hide();
-    const char* refused = map_load(name, &note);
+    const char* refused = map_load(name, &note, &passed_over);
     if (!refused) {
         undo_files_match();
         map_redraw();
         rgb_panel_refresh();
         file_name_show();
+        // The layers left out are named on the top line for a while, in the file name's place.
+        if (!passed_over.empty()) file_name_note(layers_note(passed_over));
     }
     cursor_show();
     return refused ? refused : note;

@@ -127,7 +127,7 @@ const char* map_save(const char* path) {
     return safe_commit(&staged_map);
 }
 
-const char* map_load(const char* path, const char** note) {
+const char* map_load(const char* path, const char** note, std::string* passed_over) {
     *note = nullptr;
     std::vector<uint8_t> file;
     if (const char* refused = file_read(path, TMX_MAX_BYTES, &file)) return refused;
@@ -135,6 +135,7 @@ const char* map_load(const char* path, const char** note) {
     auto cells = std::make_unique<uint16_t[]>(MAP_SIZE * MAP_SIZE);
     TmxResult map = tmx_decode(file.data(), file.size(), cells.get());
     if (map.reason) return map.reason;
+    if (passed_over) *passed_over = map.passed_over;
     if (map.image.empty() && !map.tileset.empty()) map.image = tsx_image_read(path, map.tileset);
     static Picture tiles;
     const std::string tiles_path = map.image.empty() ? "" : beside_map(path, map.image);
@@ -158,3 +159,5 @@ const char* map_load(const char* path, const char** note) {
     *note = map.note ? map.note : with_tiles ? nullptr : "CELLS ONLY";
     return nullptr;
 }
+
+std::string layers_note(const std::string& passed_over) { return "SKIPPED " + passed_over; }

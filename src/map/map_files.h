@@ -1,6 +1,7 @@
 // The pattern map in files: a Tiled map (TMX) whose tileset is the page, saved beside it as a
 // PNG, and a raw export for game code. What the map screen's SAVE and LOAD run.
 #pragma once
+#include <string>
 
 // Writes the map to `path`. A name ending in ".BIN" (any case) gets the raw map (map_bin.h);
 // any other gets the TMX, and beside it NAME-TILES.PNG, NAME being the file's name without its
@@ -20,5 +21,8 @@ const char* map_save(const char* path);
 // nullptr when the cells loaded, and *note is then nullptr, or "CUT TO 512" (a larger map gave
 // its top-left cells), or "CELLS ONLY" (the page was left as it was: no image named, or one
 // that is missing or not such a picture). Otherwise the reason, and nothing has changed. The
-// caller takes the cursor off the page and the map window and redraws the map.
-const char* map_load(const char* path, const char** note);
+// caller takes the cursor off the page and the map window and redraws the map. *passed_over,
+// where given, names the map's layers the load did not take (TmxResult::passed_over).
+const char* map_load(const char* path, const char** note, std::string* passed_over = nullptr);
+// The top line's note naming the layers a load passed over: "SKIPPED " and their names.
+std::string layers_note(const std::string& passed_over);

@@ -396,6 +396,31 @@ TEST(TmxRead, AnEmptyMapNeedsNoTileset) {
     EXPECT_EQ(r.image, "");
 }
 
+// The first tile layer loads, found inside a group too; every other layer is named as passed
+// over, by its name or, unnamed, by its kind.
+TEST(TmxRead, NamesTheLayersItPassesOver) {
+    const std::string data = R"(<data encoding="csv">1,2,3,4</data>)";
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* passed_over;
+    } cases[] = {
+        {"one layer", "<layer>" + data + "</layer>", ""},
+        {"layers of every kind, the first in a group",
+         R"(<group name="Back"><objectgroup name="Spawns"/><layer name="Ground">)" + data +
+             R"(</layer></group><layer name="Top">)" + data + "</layer><imagelayer/>",
+         "Spawns, Top, imagelayer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cells m(SIDE * SIDE, 0);
+        TmxResult r = decode(map2(TILESET + c.body), m);
+        ASSERT_EQ(r.reason, nullptr) << r.reason;
+        EXPECT_EQ(at(m, 1, 1), 3);  // gid 4
+        EXPECT_EQ(r.passed_over, c.passed_over);
+    }
+}
+
 // The fuzz target's seeds and findings (fuzz/corpus/tmx) keep its promises.
 TEST(TmxRead, FuzzSeedsAndFindingsKeepTheReadersPromises) {
     std::string dir = VELDINE_SOURCE_DIR "/fuzz/corpus/tmx";

@@ -264,6 +264,19 @@ TEST_F(MapFileDialogs, AMapLoadedInPartSaysSo) {
     }
 }
 
+// A map of several layers loads its first and names the others on the top line for a while.
+TEST_F(MapFileDialogs, TheLayersPassedOverAreNamedOnTheTopLine) {
+    const std::string tileset = R"(<tileset firstgid="1" tilewidth="16" tileheight="16" tilecount="256" columns="16"><image source="tiles.png" width="256" height="256"/></tileset>)";
+    const std::string map = R"(<?xml version="1.0"?><map version="1.10" orientation="orthogonal" tilewidth="16" tileheight="16" width="2" height="2">)" +
+                            tileset + R"(<layer name="A"><data encoding="csv">1,2,3,4</data></layer><objectgroup name="Trees"/></map>)";
+    std::string dir = dir_with({{"MAP.TMX", map}, {"tiles.png", read_file(tile_fixtures() + "/tiles/page.png")}});
+    RunResult r = run_editor_in(dir, placed() + MAP_LOAD + LOAD_ROW_0 + bt::AWAY);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(bt::dialog_open());
+    EXPECT_EQ(map_at(1, 1), 3);  // gid 4
+    EXPECT_TRUE(text_at(516, 0, "SKIPPED Trees"));
+}
+
 // What cannot load keeps the dialog open with the reason and changes nothing: not the map, not
 // the page, not the map window.
 TEST_F(MapFileDialogs, RefusedMapsSayWhyAndChangeNothing) {
