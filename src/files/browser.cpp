@@ -25,7 +25,7 @@ static const char* const open_banks_text[] = {"BANKS OFF ", "BANKS     ", "BANKS
 static void open_banks_draw() { print_at(open_banks_text[open_banks], DIALOG_BANKS_SWITCH.x, DIALOG_BANKS_SWITCH.y); }
 
 void file_browser() {
-    // 1.
+    // 1. The dialog opens over what it saves.
     browser_open();
     // 2. Besides the clicks, the wheel and the paging keys scroll the list, a typed letter
     // selects the next entry that begins with it, and Enter is LOAD.
@@ -41,7 +41,7 @@ void file_browser() {
     } while (key_code != KEY_ESC);
     // 3. The key that closed the dialog (Esc, Enter) must not reach the main loop too.
     key_code = 0;
-    // 4.
+    // 4. What lay under the dialog comes back.
     browser_close();
 }
 
@@ -98,11 +98,11 @@ void browser_open() {
     mouse_wheel_take();
     cursor_hide();
     get_block(DIALOG.x, DIALOG.y, DIALOG.w, DIALOG.h, saved_under);
-    // 2.
+    // 2. The frame, the buttons and the caption.
     browser_draw();
-    // 3.
+    // 3. The current directory's listing, from its top.
     browser_list();
-    // 4.
+    // 4. The cursor back over the dialog.
     cursor_show();
 }
 
@@ -115,9 +115,9 @@ void browser_close() {
 bool browser_click() {
     left_held = 1;
     dialog_reason_clear();   // the reason a file was refused shows until the next click
-    // 1.
+    // 1. CANCEL closes the dialog.
     if (dialog_hit(AREA_CANCEL)) return true;
-    // 2.
+    // 2. LOAD takes the selected entry.
     if (dialog_hit(AREA_ACTION)) return browser_load();
     // Ctrl+O's banks switch takes the next setting.
     if (dialog_kind == DIALOG_OPEN && inside(DIALOG_BANKS_SWITCH, mouse_x, mouse_y)) {
@@ -133,7 +133,7 @@ bool browser_click() {
 }
 
 bool browser_load() {
-    // 1.
+    // 1. Nothing selected, nothing to load.
     if (list_sel == NO_SELECTION) return false;
     // 2. A copy: listing again replaces the table.
     BrowserEntry entry = entry_table[list_top + list_sel];
@@ -149,7 +149,7 @@ bool browser_load() {
         dialog_reason_show(refused);
         return false;
     }
-    // 4.7
+    // 4.7 Loaded: the dialog closes.
     return true;
 }
 
@@ -161,17 +161,17 @@ static const char* picture_file_load(const char* name) {
     const char* refused = banks ? picture_read_banks(name, open_banks == OPEN_BANKS_DITHER, &picture)
                                 : picture_read(name, dialog_kind == DIALOG_LOAD ? PICTURES_PCX : PICTURES_ANY, &picture);
     if (refused) return refused;
-    // 4.2
+    // 4.2 The view frame comes off the page before the picture goes on it.
     view_frame_hide();
-    // 4.3
+    // 4.3 The picture onto the page and its colours into the user colours.
     picture_put(picture, page_x, page_y);
     // 4.1 and 4.4: the name, its extension cut, and the file Ctrl+S writes to.
     picture_record(picture, name);
     undo_files_match();
-    // 4.5
+    // 4.5 The new name on the top line.
     file_name_show();
     if (picture.reduced > 0) file_name_note(std::to_string(picture.reduced) + " REDUCED");
-    // 4.6
+    // 4.6 The panels and the zoom window show the new colours and pixels.
     rgb_panel_refresh();
     zoom_redraw();
     view_frame_show();
