@@ -7,3 +7,7 @@
 // colours; 240..255 are the UI colours, which keep their start-up values.
 extern uint8_t palette[768];
 constexpr int USER_COLORS = 240;
+
+// Of the `n` entries (r, g, b each) at `entries`, the index of the one nearest `rgb` by the sum of
+// the squared differences of the components; ties go to the lower index.
+int palette_nearest(const uint8_t* rgb, const uint8_t* entries, int n);

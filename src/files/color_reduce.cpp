@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "doc/palette_store.h"
 #include "ui/cell_banks.h"
 #include "ui/colors.h"
 
@@ -82,16 +83,6 @@ int median_cut(std::vector<Color> colors, int n, uint8_t* entries) {
     return static_cast<int>(boxes.size());
 }
 
-int nearest(const uint8_t* c, const uint8_t* entries, int n) {
-    int best = 0, best_d = 1 << 30;
-    for (int e = 0; e < n; e++) {
-        int dr = c[0] - entries[3 * e], dg = c[1] - entries[3 * e + 1], db = c[2] - entries[3 * e + 2];
-        int d = dr * dr + dg * dg + db * db;
-        if (d < best_d) best_d = d, best = e;
-    }
-    return best;
-}
-
 // Over black: an 8-bit component at alpha a of 255, rounded.
 uint8_t over_black(uint8_t c, uint8_t a) { return static_cast<uint8_t>((c * a + 127) / 255); }
 
@@ -122,7 +113,7 @@ void ui_pixels_map(const PngImage& image, Picture* page) {
                     if (!color_ui(p)) continue;
                     uint8_t rgb[3] = {0, 0, 0};
                     for (int a = 0; a < 3 && p < entries; a++) rgb[a] = image.palette[3 * p + a] >> 2;
-                    const int e = first + nearest(rgb, page->colors + 3 * first, count);
+                    const int e = first + palette_nearest(rgb, page->colors + 3 * first, count);
                     if (std::memcmp(rgb, page->colors + 3 * e, 3) != 0) inexact[p - 240] = true;
                     p = static_cast<uint8_t>(e);
                 }
@@ -187,7 +178,7 @@ void picture_reduce(const PngImage& image, Picture* page) {
     } else {
         int made = median_cut(colors, REDUCE_COLORS, page->colors);
         for (int i = 0; i < n; i++) {
-            entry_of[i] = nearest(colors[i].c, page->colors, made);
+            entry_of[i] = palette_nearest(colors[i].c, page->colors, made);
             if (std::memcmp(colors[i].c, page->colors + 3 * entry_of[i], 3) != 0) page->reduced++;
         }
     }

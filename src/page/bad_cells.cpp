@@ -39,19 +39,7 @@ uint8_t fitted_color(uint8_t v, int bank) {
     const int first = bank * 16;
     if (!color_ui(v) && color_clear(v)) return (uint8_t)first;
     if (!color_ui(v) && color_bank(v) == bank) return v;
-    int best = first + 1, best_d = -1;
-    for (int e = first + 1; e < first + 16; e++) {
-        int d = 0;
-        for (int k = 0; k < 3; k++) {
-            const int diff = palette[3 * e + k] - palette[3 * v + k];
-            d += diff * diff;
-        }
-        if (best_d < 0 || d < best_d) {
-            best = e;
-            best_d = d;
-        }
-    }
-    return (uint8_t)best;
+    return (uint8_t)(first + 1 + palette_nearest(palette + 3 * v, palette + 3 * (first + 1), 15));
 }
 
 void bad_cell_fit() {
