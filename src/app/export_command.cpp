@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/pattern_map.h"
 #include "files/export_files.h"
 #include "files/picture.h"
 #include "files/picture_file.h"
@@ -56,7 +57,7 @@ int export_command(const std::vector<char*>& args, FILE* err) {
     picture_put(loaded, page_x, page_y);
     static std::vector<uint16_t> map;
     if (!h.map.empty()) {
-        map.assign(size_t{512} * 512, 0);
+        map.assign(size_t{MAP_SIZE} * MAP_SIZE, 0);
         if (const char* refused = export_map_read(h.map.c_str(), map.data())) {
             std::fprintf(err, "veldine: cannot load map '%s': %s\n", h.map.c_str(), refused);
             return 2;

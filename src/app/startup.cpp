@@ -28,6 +28,7 @@
 #include "platform/script.h"
 #include "platform/services.h"
 #include "platform/start_values.h"
+#include "platform/text.h"
 #include "ui/cursor.h"
 #include "ui/input.h"
 #include "ui/undo.h"
@@ -56,8 +57,7 @@ static void start_dir_take(const std::string& path) {
 }
 
 static bool is_map_name(const char* path) {
-    size_t n = std::strlen(path);
-    return n > 4 && strcasecmp(path + n - 4, ".tmx") == 0;
+    return std::strlen(path) > 4 && name_ends_with(path, ".tmx");
 }
 
 // A map as its LOAD takes it: the cells, and its tiles into the page where it names a picture

@@ -1,9 +1,9 @@
 #include "doc/page_file.h"
 
-#include <strings.h>
 #include <unistd.h>
 
 #include "platform/start_values.h"
+#include "platform/text.h"
 
 std::string file_name;
 std::string file_extension;
@@ -12,7 +12,7 @@ int page_file_format;
 bool page_file_exact;
 
 int picture_format(const std::string& name) {
-    return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".PNG") == 0 ? FORMAT_PNG : FORMAT_PCX;
+    return name_ends_with(name, ".PNG") ? FORMAT_PNG : FORMAT_PCX;
 }
 
 PageFile page_file_get() { return {file_name, file_extension, page_file, page_file_format, page_file_exact}; }

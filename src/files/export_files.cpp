@@ -1,9 +1,7 @@
 #include "files/export_files.h"
 
-#include <strings.h>
 #include <sys/stat.h>
 
-#include <cstring>
 #include <vector>
 
 #include "doc/palette_store.h"
@@ -11,6 +9,7 @@
 #include "files/map_bin.h"
 #include "files/tmx.h"
 #include "platform/safe_write.h"
+#include "platform/text.h"
 #include "ui/geometry.h"
 #include "ui/overlays.h"
 
@@ -23,8 +22,7 @@ void export_page(const ExportOptions& options, const std::string& name, ExportRe
 const char* export_map_read(const char* path, uint16_t* cells) {
     std::vector<uint8_t> bytes;
     if (const char* refused = file_read(path, TMX_MAX_BYTES, &bytes)) return refused;
-    size_t n = std::strlen(path);
-    if (n >= 4 && strcasecmp(path + n - 4, ".bin") == 0) return bin_decode(bytes.data(), bytes.size(), cells);
+    if (name_ends_with(path, ".bin")) return bin_decode(bytes.data(), bytes.size(), cells);
     return tmx_decode(bytes.data(), bytes.size(), cells).reason;
 }
 

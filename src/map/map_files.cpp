@@ -1,6 +1,5 @@
 #include "map/map_files.h"
 
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,12 +70,6 @@ bool in_map_folder(const std::string& image) {
 // picture load reduces it); rows below the page's are cut.
 bool tiles_fit(const Picture& tiles) { return tiles.width == PAGE_SIZE && tiles.height >= PAGE_SIZE; }
 
-// Whether `name` ends in `ext` (".BIN"), in any case.
-bool ends_with(const std::string& name, const char* ext) {
-    size_t n = std::strlen(ext);
-    return name.size() >= n && strncasecmp(name.c_str() + name.size() - n, ext, n) == 0;
-}
-
 // Whether XML can hold `name`: well-formed UTF-8 without control characters (nor the two
 // non-characters XML leaves out).
 bool xml_can_hold(const std::string& name) {
@@ -97,7 +90,7 @@ const char* bytes_write(const std::string& path, const std::string& bytes) {
 
 const char* map_save(const char* path) {
     std::string name = path;
-    if (ends_with(name, ".BIN")) return bytes_write(name, bin_encode(pattern_map));
+    if (name_ends_with(name, ".BIN")) return bytes_write(name, bin_encode(pattern_map));
     // NAME-TILES.PNG beside the map, NAME being the map file's name without its extension.
     size_t slash = name.rfind('/');
     size_t start = slash == std::string::npos ? 0 : slash + 1;

@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -151,3 +153,8 @@ static void draw_glyphs(int16_t x, int16_t y, const char* text, uint8_t fg, int 
 void draw_text(int16_t x, int16_t y, const char* text, uint8_t fg, uint8_t bg) { draw_glyphs(x, y, text, fg, bg); }
 
 void draw_text_ink(int16_t x, int16_t y, const char* text, uint8_t fg) { draw_glyphs(x, y, text, fg, KEEP); }
+
+bool name_ends_with(const std::string& name, const char* ext) {
+    const size_t n = std::strlen(ext);
+    return name.size() >= n && strncasecmp(name.c_str() + name.size() - n, ext, n) == 0;
+}

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+// Whether `name` ends in `ext` (".BIN"), in any case.
+bool name_ends_with(const std::string& name, const char* ext);
+
 // Unicode code point of a Johab-coded syllable, or -1 when the code is not a full syllable.
 int johab_to_unicode(uint16_t code);
 // Johab code of a Hangul syllable U+AC00..U+D7A3, or 0 for any other code point.
