@@ -395,4 +395,4 @@ void session_reset() {
     next_check_us = 0;
     worker_failure = nullptr;
 }
-static const StartValues start_values(session_reset);
+static const StartValues session_start_values(session_reset);

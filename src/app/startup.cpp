@@ -234,4 +234,4 @@ void startup_reset() {
     previous_tick = nullptr;
     timer_hooked = false;
 }
-static const StartValues start_values(startup_reset);
+static const StartValues startup_start_values(startup_reset);

@@ -43,4 +43,4 @@ void page_file_take(const std::string& path, int format, bool exact) {
 }
 
 static void page_file_reset() { page_file_set({"NONAME", ".PCX", "", FORMAT_PCX, false}); }
-static const StartValues start_values(page_file_reset);
+static const StartValues page_file_start_values(page_file_reset);

@@ -7,7 +7,7 @@
 uint8_t palette[768];
 
 static void palette_store_reset() { std::memset(palette, 0, sizeof palette); }
-static const StartValues start_values(palette_store_reset);
+static const StartValues palette_store_start_values(palette_store_reset);
 
 int palette_nearest(const uint8_t* rgb, const uint8_t* entries, int n) {
     int best = 0, best_d = -1;

@@ -184,4 +184,4 @@ void browser_reset() {
     open_banks = OPEN_BANKS_OFF;
     std::memset(saved_under, 0, sizeof saved_under);
 }
-static const StartValues start_values(browser_reset);
+static const StartValues browser_start_values(browser_reset);

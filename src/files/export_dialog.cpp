@@ -106,4 +106,4 @@ void export_dialog_reset() {
     export_from_map = false;
     encoded = ExportResult{};
 }
-static const StartValues start_values(export_dialog_reset);
+static const StartValues export_dialog_start_values(export_dialog_reset);

@@ -172,4 +172,4 @@ void file_list_reset() {
     list_sel = NO_SELECTION;
     dialog_kind = DIALOG_LOAD;
 }
-static const StartValues start_values(file_list_reset);
+static const StartValues file_list_start_values(file_list_reset);

@@ -241,4 +241,4 @@ void save_dialog_reset() {
     replace_asked = saved = name_selected = false;
     hooks = SaveDialogHooks{};
 }
-static const StartValues start_values(save_dialog_reset);
+static const StartValues save_dialog_start_values(save_dialog_reset);

@@ -9,10 +9,7 @@
 #include "ui/input.h"
 #include "ui/undo.h"
 
-int16_t copy_x, copy_y, copy_dx, copy_dy;
-int16_t copy_source;
-int16_t copy_col, copy_row;
-int16_t paste_x, paste_y;
+MapCopy map_block;
 
 enum : int16_t { SOURCE_PAGE = 1, SOURCE_MAP = 2 };
 
@@ -53,16 +50,17 @@ static void phase_end(int16_t x, int16_t y, int16_t dx, int16_t dy) {
 
 // Redraws the source frame when the cursor asks for another size.
 static void source_frame_follow(int16_t dx, int16_t dy) {
-    if (dx == copy_dx && dy == copy_dy) return;
-    frame_move(copy_x, copy_y, copy_dx, copy_dy, copy_x, copy_y, dx, dy);
-    copy_dx = dx;
-    copy_dy = dy;
+    if (dx == map_block.copy_dx && dy == map_block.copy_dy) return;
+    frame_move(map_block.copy_x, map_block.copy_y, map_block.copy_dx, map_block.copy_dy, map_block.copy_x,
+               map_block.copy_y, dx, dy);
+    map_block.copy_dx = dx;
+    map_block.copy_dy = dy;
 }
 
 void map_copy() {
     // 1.
-    paste_x = map_win_x;
-    paste_y = map_win_y;
+    map_block.paste_x = map_win_x;
+    map_block.paste_y = map_win_y;
     // 2. The held pattern is dropped.
     map_cursor_hide();
     held_pattern = 0;
@@ -92,11 +90,11 @@ void map_copy() {
 // Steps 1 and 2 of both source phases: the rectangle starts as the one cell under the cursor, on
 // the 16-pixel grid of origin (ox, oy), and its frame goes up.
 static void source_start(int16_t ox, int16_t oy) {
-    copy_x = snap_cell(mouse_x, ox);
-    copy_y = snap_cell(mouse_y, oy);
-    copy_dx = copy_dy = 0;
+    map_block.copy_x = snap_cell(mouse_x, ox);
+    map_block.copy_y = snap_cell(mouse_y, oy);
+    map_block.copy_dx = map_block.copy_dy = 0;
     map_cursor_hide();
-    frame_show(copy_x, copy_y, copy_dx, copy_dy);
+    frame_show(map_block.copy_x, map_block.copy_y, map_block.copy_dx, map_block.copy_dy);
     map_cursor_show();
 }
 
@@ -105,7 +103,7 @@ static void source_start(int16_t ox, int16_t oy) {
 static bool source_poll() {
     map_poll();
     if (cancel_pressed()) {
-        phase_end(copy_x, copy_y, copy_dx, copy_dy);
+        phase_end(map_block.copy_x, map_block.copy_y, map_block.copy_dx, map_block.copy_dy);
         return false;
     }
     if (left_button == 0) left_held = 0;
@@ -118,14 +116,14 @@ void copy_from_page() {
     // 3.
     while (source_poll()) {
         if (left_button == 1 && left_held == 0 && on_page(mouse_x, mouse_y)) {
-            copy_source = SOURCE_PAGE;
+            map_block.copy_source = SOURCE_PAGE;
             copy_place();
             return;
         }
         // Grows right and down from the start cell; at most the window's 14 rows, which may run
         // below the page.
-        int16_t dx = snap_cell(mouse_x, page_x) - copy_x + 15;
-        int16_t dy = snap_cell(mouse_y, page_y) - copy_y + 15;
+        int16_t dx = snap_cell(mouse_x, page_x) - map_block.copy_x + 15;
+        int16_t dy = snap_cell(mouse_y, page_y) - map_block.copy_y + 15;
         if (dx < 0) dx = 15;
         if (dy < 0) dy = 15;
         if (dy > map_win_h - 1) dy = map_win_h - 1;
@@ -139,9 +137,9 @@ void copy_from_map() {
     // 3.
     while (source_poll()) {
         if (left_button == 1 && left_held == 0 && in_map_window(mouse_x, mouse_y)) {
-            copy_col = (copy_x - map_win_x) / map_cell + edix;
-            copy_row = (copy_y - map_win_y) / map_cell + ediy;
-            copy_source = SOURCE_MAP;
+            map_block.copy_col = (map_block.copy_x - map_win_x) / map_cell + edix;
+            map_block.copy_row = (map_block.copy_y - map_win_y) / map_cell + ediy;
+            map_block.copy_source = SOURCE_MAP;
             copy_place();
             return;
         }
@@ -149,13 +147,13 @@ void copy_from_map() {
         // column or row.
         int16_t dx, dy;
         if (mouse_x < map_win_x + map_win_w)
-            dx = snap_cell(mouse_x, map_win_x) - copy_x + 15;
+            dx = snap_cell(mouse_x, map_win_x) - map_block.copy_x + 15;
         else
-            dx = map_win_x + map_win_w - 1 - copy_x;
+            dx = map_win_x + map_win_w - 1 - map_block.copy_x;
         if (mouse_y < map_win_y + map_win_h)
-            dy = snap_cell(mouse_y, map_win_y) - copy_y + 15;
+            dy = snap_cell(mouse_y, map_win_y) - map_block.copy_y + 15;
         else
-            dy = map_win_y + map_win_h - 1 - copy_y;
+            dy = map_win_y + map_win_h - 1 - map_block.copy_y;
         if (dx < 0) dx = 15;
         if (dy < 0) dy = 15;
         source_frame_follow(dx, dy);
@@ -166,21 +164,22 @@ void copy_place() {
     // 1. The confirming press does not paste.
     left_held = 1;
     // 2.
-    frame_move(copy_x, copy_y, copy_dx, copy_dy, paste_x, paste_y, copy_dx, copy_dy);
+    frame_move(map_block.copy_x, map_block.copy_y, map_block.copy_dx, map_block.copy_dy, map_block.paste_x,
+               map_block.paste_y, map_block.copy_dx, map_block.copy_dy);
     // 3.
     for (;;) {
         map_poll();
         // 2. The frame keeps its screen place while the map scrolls under it.
         if (map_scroll_key(key_code) >= 0) {
             map_cursor_hide();
-            frame_hide(paste_x, paste_y, copy_dx, copy_dy);
+            frame_hide(map_block.paste_x, map_block.paste_y, map_block.copy_dx, map_block.copy_dy);
             map_scroll(map_scroll_key(key_code));
-            frame_show(paste_x, paste_y, copy_dx, copy_dy);
+            frame_show(map_block.paste_x, map_block.paste_y, map_block.copy_dx, map_block.copy_dy);
             map_cursor_show();
         }
         // 3.
         if (cancel_pressed()) {
-            phase_end(paste_x, paste_y, copy_dx, copy_dy);
+            phase_end(map_block.paste_x, map_block.paste_y, map_block.copy_dx, map_block.copy_dy);
             return;
         }
         // 4.
@@ -195,34 +194,35 @@ void copy_place() {
         int16_t nx = mouse_x - map_win_x, ny = mouse_y - map_win_y;
         nx = nx < 0 ? 0 : map_cell * (nx / map_cell);
         ny = ny < 0 ? 0 : map_cell * (ny / map_cell);
-        if (nx + copy_dx > map_win_w - 1) nx = map_win_w - 1 - copy_dx;
-        if (ny + copy_dy > map_win_h - 1) ny = map_win_h - 1 - copy_dy;
+        if (nx + map_block.copy_dx > map_win_w - 1) nx = map_win_w - 1 - map_block.copy_dx;
+        if (ny + map_block.copy_dy > map_win_h - 1) ny = map_win_h - 1 - map_block.copy_dy;
         int16_t x = map_win_x + nx, y = map_win_y + ny;
-        if (x == paste_x && y == paste_y) continue;
-        frame_move(paste_x, paste_y, copy_dx, copy_dy, x, y, copy_dx, copy_dy);
-        paste_x = x;
-        paste_y = y;
+        if (x == map_block.paste_x && y == map_block.paste_y) continue;
+        frame_move(map_block.paste_x, map_block.paste_y, map_block.copy_dx, map_block.copy_dy, x, y,
+                   map_block.copy_dx, map_block.copy_dy);
+        map_block.paste_x = x;
+        map_block.paste_y = y;
     }
 }
 
 void copy_paste() {
     // 1.
     map_cursor_hide();
-    frame_hide(paste_x, paste_y, copy_dx, copy_dy);
+    frame_hide(map_block.paste_x, map_block.paste_y, map_block.copy_dx, map_block.copy_dy);
     // 2. Each source cell is read just before its destination is written, column by column, so
     // a map block moved onto itself to the right or downwards repeats its first column or row.
-    int dest_col = edix + (paste_x - map_win_x) / map_cell;
-    int dest_row = ediy + (paste_y - map_win_y) / map_cell;
-    for (int i = 0; i <= copy_dx / map_cell; i++) {
-        for (int j = 0; j <= copy_dy / map_cell; j++) {
+    int dest_col = edix + (map_block.paste_x - map_win_x) / map_cell;
+    int dest_row = ediy + (map_block.paste_y - map_win_y) / map_cell;
+    for (int i = 0; i <= map_block.copy_dx / map_cell; i++) {
+        for (int j = 0; j <= map_block.copy_dy / map_cell; j++) {
             uint16_t v;
-            if (copy_source == SOURCE_PAGE) {
+            if (map_block.copy_source == SOURCE_PAGE) {
                 // Rows below the page give numbers of 256 and above.
-                int column = (copy_x - page_x) / map_cell + i;
-                int row = (copy_y - page_y) / map_cell + j;
+                int column = (map_block.copy_x - page_x) / map_cell + i;
+                int row = (map_block.copy_y - page_y) / map_cell + j;
                 v = row * 16 + column;
             } else {
-                v = map_at(copy_col + i, copy_row + j);
+                v = map_at(map_block.copy_col + i, map_block.copy_row + j);
             }
             map_at(dest_col + i, dest_row + j) = v;
         }
@@ -230,15 +230,13 @@ void copy_paste() {
     undo_checkpoint();   // every paste is a step of its own
     // 3.
     map_redraw();
-    frame_show(paste_x, paste_y, copy_dx, copy_dy);
+    frame_show(map_block.paste_x, map_block.paste_y, map_block.copy_dx, map_block.copy_dy);
     map_cursor_show();
 }
 
 void map_copy_reset() {
-    copy_x = copy_y = copy_dx = copy_dy = 0;
-    copy_source = 0;
-    copy_col = copy_row = 0;
-    paste_x = 8;
-    paste_y = 38;
+    map_block = MapCopy{};
+    map_block.paste_x = 8;
+    map_block.paste_y = 38;
 }
-static const StartValues start_values(map_copy_reset);
+static const StartValues map_copy_start_values(map_copy_reset);

@@ -2,10 +2,17 @@
 #pragma once
 #include <cstdint>
 
-extern int16_t copy_x, copy_y, copy_dx, copy_dy;
-extern int16_t copy_source;
-extern int16_t copy_col, copy_row;
-extern int16_t paste_x, paste_y;
+// What COPY mode works on, owned here: the source rectangle (its top-left pixel and its extent
+// less one), where it lies (copy_source: 1 the page, 2 the map), the map cell a map source starts
+// at, fixed when it is confirmed, and the destination frame's top-left pixel, kept from one paste
+// to the next within the mode.
+struct MapCopy {
+    int16_t copy_x, copy_y, copy_dx, copy_dy;
+    int16_t copy_source;
+    int16_t copy_col, copy_row;
+    int16_t paste_x, paste_y;
+};
+extern MapCopy map_block;
 
 void map_copy();
 void copy_from_page();

@@ -67,8 +67,8 @@ static void map_file_dialog(int which) {
 static bool in_region(const ScreenRect& r) { return inside(r, mouse_x, mouse_y); }
 
 // The map cell the held place stroke placed last, while the stroke goes on.
-static bool stroke_on;
-static int16_t stroke_x, stroke_y;
+static bool map_stroke_on;
+static int16_t map_stroke_x, map_stroke_y;
 
 static void place_cell(int16_t x, int16_t y) {
     map_at(x, y) = held_pattern;
@@ -79,7 +79,7 @@ static void place_cell(int16_t x, int16_t y) {
 static bool map_left_press() {
     left_held = 1;
     const bool placing = in_map_window(mouse_x, mouse_y) && held_pattern != 0;
-    if (!placing) stroke_on = false;
+    if (!placing) map_stroke_on = false;
     if (in_map_window(mouse_x, mouse_y)) {
         // 1. Place. Clearing the latch makes a held button paint every cell it passes; each cell
         // is joined to the one before by the line walk in map cells, so a fast drag leaves no gap
@@ -87,16 +87,16 @@ static bool map_left_press() {
         if (held_pattern == 0) return false;
         const int16_t x = int16_t(edix + (mouse_x - map_win_x) / map_cell), y = int16_t(ediy + (mouse_y - map_win_y) / map_cell);
         map_cursor_hide();
-        if (stroke_on)
-            line_walk(stroke_x, stroke_y, x, y, [](int16_t cx, int16_t cy, int32_t k, bool) {
+        if (map_stroke_on)
+            line_walk(map_stroke_x, map_stroke_y, x, y, [](int16_t cx, int16_t cy, int32_t k, bool) {
                 if (k > 0) place_cell(cx, cy);
             });
         else
             place_cell(x, y);
         map_cursor_show();
-        stroke_on = true;
-        stroke_x = x;
-        stroke_y = y;
+        map_stroke_on = true;
+        map_stroke_x = x;
+        map_stroke_y = y;
         left_held = 0;
     } else if (in_region(MAP_COPY_BUTTON)) {
         // 2.
@@ -128,7 +128,7 @@ static bool map_left_press() {
 
 // The right press picks the pattern of a map cell; an empty cell only costs a short wait.
 static void map_right_press() {
-    stroke_on = false;   // a pattern picked in the middle of a stroke starts a new one
+    map_stroke_on = false;   // a pattern picked in the middle of a stroke starts a new one
     right_held = 1;
     if (!in_map_window(mouse_x, mouse_y)) return;
     uint16_t v = cell_under_cursor();
@@ -179,7 +179,7 @@ void map_editor() {
     // Opening.
     zoom_erase();
     held_pattern = 0;
-    stroke_on = false;
+    map_stroke_on = false;
     map_screen();
     cursor_show();
     map_open = 1;
@@ -207,7 +207,7 @@ void map_editor() {
             // 4. A pass that handled a press ignores its key.
             if (left_button == 0) {
                 left_held = 0;
-                stroke_on = false;
+                map_stroke_on = false;
             }
             if (right_button == 0) right_held = 0;
             if (pressed && left_button == 0) {

@@ -200,4 +200,4 @@ void map_view_reset() {
     map_cursor_col = map_cursor_row = 0;
     std::memset(empty_image, 0, sizeof empty_image);
 }
-static const StartValues start_values(map_view_reset);
+static const StartValues map_view_start_values(map_view_reset);

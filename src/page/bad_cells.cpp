@@ -10,14 +10,14 @@
 #include "ui/geometry.h"
 #include "ui/top_line.h"
 
-constexpr int CELL_COUNT = PAGE_CELLS * PAGE_CELLS;
+constexpr int PAGE_CELL_TOTAL = PAGE_CELLS * PAGE_CELLS;
 
 void bad_cell_next() {
     bank_cells_update();
     int found = -1;
     // From the cell after the last shown (the first cell when none was), ending with that one.
-    for (int k = 1; k <= CELL_COUNT && found < 0; k++) {
-        const int i = (bad_cell_shown + k) % CELL_COUNT;
+    for (int k = 1; k <= PAGE_CELL_TOTAL && found < 0; k++) {
+        const int i = (bad_cell_shown + k) % PAGE_CELL_TOTAL;
         if (page_cells[i].bad()) found = i;
     }
     if (found < 0) {

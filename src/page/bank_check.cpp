@@ -85,4 +85,4 @@ MarkerRect marker_rect(int c, int r) {
 }
 
 void bank_check_reset() { check_x = check_y = 0; }
-static const StartValues start_values(bank_check_reset);
+static const StartValues bank_check_start_values(bank_check_reset);

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "map/map_view.h"
 #include "page/bank_check.h"
 #include "page/zoom.h"
 #include "platform/display.h"
@@ -87,4 +86,4 @@ void bank_overlay_reset() {
     bad_cell_shown = -1;
     frame_layer = nullptr;
 }
-static const StartValues start_values(bank_overlay_reset);
+static const StartValues bank_overlay_start_values(bank_overlay_reset);

@@ -183,4 +183,4 @@ void block_copy() { block_copy_run(TOOL_COPY, false); }
 void block_copy_masked() { block_copy_run(TOOL_MASKED_COPY, true); }
 
 void block_copy_reset() { sel_x = sel_y = sel_dx = sel_dy = 0; }
-static const StartValues start_values(block_copy_reset);
+static const StartValues block_copy_start_values(block_copy_reset);

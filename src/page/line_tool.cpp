@@ -120,4 +120,4 @@ void line_tool_reset() {
     line_in_zoom = 0;
     line_start_x = line_start_y = line_end_x = line_end_y = line_last_x = line_last_y = 0;
 }
-static const StartValues start_values(line_tool_reset);
+static const StartValues line_tool_start_values(line_tool_reset);

@@ -194,4 +194,4 @@ void pen_reset() {
     stroke_on = false;
     stroke_x = stroke_y = 0;
 }
-static const StartValues start_values(pen_reset);
+static const StartValues pen_start_values(pen_reset);

@@ -24,7 +24,7 @@ static const Mapping mappings[8] = {
     {0, 1, 0,      -1, 0, -1},   // rotate_left: the top row becomes the left column, right end up
     {0, -1, -1,    1, 0, 0},     // rotate_right: the top row becomes the right column, left end up
 };
-enum { SCROLL_UP, SCROLL_DOWN, SCROLL_LEFT, SCROLL_RIGHT, MIRROR_X, MIRROR_Y, ROTATE_LEFT, ROTATE_RIGHT };
+enum { TRANSFORM_SCROLL_UP, TRANSFORM_SCROLL_DOWN, TRANSFORM_SCROLL_LEFT, TRANSFORM_SCROLL_RIGHT, TRANSFORM_MIRROR_X, TRANSFORM_MIRROR_Y, TRANSFORM_ROTATE_LEFT, TRANSFORM_ROTATE_RIGHT };
 
 static int wrap(int v, int s) { return ((v % s) + s) % s; }
 
@@ -46,14 +46,14 @@ static void window_transform(int t) {
     transform_commit();
 }
 
-void scroll_up() { window_transform(SCROLL_UP); }
-void scroll_down() { window_transform(SCROLL_DOWN); }
-void scroll_left() { window_transform(SCROLL_LEFT); }
-void scroll_right() { window_transform(SCROLL_RIGHT); }
-void mirror_x() { window_transform(MIRROR_X); }
-void mirror_y() { window_transform(MIRROR_Y); }
-void rotate_left() { window_transform(ROTATE_LEFT); }
-void rotate_right() { window_transform(ROTATE_RIGHT); }
+void scroll_up() { window_transform(TRANSFORM_SCROLL_UP); }
+void scroll_down() { window_transform(TRANSFORM_SCROLL_DOWN); }
+void scroll_left() { window_transform(TRANSFORM_SCROLL_LEFT); }
+void scroll_right() { window_transform(TRANSFORM_SCROLL_RIGHT); }
+void mirror_x() { window_transform(TRANSFORM_MIRROR_X); }
+void mirror_y() { window_transform(TRANSFORM_MIRROR_Y); }
+void rotate_left() { window_transform(TRANSFORM_ROTATE_LEFT); }
+void rotate_right() { window_transform(TRANSFORM_ROTATE_RIGHT); }
 
 // Writes the buffer into the cells and the page square. The grid lines stay as they are and the
 // view frame stays up: it lies outside the square.

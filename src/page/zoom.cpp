@@ -193,4 +193,4 @@ void view_frame_hide() {
 }
 
 void zoom_reset() { view_frame_up = false; }
-static const StartValues start_values(zoom_reset);
+static const StartValues zoom_start_values(zoom_reset);

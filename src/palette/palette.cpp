@@ -60,4 +60,4 @@ void edit_to_palette(int index) {
 void palette_reset() {
     edit_r = edit_g = edit_b = 0;
 }
-static const StartValues start_values(palette_reset);
+static const StartValues palette_start_values(palette_reset);

@@ -100,4 +100,4 @@ void swap_colors() {
 }
 
 void rgb_editor_reset() { alt_color = 0; }
-static const StartValues start_values(rgb_editor_reset);
+static const StartValues rgb_editor_start_values(rgb_editor_reset);

@@ -18,7 +18,7 @@ static int current_mode;
 static constexpr long SURFACE_BYTES = (long)SURFACE_W * SURFACE_H;
 
 static inline long offset_of(int x, int y) { return (long)y * SURFACE_W + x; }
-static inline bool inside(long at) { return at >= 0 && at < SURFACE_BYTES; }
+static inline bool in_surface(long at) { return at >= 0 && at < SURFACE_BYTES; }
 
 int block_width(const uint8_t* block) { return block[0] | (block[1] << 8); }
 int block_height(const uint8_t* block) { return block[2] | (block[3] << 8); }
@@ -43,7 +43,7 @@ void vline(int16_t x, int16_t y, int n) {
         return;
     }
     for (int i = 0; i < n; i++, at += SURFACE_W)
-        if (inside(at)) surface[at] = current_color;
+        if (in_surface(at)) surface[at] = current_color;
 }
 
 void vlines(int16_t x, int spacing, int count, int16_t y, int n) {
@@ -92,7 +92,7 @@ uint8_t get_color() { return current_color; }
 
 // Moves w bytes between places that do not overlap. Short rows, as in the map's cells and the
 // ants' strips, go as fixed-size moves instead of a call to memcpy.
-static inline void copy_row(uint8_t* to, const uint8_t* from, int w) {
+static inline void copy_line(uint8_t* to, const uint8_t* from, int w) {
     if (w >= 64) {
         std::memcpy(to, from, w);
     } else if (w >= 16) {
@@ -121,12 +121,12 @@ void get_block(int16_t x, int16_t y, int w, int h, uint8_t* block) {
     uint8_t* dst = block + 4;
     if (surface_holds(x, y, w, h)) {
         const uint8_t* src = surface + offset_of(x, y);
-        for (int r = 0; r < h; r++, dst += w, src += SURFACE_W) copy_row(dst, src, w);
+        for (int r = 0; r < h; r++, dst += w, src += SURFACE_W) copy_line(dst, src, w);
         return;
     }
     for (int r = 0; r < h; r++, dst += w) {
         long at = offset_of(x, y + r);
-        for (int c = 0; c < w; c++) dst[c] = inside(at + c) ? surface[at + c] : 0;
+        for (int c = 0; c < w; c++) dst[c] = in_surface(at + c) ? surface[at + c] : 0;
     }
 }
 
@@ -136,13 +136,13 @@ void put_block(int16_t x, int16_t y, const uint8_t* block) {
     if (w == 0 || h == 0) return;
     if (surface_holds(x, y, w, h)) {
         uint8_t* dst = surface + offset_of(x, y);
-        for (int r = 0; r < h; r++, src += w, dst += SURFACE_W) copy_row(dst, src, w);
+        for (int r = 0; r < h; r++, src += w, dst += SURFACE_W) copy_line(dst, src, w);
         return;
     }
     for (int r = 0; r < h; r++, src += w) {
         long at = offset_of(x, y + r);
         for (int c = 0; c < w; c++)
-            if (inside(at + c)) surface[at + c] = src[c];
+            if (in_surface(at + c)) surface[at + c] = src[c];
     }
 }
 
@@ -152,7 +152,7 @@ void copy_rect(int16_t from_x, int16_t from_y, int w, int h, int16_t to_x, int16
     if (apart && surface_holds(from_x, from_y, w, h) && surface_holds(to_x, to_y, w, h)) {
         const uint8_t* src = surface + offset_of(from_x, from_y);
         uint8_t* dst = surface + offset_of(to_x, to_y);
-        for (int r = 0; r < h; r++, src += SURFACE_W, dst += SURFACE_W) copy_row(dst, src, w);
+        for (int r = 0; r < h; r++, src += SURFACE_W, dst += SURFACE_W) copy_line(dst, src, w);
         return;
     }
     // Overlapping, or reaching past the surface: through a Block after all.
@@ -167,7 +167,7 @@ void put_block_masked(int16_t x, int16_t y, const uint8_t* block) {
     for (int r = 0; r < h; r++, src += w) {
         long at = offset_of(x, y + r);
         for (int c = 0; c < w; c++)
-            if (src[c] != 0 && inside(at + c)) surface[at + c] = src[c];
+            if (src[c] != 0 && in_surface(at + c)) surface[at + c] = src[c];
     }
 }
 
@@ -223,4 +223,4 @@ void display_reset() {
     current_color = 0;
     current_mode = MODE_TEXT;
 }
-static const StartValues start_values(display_reset);
+static const StartValues display_start_values(display_reset);

@@ -40,4 +40,4 @@ void frame_reset() {
     shutdown_requested = false;
     signalled = 0;
 }
-static const StartValues start_values(frame_reset);
+static const StartValues frame_start_values(frame_reset);

@@ -7,4 +7,4 @@ HostFailures host_fail;
 void host_select(const Host* h) { host = h; }
 
 void host_reset() { host_fail = {}; }
-static const StartValues start_values(host_reset);
+static const StartValues host_start_values(host_reset);

@@ -18,13 +18,13 @@ namespace {
 
 enum Op { OP_MOUSE, OP_DOWN, OP_UP, OP_KEY, OP_TEXT, OP_WHEEL, OP_WAIT, OP_SHOT, OP_STATE };
 
-struct Command {
+struct ScriptCommand {
     Op op;
     int a = 0, b = 0;
     std::string file;
 };
 
-std::vector<Command> commands;
+std::vector<ScriptCommand> commands;
 bool loaded;
 size_t next_command;
 uint64_t resume_frame;
@@ -71,10 +71,10 @@ int button_of(const std::string& s) {
 }
 
 // Parses one line's words into commands; returns an empty string or the reason it is malformed.
-std::string parse_line(const std::vector<std::string>& w, std::vector<Command>* out) {
+std::string parse_line(const std::vector<std::string>& w, std::vector<ScriptCommand>* out) {
     const std::string& op = w[0];
     size_t n = w.size();
-    Command c;
+    ScriptCommand c;
     if (op == "mouse") {
         if (n != 3) return "mouse takes X and Y";
         if (!parse_int(w[1], -100000, 100000, &c.a) || !parse_int(w[2], -100000, 100000, &c.b))
@@ -92,7 +92,7 @@ std::string parse_line(const std::vector<std::string>& w, std::vector<Command>* 
         int b = button_of(w[1]);
         if (b < 0) return "unknown button '" + w[1] + "' (left, right, middle)";
         if (n == 4) {
-            Command m;
+            ScriptCommand m;
             m.op = OP_MOUSE;
             if (!parse_int(w[2], -100000, 100000, &m.a) || !parse_int(w[3], -100000, 100000, &m.b))
                 return "click coordinates must be integers";
@@ -128,7 +128,7 @@ std::string parse_line(const std::vector<std::string>& w, std::vector<Command>* 
     return "";
 }
 
-void run(const Command& c, uint64_t frame) {
+void command_run(const ScriptCommand& c, uint64_t frame) {
     switch (c.op) {
     case OP_MOUSE: host_mouse_to(c.a, c.b); break;
     case OP_DOWN: host_button(c.a, true); break;
@@ -170,7 +170,7 @@ int script_key_code(const std::string& name) {
 }
 
 bool script_load(const std::string& text, const std::string& name, std::string* error) {
-    std::vector<Command> parsed;
+    std::vector<ScriptCommand> parsed;
     char cwd[4096];
     start_dir = getcwd(cwd, sizeof cwd) ? cwd : "";
     std::istringstream in(text);
@@ -224,8 +224,8 @@ bool script_frame(uint64_t frame) {
     if (frame < resume_frame) return true;
     if (next_command >= commands.size()) return false;
     while (next_command < commands.size()) {
-        const Command& c = commands[next_command++];
-        run(c, frame);
+        const ScriptCommand& c = commands[next_command++];
+        command_run(c, frame);
         if (c.op == OP_WAIT) return true;
     }
     return true;
@@ -239,4 +239,4 @@ void script_reset() {
     next_command = 0;
     resume_frame = 0;
 }
-static const StartValues start_values(script_reset);
+static const StartValues script_start_values(script_reset);

@@ -71,7 +71,7 @@ static uint32_t frame_pixels[SHOWN_W * SHOWN_H];   // staging for the texture
 
 // What the window shows, to find what changed: its screen pixels and colour table, and the
 // pixel value of each colour index in the window's format.
-static uint8_t shown[SHOWN_W * SHOWN_H];
+static uint8_t shown_pixels[SHOWN_W * SHOWN_H];
 static uint8_t shown_table[768];
 static uint32_t lookup[256];
 static bool repaint = true;   // show everything again: new window, new size, uncovered, first frame
@@ -284,10 +284,10 @@ static void colours_follow(const SDL_PixelFormat* format) {
 }
 
 // What is to be shown of `frame` (the surface, or a copy with a layer over it): everything, or the
-// squares that changed. Brings `shown` up to date.
+// squares that changed. Brings `shown_pixels` up to date.
 static int changes(const uint8_t* frame, ShownRect* rects) {
-    if (!repaint) return present_changes(frame, shown, rects, MAX_RECTS);
-    for (int y = 0; y < SHOWN_H; y++) std::memcpy(shown + y * SHOWN_W, frame + y * SURFACE_W, SHOWN_W);
+    if (!repaint) return present_changes(frame, shown_pixels, rects, MAX_RECTS);
+    for (int y = 0; y < SHOWN_H; y++) std::memcpy(shown_pixels + y * SHOWN_W, frame + y * SURFACE_W, SHOWN_W);
     rects[0] = {0, 0, SHOWN_W, SHOWN_H};
     return 1;
 }

@@ -320,4 +320,4 @@ void services_reset() {
     tick_origin_set = false;
     title_now.clear();
 }
-static const StartValues start_values(services_reset);
+static const StartValues services_start_values(services_reset);

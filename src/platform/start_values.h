@@ -1,6 +1,6 @@
 // Start values, one source per module. Each module sets every state variable it owns to its start
 // value in its own `*_reset` procedure, whose registration beside it,
-//     static const StartValues start_values(zoom_reset);
+//     static const StartValues zoom_start_values(zoom_reset);
 // runs it once when the program is loaded: the variables have no initialisers of their own.
 // editor_reset runs every registered procedure again, so tests can run one editor after another
 // in one process.

@@ -66,4 +66,4 @@ void ants_reset() {
         s[0] = 1; s[1] = 0; s[2] = 1; s[3] = 0;
     }
 }
-static const StartValues start_values(ants_reset);
+static const StartValues ants_start_values(ants_reset);

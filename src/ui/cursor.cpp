@@ -74,4 +74,4 @@ void cursor_reset() {
     std::memset(held_image, 0, sizeof held_image);
     std::memset(held_under, 0, sizeof held_under);
 }
-static const StartValues start_values(cursor_reset);
+static const StartValues cursor_start_values(cursor_reset);

@@ -29,4 +29,4 @@ void input_reset() {
     magnifier_on = 0;
     tick_count = 0;
 }
-static const StartValues start_values(input_reset);
+static const StartValues input_start_values(input_reset);

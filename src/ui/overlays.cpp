@@ -99,4 +99,4 @@ void overlays_reset() {
     band_valid = 0;
     line_active = 0;
 }
-static const StartValues start_values(overlays_reset);
+static const StartValues overlays_start_values(overlays_reset);

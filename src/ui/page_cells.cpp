@@ -65,4 +65,4 @@ void page_cells_reset() {
     bad_cell_count = 0;
     judged = false;
 }
-static const StartValues start_values(page_cells_reset);
+static const StartValues page_cells_start_values(page_cells_reset);

@@ -5,4 +5,4 @@ int16_t draw_color;
 uint8_t column_base;
 
 void selection_reset() { draw_color = 15; column_base = 0; }
-static const StartValues start_values(selection_reset);
+static const StartValues selection_start_values(selection_reset);

@@ -64,4 +64,4 @@ void status_reset() {
     cursor_page_x = cursor_page_y = 0;
     note_polls = 0;
 }
-static const StartValues start_values(status_reset);
+static const StartValues status_start_values(status_reset);

@@ -97,7 +97,7 @@ void map_take() {
             std::memcpy(&base_doc.map[at], pattern_map + at, PIECE * sizeof(uint16_t));
 }
 
-void state_take(uint8_t* page) {
+void undo_state_take(uint8_t* page) {
     std::memcpy(base_doc.page.data(), page, PAGE_BYTES);
     std::memcpy(base_doc.colours.data(), palette, sizeof base_doc.colours);
     map_take();
@@ -176,7 +176,7 @@ void step_swap(Step& step, bool redo) {
 void undo_start() {
     history_clear();
     page_read(page_now);
-    state_take(page_now);
+    undo_state_take(page_now);
 }
 
 void undo_checkpoint() {
@@ -225,7 +225,7 @@ void undo_reset() {
     zero_fill(base_doc.map.data(), sizeof base_doc.map);
     base_doc.file = PageFile{};
 }
-static const StartValues start_values(undo_reset);
+static const StartValues undo_start_values(undo_reset);
 
 void undo_file_saved() {
     base_doc.file = page_file_get();

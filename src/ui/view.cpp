@@ -28,4 +28,4 @@ void cell_interior_fill(int16_t i, int16_t j) {
 void view_reset() {
     zoom_level = 0; zoom_cells = 8; cell_px = 40; zoom_x = 8; zoom_y = 20; view_x = 0; view_y = 0;
 }
-static const StartValues start_values(view_reset);
+static const StartValues view_start_values(view_reset);

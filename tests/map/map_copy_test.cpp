@@ -21,20 +21,21 @@ struct CopyPaste : ::testing::Test {
     }
     // The block (cols x rows cells) goes to window cell (c, r).
     static void paste_at(int c, int r, int cols, int rows) {
-        copy_dx = int16_t(16 * cols - 1);
-        copy_dy = int16_t(16 * rows - 1);
-        paste_x = int16_t(8 + 16 * c);
-        paste_y = int16_t(38 + 16 * r);
+        map_block.copy_dx = int16_t(16 * cols - 1);
+        map_block.copy_dy = int16_t(16 * rows - 1);
+        map_block.paste_x = int16_t(8 + 16 * c);
+        map_block.paste_y = int16_t(38 + 16 * r);
         copy_paste();
         // The destination frame is back up over the pasted cells: take it down to look at them.
-        ants_restore(paste_x, paste_y, paste_x + copy_dx, paste_y + copy_dy);
+        ants_restore(map_block.paste_x, map_block.paste_y, map_block.paste_x + map_block.copy_dx,
+                     map_block.paste_y + map_block.copy_dy);
     }
 };
 
 TEST_F(CopyPaste, PageBlockGivesConsecutivePatternNumbers) {
-    copy_source = 1;
-    copy_x = page_x;
-    copy_y = page_y;
+    map_block.copy_source = 1;
+    map_block.copy_x = page_x;
+    map_block.copy_y = page_y;
     paste_at(0, 0, 3, 2);
     EXPECT_EQ(map_at(0, 0), 0);
     EXPECT_EQ(map_at(1, 0), 1);
@@ -48,9 +49,9 @@ TEST_F(CopyPaste, PageBlockGivesConsecutivePatternNumbers) {
 
 TEST_F(CopyPaste, PageBlockBelowThePageGivesNumbersFrom256) {
     // Rows 4 to 17, the last two below the page, pasted at the scroll position.
-    copy_source = 1;
-    copy_x = page_x + 32;
-    copy_y = page_y + 64;
+    map_block.copy_source = 1;
+    map_block.copy_x = page_x + 32;
+    map_block.copy_y = page_y + 64;
     edix = 100;
     ediy = 50;
     paste_at(1, 0, 2, 14);
@@ -87,9 +88,9 @@ TEST_F(CopyPaste, OverlappingMapBlockReadsCellsItHasWritten) {
         for (int i = 0; i < 3; i++)
             for (int j = 0; j < 3; j++) map_at(4 + i, j) = uint16_t(100 + 10 * i + j);
         map_at(4, 2) = 0x2066;
-        copy_source = 2;
-        copy_col = 4;
-        copy_row = 0;
+        map_block.copy_source = 2;
+        map_block.copy_col = 4;
+        map_block.copy_row = 0;
         paste_at(c.dest_col, c.dest_row, 3, 3);
         for (int x = 0; x < 8; x++)
             for (int y = 0; y < 4; y++) EXPECT_EQ(map_at(x, y), c.want[x][y]) << "cell " << x << "," << y;
@@ -139,10 +140,10 @@ TEST_F(MapCopy, PageSelectionRunsBelowThePageUpTo14Rows) {
     // Started on page row 4, dragged to the bottom of the screen: rows 4 to 17, two columns.
     std::string select = start() + click(copy_button) + click(page_square(2, 4)) + point_to("431 470");
     ASSERT_EQ(run(select).status, 0);
-    EXPECT_EQ(copy_x, page_x + 32);
-    EXPECT_EQ(copy_y, page_y + 64);
-    EXPECT_EQ(copy_dx, 31);
-    EXPECT_EQ(copy_dy, 223);
+    EXPECT_EQ(map_block.copy_x, page_x + 32);
+    EXPECT_EQ(map_block.copy_y, page_y + 64);
+    EXPECT_EQ(map_block.copy_dx, 31);
+    EXPECT_EQ(map_block.copy_dy, 223);
     EXPECT_EQ(ants_active, 1);
     EXPECT_EQ(ants_y2, 84 + 223);
     EXPECT_GT(highlighted(), 0);
@@ -169,12 +170,12 @@ TEST_F(MapCopy, MapBlockAndTheDestinationFramesClamps) {
     std::string select = fill + click(copy_button) + click(window_cell(0, 0)) + point_to(window_cell(2, 1)) +
                          click(window_cell(2, 1)) + point_to("320 250");
     ASSERT_EQ(run(select).status, 0);
-    EXPECT_EQ(copy_col, 0);
-    EXPECT_EQ(copy_row, 0);
-    EXPECT_EQ(copy_dx, 47);
-    EXPECT_EQ(copy_dy, 31);
-    EXPECT_EQ(paste_x, 8 + 16 * 17);   // the frame touches the window's right edge
-    EXPECT_EQ(paste_y, 38 + 16 * 12);  // and its bottom edge
+    EXPECT_EQ(map_block.copy_col, 0);
+    EXPECT_EQ(map_block.copy_row, 0);
+    EXPECT_EQ(map_block.copy_dx, 47);
+    EXPECT_EQ(map_block.copy_dy, 31);
+    EXPECT_EQ(map_block.paste_x, 8 + 16 * 17);   // the frame touches the window's right edge
+    EXPECT_EQ(map_block.paste_y, 38 + 16 * 12);  // and its bottom edge
     EXPECT_EQ(ants_x2, 327);
     EXPECT_EQ(ants_y2, 261);
 
@@ -189,13 +190,13 @@ TEST_F(MapCopy, MapBlockAndTheDestinationFramesClamps) {
 
 TEST_F(MapCopy, MapSelectionStopsAtTheWindowsEdges) {
     ASSERT_EQ(run(start() + click(copy_button) + click(window_cell(17, 11)) + point_to("500 400")).status, 0);
-    EXPECT_EQ(copy_x, 8 + 16 * 17);
-    EXPECT_EQ(copy_y, 38 + 16 * 11);
-    EXPECT_EQ(copy_dx, 327 - copy_x);
-    EXPECT_EQ(copy_dy, 261 - copy_y);
+    EXPECT_EQ(map_block.copy_x, 8 + 16 * 17);
+    EXPECT_EQ(map_block.copy_y, 38 + 16 * 11);
+    EXPECT_EQ(map_block.copy_dx, 327 - map_block.copy_x);
+    EXPECT_EQ(map_block.copy_dy, 261 - map_block.copy_y);
     ASSERT_EQ(run(start() + click(copy_button) + click(window_cell(17, 11)) + point_to(window_cell(2, 2))).status, 0);
-    EXPECT_EQ(copy_dx, 15);   // left of and above the start cell: one cell
-    EXPECT_EQ(copy_dy, 15);
+    EXPECT_EQ(map_block.copy_dx, 15);   // left of and above the start cell: one cell
+    EXPECT_EQ(map_block.copy_dy, 15);
 }
 
 TEST_F(MapCopy, ScrollingWhilePlacingKeepsTheFrameOnTheSameWindowCells) {
@@ -207,7 +208,7 @@ TEST_F(MapCopy, ScrollingWhilePlacingKeepsTheFrameOnTheSameWindowCells) {
     EXPECT_EQ(ediy, 2);
     EXPECT_EQ(map_at(4, 4), 3);
     EXPECT_EQ(map_at(7, 6), 3);
-    EXPECT_EQ(paste_x, 8 + 64);
+    EXPECT_EQ(map_block.paste_x, 8 + 64);
     EXPECT_EQ(ants_x1, 8 + 64);
     EXPECT_EQ(ants_y1, 38 + 64);
     EXPECT_TRUE(square_shows(8 + 16, 38 + 32, 48, 0));   // the first paste, scrolled
@@ -222,7 +223,7 @@ TEST_F(MapCopy, EscEndsAPhaseThenTheModeAndTheRightButtonEndsBoth) {
     // Still in COPY mode: a press on the page starts a new selection rather than a pick.
     ASSERT_EQ(run(after_esc + click(page_square(2, 2))).status, 0);
     EXPECT_EQ(ants_active, 1);
-    EXPECT_EQ(copy_x, page_x + 32);
+    EXPECT_EQ(map_block.copy_x, page_x + 32);
     EXPECT_EQ(held_pattern, 0);
     // The second Esc ends the mode: the next page press picks.
     ASSERT_EQ(run(after_esc + "key Esc\nwait 2\n" + click(page_square(5, 5))).status, 0);

@@ -1,0 +1,2 @@
+#pragma once
+#include "palette/panels.h"   // beside page, not below it
