@@ -5,6 +5,7 @@
 #include "page/zoom.h"
 #include "platform/display.h"
 #include "platform/start_values.h"
+#include "ui/cell_banks.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
@@ -12,10 +13,14 @@
 int16_t check_x, check_y;
 const int16_t dot_size[8] = {3, 2, 1, 1, 0, 0, 0, 0};
 
-// The 16-colour bank a colour index belongs to.
-static int bank(uint8_t colour) { return colour >> 4; }
-
-static uint8_t cell_pixel(int c, int r) { return get_pixel(page_x + check_x + c, page_y + check_y + r); }
+// The pixels of the cell at (check_x, check_y) whose bank is not its top-left pixel's, as the
+// surface shows them.
+static uint64_t check_marks() {
+    uint8_t cell[CELL_SIDE * CELL_SIDE];
+    for (int r = 0; r < CELL_SIDE; r++)
+        for (int c = 0; c < CELL_SIDE; c++) cell[r * CELL_SIDE + c] = get_pixel(page_x + check_x + c, page_y + check_y + r);
+    return corner_offenders(cell, CELL_SIDE);
+}
 
 // Rows of cells top to bottom, each row left to right; the first mixed cell ends the scan and
 // leaves check_x, check_y on it.
@@ -38,28 +43,20 @@ void bank_check() {
 }
 
 int cell_mixed() {
-    // 1. The reference bank is the top-left pixel's, not the one most pixels use.
-    int b = bank(cell_pixel(0, 0));
-    // 2.
-    for (int r = 0; r < 8; r++)
-        for (int c = 0; c < 8; c++)
-            if (bank(cell_pixel(c, r)) != b) {
-                mark_cell();
-                return 1;
-            }
+    // 1. and 2. The reference bank is the top-left pixel's, not the one most pixels use
+    // (the bank rule's Enter check).
+    if (check_marks() != 0) {
+        mark_cell();
+        return 1;
+    }
     // 3.
     return 0;
 }
 
 void mark_cell() {
-    // 2.
-    int b = bank(cell_pixel(0, 0));
-    uint64_t marks = 0;
-    for (int r = 0; r < 8; r++)
-        for (int c = 0; c < 8; c++)
-            if (bank(cell_pixel(c, r)) != b) marks |= uint64_t{1} << (r * 8 + c);
-    // 1. and 3. With 8 cells the window shows exactly this cell.
-    cell_mark(check_x, check_y, marks);
+    // 1. to 3. With 8 cells the window shows exactly this cell; its pixels of another bank are
+    // marked.
+    cell_mark(check_x, check_y, check_marks());
 }
 
 void cell_mark(int x, int y, uint64_t marks) {

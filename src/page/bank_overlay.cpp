@@ -11,7 +11,7 @@
 #include "ui/geometry.h"
 #include "ui/icons.h"
 #include "ui/input.h"
-#include "ui/page_cells.h"
+#include "ui/cell_banks.h"
 
 int bad_cell_shown;
 

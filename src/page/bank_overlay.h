@@ -1,4 +1,4 @@
-// The live bank overlay (F7) over the analysis of the page's cells (ui/page_cells.h).
+// The live bank overlay (F7) over the page's cells as the bank rule judges them (ui/cell_banks.h).
 // While it is on, every bad cell of the page (cell_banks.h) shows its 28 border pixels in UI
 // colour 245, the zoom window marks the pixels that offend as the bank check's markers do, and
 // the top line counts the bad cells. None of it is drawn into the surface, which every tool
@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/page_cells.h"   // the cells' analysis, and whether the overlay is on
+#include "ui/cell_banks.h"   // the cells' analysis, and whether the overlay is on
 
 // The cell the next-bad-cell key last showed (row * 32 + column), -1 for none. Its offending
 // pixels are marked whenever it is in the zoom window, the overlay on or off.

@@ -1,12 +1,18 @@
-// The bank rule of the page's 8x8 cells, in one place for everything that judges it: the live
-// overlay, the next-bad-cell key, fitting a cell and the export. (The Enter check keeps its own,
-// older rule: a cell's reference bank is its top-left pixel's, and colour 0 counts as bank 0.)
+// The bank rule of the page's 8x8 cells, the one place that judges a cell: for the live overlay
+// (F7), the next-bad-cell keys (F6, Shift+F6), the export and fitting a picture into the page,
+// and, by its own older rule, the Enter check. The page's cells are kept judged here as the page
+// changes.
 //
 // A cell is good when all its pixels take their colours from one 16-colour bank of 0..14. Colour
 // 0 of a bank (value 16k) is the hardware's transparent colour: it belongs to every bank and never
 // makes a cell mixed. Values 240..255 are the editor's own colours, which no cell may use.
+//
+// The Enter check's rule: a cell's reference bank is its top-left pixel's, every value v counts
+// in bank v >> 4 (colour 0 and the UI colours too), and a pixel of any other bank makes it mixed.
 #pragma once
 #include <cstdint>
+
+#include "doc/document.h"
 
 constexpr int CELL_SIDE = 8;
 constexpr int PAGE_CELLS = 32;   // cells per side of the 256 x 256 page
@@ -34,5 +40,31 @@ inline bool pixel_offends(uint8_t v, const CellBanks& cell) {
     return color_ui(v) || (!color_clear(v) && color_bank(v) != cell.majority);
 }
 
+// The pixels of the cell at `pixels` that break a rule, bit r * 8 + c for pixel (c, r): those
+// that offend against `cell`, its judgement, and those the Enter check marks (0: one bank).
+uint64_t cell_offenders(const uint8_t* pixels, int pitch, const CellBanks& cell);
+uint64_t corner_offenders(const uint8_t* pixels, int pitch);
+
 // The bad cells of a 256 x 256 page held row by row.
 int page_bad_cells(const uint8_t* page);
+
+// The page's cells, judged as the page stands and kept up to date as it changes: what the live
+// bank overlay (page/bank_overlay.h) draws, F6 walks and Shift+F6 fits, and the top line counts
+// while the overlay is on.
+extern bool bank_overlay_on;
+// The page's cells row by row, and how many are bad, as of the last bank_cells_update.
+extern CellBanks page_cells[PAGE_CELLS * PAGE_CELLS];
+extern int bad_cell_count;
+// The page as the last update read it, row by row, under whatever is drawn over it.
+extern uint8_t cells_page[PAGE_SIZE * PAGE_SIZE];
+// What each page pixel shows of its cell's judgement, kept with page_cells so that a frame of the
+// overlay composes from them without judging anything: 0xFF on the ring of a bad cell (its 28
+// outer pixels), else 0; and whether the pixel offends (pixel_offends).
+extern uint8_t cells_ring[PAGE_SIZE * PAGE_SIZE];
+extern bool cells_odd[PAGE_SIZE * PAGE_SIZE];
+
+// Brings page_cells up to the page as it stands, under the cursor, the frames and the line
+// tool's band that may be drawn over it: only the cells whose pixels changed are judged again,
+// so a frame in which nothing changed costs one read and compare of the page.
+void bank_cells_update();
+void cell_banks_reset();

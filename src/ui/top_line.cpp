@@ -9,7 +9,7 @@
 #include "ui/geometry.h"
 #include "ui/input.h"
 #include "ui/name_display.h"
-#include "ui/page_cells.h"
+#include "ui/cell_banks.h"
 #include "ui/selection.h"
 
 int16_t cursor_page_x, cursor_page_y;

@@ -68,6 +68,39 @@ TEST(CellBanks, OffendingPixels) {
         EXPECT_EQ(pixel_offends(c.value, cell), c.offends) << int(c.value);
 }
 
+// The pixels each rule marks on one cell: the rule of F6, F7 and the export against its majority,
+// and the Enter check's against its top-left pixel, where colour 0 of a bank and the UI colours
+// count in their own banks.
+TEST(CellBanks, EachRuleMarksItsOwnPixels) {
+    struct Case {
+        const char* name;
+        uint8_t fill;
+        std::vector<Paint> runs;
+        uint64_t offenders, corner;
+    };
+    const uint64_t first = 1, first_two = 3, all_but_first = ~uint64_t{1}, all_but_two = ~uint64_t{3};
+    const std::vector<Case> cases = {
+        {"one bank: nothing either way", 0x23, {}, 0, 0},
+        {"a corner of its own bank's colour 0", 0x11, {{0x10, 1}}, 0, 0},
+        {"a corner of another bank's colour 0: mixed only by the corner", 0x11, {{0x30, 1}}, 0, all_but_first},
+        {"a corner in the minority", 0x22, {{0x51, 2}}, first_two, all_but_two},
+        {"a UI colour: always an offender", 0x0F, {{0xF0, 1}}, first, all_but_first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> pixels = cell_of(c.fill, c.runs);
+        EXPECT_EQ(cell_offenders(pixels.data(), 8, cell_banks(pixels.data(), 8)), c.offenders);
+        EXPECT_EQ(corner_offenders(pixels.data(), 8), c.corner);
+    }
+    // Rows are read `pitch` bytes apart: pixel (0, 1) of a cell inside a wider picture.
+    std::vector<uint8_t> wide(16 * 8, 0x44);
+    wide[16] = 0x45;
+    wide[8] = 0x99;   // beside the cell: not its pixel
+    EXPECT_EQ(corner_offenders(wide.data(), 16), 0u);
+    wide[16] = 0x55;
+    EXPECT_EQ(corner_offenders(wide.data(), 16), uint64_t{1} << 8);
+}
+
 TEST(CellBanks, PageCountsEachBadCellOnceAndReadsRowsByPitch) {
     std::vector<uint8_t> page(256 * 256, 0);
     EXPECT_EQ(page_bad_cells(page.data()), 0);
