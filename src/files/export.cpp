@@ -42,7 +42,7 @@ struct Work {
     ExportSummary summary;
 };
 
-std::string text_of(const char* fmt, ...) {
+[[gnu::format(printf, 1, 2)]] std::string text_of(const char* fmt, ...) {
     char text[240];
     va_list args;
     va_start(args, fmt);

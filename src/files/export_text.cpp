@@ -1,5 +1,6 @@
 #include "files/export_text.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 namespace {
@@ -24,9 +25,13 @@ const char* target_detail[] = {
     "priority",
 };
 
-void line(std::string* out, const char* fmt, auto... args) {
+// One line of the text; the compiler checks each format against its arguments.
+[[gnu::format(printf, 2, 3)]] void line(std::string* out, const char* fmt, ...) {
     char text[400];
-    std::snprintf(text, sizeof text, fmt, args...);
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
     *out += text;
     *out += '\n';
 }
@@ -40,7 +45,7 @@ std::string export_text(const ExportOptions& o, const std::string& name, const E
     line(&out, "%s exported for the %s", name.c_str(), target_detail[o.target]);
     line(&out, "options: flip %s, dedupe %s, tile base %d", o.flip ? "on" : "off", o.dedupe ? "on" : "off",
          o.tile_base);
-    line(&out, "");
+    out += '\n';
     line(&out, "files:");
     for (const ExportFile& f : result.files) {
         const char* role = "";
@@ -56,7 +61,7 @@ std::string export_text(const ExportOptions& o, const std::string& name, const E
             line(&out, "  region %d,%d,%d,%d (map cells): %d x %d entries in blocks of 32 x 32, padded with "
                  "blank entries", o.region_x, o.region_y, o.region_w, o.region_h, 2 * o.region_w, 2 * o.region_h);
     }
-    line(&out, "");
+    out += '\n';
     line(&out, "tiles: %d, numbered %d..%d%s", s.tiles, o.tile_base, o.tile_base + s.tiles - 1,
          o.dedupe ? " (tile 0 of the file is blank)" : " (tile n is cell n)");
     line(&out, "cells: 1024, %d blank", s.blank_cells);
@@ -72,7 +77,7 @@ std::string export_text(const ExportOptions& o, const std::string& name, const E
         line(&out, "colours: the 5-bit values of the RGB panel");
     line(&out, "palette 0, colour 0 is the backdrop: page colour 0");
     if (!s.warnings.empty()) {
-        line(&out, "");
+        out += '\n';
         line(&out, "warnings:");
         for (const std::string& w : s.warnings) line(&out, "  %s", w.c_str());
     }
