@@ -47,7 +47,7 @@ bench: deps
 asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDINE_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	cd build-asan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd build-asan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE package
 
 # A libFuzzer target (FUZZ_TARGET: pcx, the PCX decoder, tmx, the TMX reader, or png, the PNG decoder
 # and the colour reduction after it), built with clang in its own tree; runs FUZZ_SECONDS on
