@@ -37,7 +37,7 @@ ExportOptions bench_options(int target) {
     o.target = target;
     o.map = input().map.data();
     o.region = true;
-    o.region_w = o.region_h = target == TARGET_MD ? 32 : 64;
+    o.region_w = o.region_h = consoles[target].plane_h ? 64 : consoles[target].plane_w / 2;
     return o;
 }
 
@@ -55,13 +55,13 @@ void BM_export_encode(benchmark::State& state) {
     state.counters["bytes"] = (double)bytes;
     report_target(state, "ms", seconds * 1e3, 20);
 }
-BENCHMARK(BM_export_encode)->Arg(TARGET_GBA)->Arg(TARGET_SNES)->Arg(TARGET_MD)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_encode)->DenseRange(0, CONSOLE_COUNT - 1)->Unit(benchmark::kMillisecond);
 
 // The floor: the files' bytes copied out of the page and the map into strings of their sizes.
 void BM_floor_export(benchmark::State& state) {
     const Input& in = input();
     ExportResult r;
-    export_encode(in.page.data(), in.palette.data(), bench_options(TARGET_GBA), "BENCH", &r);
+    export_encode(in.page.data(), in.palette.data(), bench_options(CONSOLE_FIRST), "BENCH", &r);
     std::vector<size_t> sizes;
     for (const ExportFile& f : r.files) sizes.push_back(f.bytes.size());
     for (auto _ : state) {

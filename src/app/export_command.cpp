@@ -1,7 +1,5 @@
 #include "app/export_command.h"
 
-#include <strings.h>
-
 #include <string>
 #include <vector>
 
@@ -30,11 +28,10 @@ bool region_parse(const std::string& text, ExportOptions* o) {
 int export_command(const std::vector<char*>& args, FILE* err) {
     const HostOptions& h = host_options;
     ExportOptions o;
-    o.target = -1;
-    for (int t = 0; t < TARGET_COUNT; t++)
-        if (strcasecmp(h.export_target.c_str(), export_targets[t].option) == 0) o.target = t;
+    o.target = console_find(h.export_target);
     if (o.target < 0) {
-        std::fprintf(err, "veldine: unknown export target '%s' (gba, snes or md)\n", h.export_target.c_str());
+        std::fprintf(err, "veldine: unknown export target '%s' (%s)\n", h.export_target.c_str(),
+                     console_names().c_str());
         return 2;
     }
     if (args.size() != 2) {
@@ -68,7 +65,7 @@ int export_command(const std::vector<char*>& args, FILE* err) {
     ExportResult result;
     export_page(o, name, &result);
     if (result.refusal != REFUSE_NONE) {
-        std::fprintf(err, "veldine: cannot export '%s' for the %s: %s\n", picture, export_targets[o.target].name,
+        std::fprintf(err, "veldine: cannot export '%s' for the %s: %s\n", picture, consoles[o.target].label,
                      result.reason.c_str());
         return 2;
     }

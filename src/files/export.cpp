@@ -32,13 +32,19 @@ struct CellPixelsHash {
     }
 };
 
+using TileIndex = std::unordered_map<CellPixels, int, CellPixelsHash>;
+
 // What the steps hand on: the cells' pixels and banks, the tiles, each cell's entry.
 struct Work {
     std::vector<CellPixels> pixels = std::vector<CellPixels>(CELL_COUNT);
     int bank[CELL_COUNT];
-    std::vector<int> tiles;   // the cell each tile is taken from; -1 for the blank tile
+    std::vector<CellPixels> tiles;
+    TileIndex index;          // with dedupe, each tile's pixels to its number in the file
     HardwareEntry entry[CELL_COUNT];
     HardwareEntry blank;      // an entry that shows nothing
+    // On a console without flips: the tile number of cell n flipped by f (1..3), at n * 4 + f, for
+    // the region's flipped map cells.
+    std::unordered_map<int, uint16_t> flipped_tile;
     ExportSummary summary;
 };
 
@@ -74,9 +80,20 @@ CellPixels flipped(const CellPixels& p, int flips) {
     return out;
 }
 
-// The region names map cells and, on the Mega Drive, fits a plane row of 64 entries.
+// The tile base is one the console takes.
+bool base_check(const ExportOptions& o, ExportResult* result) {
+    const Console& k = consoles[o.target];
+    if (o.tile_base >= k.least_tile_base) return true;
+    refuse(result, REFUSE_BASE,
+           text_of("TILE BASE %d (%s: the tile base must be at least %d)", o.tile_base, k.base_text, k.least_tile_base),
+           text_of("BASE < %d", k.least_tile_base));
+    return false;
+}
+
+// The region names map cells and, where the console's plane is rows of one width, fits it.
 bool region_check(const ExportOptions& o, ExportResult* result) {
     if (!o.region) return true;
+    const Console& k = consoles[o.target];
     std::string place = text_of("BAD REGION %d,%d,%d,%d", o.region_x, o.region_y, o.region_w, o.region_h);
     bool inside = o.region_x >= 0 && o.region_y >= 0 && o.region_w >= 1 && o.region_h >= 1 &&
                   o.region_x + o.region_w <= MAP_SIDE && o.region_y + o.region_h <= MAP_SIDE;
@@ -84,9 +101,8 @@ bool region_check(const ExportOptions& o, ExportResult* result) {
         refuse(result, REFUSE_REGION, place + " (a region is one of a map, and no map is exported)", "NO MAP");
     else if (!inside)
         refuse(result, REFUSE_REGION, place + " (it must lie inside the map's 512 x 512 cells)", "BAD REGION");
-    else if (o.target == TARGET_MD && o.region_w > 32)
-        refuse(result, REFUSE_REGION, place + " (a Mega Drive plane row holds 64 entries: W at most 32)",
-               "BAD REGION");
+    else if (k.plane_h == 0 && 2 * o.region_w > k.plane_w)
+        refuse(result, REFUSE_REGION, place + " (" + k.plane_text + ")", "BAD REGION");
     else
         return true;
     return false;
@@ -141,7 +157,7 @@ bool banks_assign(Work* w, int target, ExportResult* result) {
     ExportSummary& s = w->summary;
     for (int b : w->bank)
         if (b != NO_BANK) s.banks_used |= (uint16_t)(1u << b);
-    int palettes = export_targets[target].palettes, banks = std::popcount(s.banks_used);
+    int palettes = consoles[target].palettes, banks = std::popcount(s.banks_used);
     s.packed = s.banks_used >> palettes != 0;
     if (s.packed && banks > palettes) {
         std::string list;
@@ -149,7 +165,7 @@ bool banks_assign(Work* w, int target, ExportResult* result) {
             if (s.banks_used >> k & 1) list += text_of(" %d", k);
         refuse(result, REFUSE_BANKS,
                text_of("TOO MANY BANKS (%d are used:%s; the %s has %d palettes)", banks, list.c_str(),
-                       export_targets[target].name, palettes),
+                       consoles[target].label, palettes),
                text_of("BANKS > %d", palettes));
         return false;
     }
@@ -160,22 +176,20 @@ bool banks_assign(Work* w, int target, ExportResult* result) {
 }
 
 // Step 3: the tiles and each cell's entry. With dedupe tile 0 is blank and a cell takes the tile
-// it equals, or one it is a flip of (with flip), or else a new tile; without, tile n is cell n.
+// it equals, or one it is a flip of (with flip, where the console flips), or else a new tile;
+// without, tile n is cell n.
 bool tiles_build(const uint8_t* page, const ExportOptions& o, Work* w, ExportResult* result) {
-    const ExportTargetInfo& t = export_targets[o.target];
+    const Console& k = consoles[o.target];
     ExportSummary& s = w->summary;
     if (!o.dedupe) {
-        if (o.target == TARGET_MD && o.tile_base == 0 && w->bank[0] != NO_BANK) {
-            refuse(result, REFUSE_CELL0,
-                   "CELL 0 NOT BLANK (the Mega Drive shows tile 0 where a plane is empty, and without dedupe "
-                   "tile 0 is cell 0)",
-                   "CELL 0");
+        if (k.tile_0_shown && o.tile_base == 0 && w->bank[0] != NO_BANK) {
+            refuse(result, REFUSE_CELL0, std::string("CELL 0 NOT BLANK (") + k.tile_0_text + ")", "CELL 0");
             refuse_at(result, page, 0, 0, [](uint8_t p) { return (p & 15) != 0; });
             return false;
         }
         int first_blank = -1;
         for (int n = 0; n < CELL_COUNT; n++) {
-            w->tiles.push_back(n);
+            w->tiles.push_back(w->pixels[n]);
             int bank = w->bank[n];
             w->entry[n] = {(uint16_t)(o.tile_base + n), bank == NO_BANK ? uint8_t{0} : s.bank_palette[bank], 0};
             if (bank == NO_BANK && first_blank < 0) first_blank = n;
@@ -183,10 +197,10 @@ bool tiles_build(const uint8_t* page, const ExportOptions& o, Work* w, ExportRes
         s.no_blank_tile = first_blank < 0;
         w->blank = {(uint16_t)(o.tile_base + (first_blank < 0 ? 0 : first_blank)), 0, 0};
     } else {
-        std::unordered_map<CellPixels, int, CellPixelsHash> index;
-        index.reserve(4 * CELL_COUNT);
-        index.emplace(CellPixels{}, 0);
-        w->tiles.push_back(-1);
+        bool flip = o.flip && console_flips(o.target);
+        w->index.reserve(4 * CELL_COUNT);
+        w->index.emplace(CellPixels{}, 0);
+        w->tiles.push_back(CellPixels{});
         w->blank = {(uint16_t)o.tile_base, 0, 0};
         for (int n = 0; n < CELL_COUNT; n++) {
             if (w->bank[n] == NO_BANK) {
@@ -194,64 +208,92 @@ bool tiles_build(const uint8_t* page, const ExportOptions& o, Work* w, ExportRes
                 continue;
             }
             HardwareEntry e{0, s.bank_palette[w->bank[n]], 0};
-            auto found = index.find(w->pixels[n]);
-            for (int f = 1; o.flip && found == index.end() && f < 4; f++) {
-                found = index.find(flipped(w->pixels[n], f));
+            auto found = w->index.find(w->pixels[n]);
+            for (int f = 1; flip && found == w->index.end() && f < 4; f++) {
+                found = w->index.find(flipped(w->pixels[n], f));
                 e.flips = (uint8_t)f;
             }
-            if (found == index.end()) {
+            if (found == w->index.end()) {
                 e.flips = 0;
-                found = index.emplace(w->pixels[n], (int)w->tiles.size()).first;
-                w->tiles.push_back(n);
+                found = w->index.emplace(w->pixels[n], (int)w->tiles.size()).first;
+                w->tiles.push_back(w->pixels[n]);
             }
             e.tile = (uint16_t)(o.tile_base + found->second);
             w->entry[n] = e;
         }
     }
-    int count = (int)w->tiles.size();
-    if (o.tile_base + count > t.tiles) {
-        refuse(result, REFUSE_TILES,
-               text_of("TOO MANY TILES (%d tiles from tile base %d; the %s's entries name tiles 0..%d)", count,
-                       o.tile_base, t.name, t.tiles - 1),
-               text_of("TILES>%d", t.tiles));
-        return false;
-    }
     return true;
+}
+
+// Step 4, on a console without flips: each cell a flipped map cell of the region shows gets a
+// tile of its own, flipped as the map cell is (with dedupe, an exact repeat of
+// a tile takes that one; without, the flipped tiles are shared among themselves).
+void flipped_tiles_build(const ExportOptions& o, Work* w) {
+    if (!o.map || !o.region || console_flips(o.target)) return;
+    for (int y = 0; y < o.region_h; y++)
+        for (int x = 0; x < o.region_w; x++) {
+            uint16_t v = o.map[(o.region_x + x) * MAP_SIDE + o.region_y + y];
+            int f = (v & MAP_FLIP_H ? FLIP_H : 0) | (v & MAP_FLIP_V ? FLIP_V : 0);
+            if (v == 0 || f == 0) continue;
+            int p = v & 255, top_left = (p / 16) * 2 * CELLS + (p % 16) * 2;
+            for (int n : {top_left, top_left + 1, top_left + CELLS, top_left + CELLS + 1}) {
+                if (w->bank[n] == NO_BANK || w->flipped_tile.count(n * 4 + f)) continue;
+                CellPixels pixels = flipped(w->pixels[n], f);
+                auto found = w->index.find(pixels);
+                if (found == w->index.end()) {
+                    found = w->index.emplace(pixels, (int)w->tiles.size()).first;
+                    w->tiles.push_back(pixels);
+                }
+                w->flipped_tile[n * 4 + f] = (uint16_t)(o.tile_base + found->second);
+            }
+        }
+}
+
+// The tiles, from the tile base, are ones the console holds.
+bool tiles_check(const ExportOptions& o, const Work& w, ExportResult* result) {
+    const Console& k = consoles[o.target];
+    int count = (int)w.tiles.size();
+    if (o.tile_base + count <= k.tile_limit) return true;
+    refuse(result, REFUSE_TILES, text_of("TOO MANY TILES (%d tiles from tile base %d; %s)", count, o.tile_base, k.tiles_text),
+           text_of("TILES>%d", k.tile_limit));
+    return false;
 }
 
 void entry_append(int target, HardwareEntry e, std::string* out) { word_append(target, entry_pack(target, e), out); }
 
-// The four entries of pattern p (top-left, top-right, bottom-left, bottom-right), unflipped.
-void pattern_entries(const Work& w, int p, HardwareEntry* quad) {
+// The four cells of pattern p: top-left, top-right, bottom-left, bottom-right.
+void pattern_cells(int p, int* quad) {
     int n = (p / 16) * 2 * CELLS + (p % 16) * 2;
-    quad[0] = w.entry[n];
-    quad[1] = w.entry[n + 1];
-    quad[2] = w.entry[n + CELLS];
-    quad[3] = w.entry[n + CELLS + 1];
+    quad[0] = n;
+    quad[1] = n + 1;
+    quad[2] = n + CELLS;
+    quad[3] = n + CELLS + 1;
 }
 
 std::string chr_file(const Work& w, int target) {
     std::string out;
     out.reserve(w.tiles.size() * 32);
-    CellPixels blank{};
-    for (int n : w.tiles) tile_append(target, n < 0 ? blank.data() : w.pixels[n].data(), &out);
+    for (const CellPixels& t : w.tiles) tile_append(target, t.data(), &out);
     return out;
 }
 
-// The target's palettes: bank k's colours in bank k's palette, the other palettes black (when
-// bank k is palette k, every bank the page may use later keeps its colours too). Entry 0 of
-// palette 0 is the backdrop: page colour 0.
+// The console's palettes: bank k's colours in bank k's palette, the other palettes black (when
+// bank k is palette k, every bank the page may use later keeps its colours too). Page colour 0
+// is entry 0 of palette 0, which is what a pixel of value 0 shows; where it shows entry 0 of its
+// own palette, entry 0 of every palette.
 std::string pal_file(const uint8_t* palette, const ExportSummary& s, int target) {
-    int palettes = export_targets[target].palettes, bank_of[16];
+    const Console& k = consoles[target];
+    int bank_of[16];
     for (int p = 0; p < 16; p++) bank_of[p] = !s.packed && p < 15 ? p : NO_BANK;
-    for (int k = 0; k < 16 && s.packed; k++)
-        if (s.banks_used >> k & 1) bank_of[s.bank_palette[k]] = k;
+    for (int b = 0; b < 16 && s.packed; b++)
+        if (s.banks_used >> b & 1) bank_of[s.bank_palette[b]] = b;
+    static const uint8_t black[3] = {0, 0, 0};
     std::string out;
-    for (int p = 0; p < palettes; p++)
+    for (int p = 0; p < k.palettes; p++)
         for (int i = 0; i < 16; i++) {
-            int colour = p == 0 && i == 0 ? 0 : bank_of[p] * 16 + i;
-            word_append(target, bank_of[p] == NO_BANK && colour != 0 ? 0 : colour_pack(target, palette + 3 * colour),
-                        &out);
+            bool zero = i == 0 && (p == 0 || k.colour_zero == ZERO_OWN_ENTRY);
+            int colour = zero ? 0 : bank_of[p] * 16 + i;
+            colour_append(target, bank_of[p] == NO_BANK && !zero ? black : palette + 3 * colour, &out);
         }
     return out;
 }
@@ -264,79 +306,74 @@ std::string scr_file(const Work& w, int target) {
 
 std::string mtl_file(const Work& w, int target) {
     std::string out;
-    HardwareEntry quad[4];
+    int quad[4];
     for (int p = 0; p < 256; p++) {
-        if (p == 0)
-            std::fill(quad, quad + 4, w.blank);
-        else
-            pattern_entries(w, p, quad);
-        for (const HardwareEntry& e : quad) entry_append(target, e, &out);
+        pattern_cells(p, quad);
+        for (int n : quad) entry_append(target, p == 0 ? w.blank : w.entry[n], &out);
     }
     return out;
 }
 
 // The region as 2W x 2H entries: each map cell its pattern's four entries, swapped and flipped by
-// the cell's flip bits; an empty cell four blank ones. Then laid out as the target's map memory
-// takes a plane: 32 x 32-entry blocks, block after block, padded with blank entries (GBA, SNES),
-// or rows of a 64-entry plane (Mega Drive).
+// the cell's flip bits (on a console without flips, the flipped cells' own tiles); an empty cell
+// four blank ones. Then laid out as the console's map memory takes a plane: blocks of plane_w x
+// plane_h entries, block after block, padded with blank entries, or rows of a plane plane_w wide.
 std::string reg_file(const Work& w, const ExportOptions& o) {
+    const Console& k = consoles[o.target];
+    bool flips = console_flips(o.target);
     int ew = 2 * o.region_w, eh = 2 * o.region_h;
     std::vector<HardwareEntry> grid((size_t)ew * eh);
     for (int y = 0; y < o.region_h; y++)
         for (int x = 0; x < o.region_w; x++) {
             uint16_t v = o.map[(o.region_x + x) * MAP_SIDE + o.region_y + y];
-            HardwareEntry quad[4];
-            if (v == 0) {
-                std::fill(quad, quad + 4, w.blank);
-            } else {
-                pattern_entries(w, v & 255, quad);
-                if (v & MAP_FLIP_H) {
-                    std::swap(quad[0], quad[1]);
-                    std::swap(quad[2], quad[3]);
-                    for (HardwareEntry& e : quad) e.flips ^= FLIP_H;
-                }
-                if (v & MAP_FLIP_V) {
-                    std::swap(quad[0], quad[2]);
-                    std::swap(quad[1], quad[3]);
-                    for (HardwareEntry& e : quad) e.flips ^= FLIP_V;
-                }
+            int f = (v & MAP_FLIP_H ? FLIP_H : 0) | (v & MAP_FLIP_V ? FLIP_V : 0);
+            int cells[4];
+            pattern_cells(v & 255, cells);
+            if (f & FLIP_H) std::swap(cells[0], cells[1]), std::swap(cells[2], cells[3]);
+            if (f & FLIP_V) std::swap(cells[0], cells[2]), std::swap(cells[1], cells[3]);
+            for (int i = 0; i < 4; i++) {
+                HardwareEntry e = v == 0 ? w.blank : w.entry[cells[i]];
+                if (v != 0 && flips) e.flips ^= (uint8_t)f;
+                else if (v != 0 && f && w.bank[cells[i]] != NO_BANK) e.tile = w.flipped_tile.at(cells[i] * 4 + f);
+                grid[(size_t)(2 * y + i / 2) * ew + 2 * x + i % 2] = e;
             }
-            for (int i = 0; i < 4; i++) grid[(size_t)(2 * y + i / 2) * ew + 2 * x + i % 2] = quad[i];
         }
     auto at = [&](int x, int y) { return x < ew && y < eh ? grid[(size_t)y * ew + x] : w.blank; };
+    int bw = k.plane_w, bh = k.plane_h ? k.plane_h : eh;
     std::string out;
-    if (o.target == TARGET_MD) {
-        for (int y = 0; y < eh; y++)
-            for (int x = 0; x < 64; x++) entry_append(o.target, at(x, y), &out);
-    } else {
-        for (int by = 0; by < (eh + 31) / 32; by++)
-            for (int bx = 0; bx < (ew + 31) / 32; bx++)
-                for (int y = 0; y < 32; y++)
-                    for (int x = 0; x < 32; x++) entry_append(o.target, at(bx * 32 + x, by * 32 + y), &out);
-    }
+    for (int by = 0; by < (eh + bh - 1) / bh; by++)
+        for (int bx = 0; bx < (ew + bw - 1) / bw; bx++)
+            for (int y = 0; y < bh; y++)
+                for (int x = 0; x < bw; x++) entry_append(o.target, at(bx * bw + x, by * bh + y), &out);
     return out;
 }
 
 // The warnings NAME.TXT gives: pixels that will show the backdrop in another colour, map cells
 // the metatiles show otherwise than the editor, blank entries that are not blank.
 void warnings_find(const uint8_t* palette, const ExportOptions& o, Work* w) {
+    const Console& c = consoles[o.target];
     ExportSummary& s = w->summary;
     uint16_t backdrop = colour_pack(o.target, palette);
     for (int k = 1; k < 15; k++)
         if (s.backdrop_pixels[k] && colour_pack(o.target, palette + 48 * k) != backdrop)
-            s.warnings.push_back(text_of("colour %d (colour 0 of bank %d) differs from colour 0: its %d %s "
-                                         "the backdrop, colour 0",
+            s.warnings.push_back(text_of("colour %d (colour 0 of bank %d) differs from colour 0: its %d %s %s",
                                          16 * k, k, s.backdrop_pixels[k],
-                                         s.backdrop_pixels[k] == 1 ? "pixel shows" : "pixels show"));
+                                         s.backdrop_pixels[k] == 1 ? "pixel shows" : "pixels show", c.zero_shows));
     if (o.map) {
-        int wrapped = 0;
-        for (int i = 0; i < MAP_SIDE * MAP_SIDE; i++)
+        int wrapped = 0, flipped_cells = 0;
+        for (int i = 0; i < MAP_SIDE * MAP_SIDE; i++) {
             if (o.map[i] != 0 && (o.map[i] & 255) == 0) wrapped++;
+            if (o.map[i] != 0 && (o.map[i] & (MAP_FLIP_H | MAP_FLIP_V))) flipped_cells++;
+        }
         if (wrapped)
             s.warnings.push_back(text_of("%d map cells name pattern 0 by a value of 256 or more: .MTL's "
                                          "pattern 0 is blank, the editor (and .REG) shows the page's "
                                          "top-left pattern there",
                                          wrapped));
+        if (flipped_cells && !console_flips(o.target))
+            s.warnings.push_back(text_of("%d map cells are flipped, which the %s's entries cannot be: .MTL's "
+                                         "patterns show them unflipped (.REG holds flipped tiles of its own)",
+                                         flipped_cells, c.label));
     }
     if (s.no_blank_tile)
         s.warnings.push_back("no cell is blank: the blank entries (pattern 0 of .MTL, the padding of .REG) "
@@ -348,20 +385,24 @@ void warnings_find(const uint8_t* palette, const ExportOptions& o, Work* w) {
 void export_encode(const uint8_t* page, const uint8_t* palette, const ExportOptions& options,
                    const std::string& name, ExportResult* result) {
     *result = ExportResult{};
+    ExportOptions o = options;
+    if (o.tile_base < 0) o.tile_base = consoles[o.target].least_tile_base;
     Work w;
-    if (!region_check(options, result) || !cells_scan(page, &w, result) ||
-        !banks_assign(&w, options.target, result) || !tiles_build(page, options, &w, result))
+    if (!base_check(o, result) || !region_check(o, result) || !cells_scan(page, &w, result) ||
+        !banks_assign(&w, o.target, result) || !tiles_build(page, o, &w, result))
         return;
+    flipped_tiles_build(o, &w);
+    if (!tiles_check(o, w, result)) return;
     w.summary.tiles = (int)w.tiles.size();
-    warnings_find(palette, options, &w);
-    result->files.push_back({"CHR", chr_file(w, options.target)});
-    result->files.push_back({"PAL", pal_file(palette, w.summary, options.target)});
-    result->files.push_back({"SCR", scr_file(w, options.target)});
-    result->files.push_back({"MTL", mtl_file(w, options.target)});
-    if (options.map) result->files.push_back({"MAP", bin_encode(options.map, export_targets[options.target].big_endian)});
-    if (options.map && options.region) result->files.push_back({"REG", reg_file(w, options)});
+    warnings_find(palette, o, &w);
+    result->files.push_back({"CHR", chr_file(w, o.target)});
+    result->files.push_back({"PAL", pal_file(palette, w.summary, o.target)});
+    result->files.push_back({"SCR", scr_file(w, o.target)});
+    result->files.push_back({"MTL", mtl_file(w, o.target)});
+    if (o.map) result->files.push_back({"MAP", bin_encode(o.map, consoles[o.target].big_endian)});
+    if (o.map && o.region) result->files.push_back({"REG", reg_file(w, o)});
     result->summary = std::move(w.summary);
-    result->files.push_back({"TXT", export_text(options, name, *result)});
+    result->files.push_back({"TXT", export_text(o, name, *result)});
 }
 
 std::string export_stem(const std::string& typed) {

@@ -25,8 +25,9 @@ static uint8_t strip_under[4 + EXPORT_STRIP.w * EXPORT_STRIP.h];
 
 // The option texts, padded to their longest so that a shorter one covers a longer.
 static void options_text() {
-    static const char* const targets[TARGET_COUNT] = {"GBA ", "SNES", "MD  "};
-    print_at(targets[export_choice_target], EXPORT_TARGET.x, EXPORT_TARGET.y);
+    std::string label = consoles[export_choice_target].label;
+    label.resize(EXPORT_TARGET.w / 8, ' ');
+    print_at(label.c_str(), EXPORT_TARGET.x, EXPORT_TARGET.y);
     print_at(export_choice_flip ? "FLIP ON " : "FLIP OFF", EXPORT_FLIP.x, EXPORT_FLIP.y);
     print_at(export_choice_dedupe ? "DEDUP ON " : "DEDUP OFF", EXPORT_DEDUPE.x, EXPORT_DEDUPE.y);
 }
@@ -45,7 +46,7 @@ static void strip_draw() {
 }
 
 static void options_click() {
-    if (inside(EXPORT_TARGET, mouse_x, mouse_y)) export_choice_target = (export_choice_target + 1) % TARGET_COUNT;
+    if (inside(EXPORT_TARGET, mouse_x, mouse_y)) export_choice_target = (export_choice_target + 1) % CONSOLE_COUNT;
     else if (inside(EXPORT_FLIP, mouse_x, mouse_y)) export_choice_flip = !export_choice_flip;
     else if (inside(EXPORT_DEDUPE, mouse_x, mouse_y)) export_choice_dedupe = !export_choice_dedupe;
     else return;
@@ -101,7 +102,7 @@ void export_dialog(bool from_map) {
 }
 
 void export_dialog_reset() {
-    export_choice_target = TARGET_GBA;
+    export_choice_target = CONSOLE_FIRST;
     export_choice_flip = export_choice_dedupe = true;
     export_from_map = false;
     encoded = ExportResult{};

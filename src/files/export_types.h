@@ -8,10 +8,10 @@
 #include "files/export_format.h"
 
 struct ExportOptions {
-    int target = TARGET_GBA;
-    bool flip = true;     // dedupe also finds a cell as a flipped copy of a tile
+    int target = CONSOLE_FIRST;   // a row of the console table
+    bool flip = true;     // dedupe also finds a cell as a flipped copy of a tile (where the console flips)
     bool dedupe = true;   // tile 0 blank, each distinct cell once; off: tile n is cell n
-    int tile_base = 0;    // added to every tile number in the entries
+    int tile_base = -1;   // added to every tile number in the entries; -1: the console's least
     // The pattern map (512 x 512, cell (X, Y) at X * 512 + Y) for NAME.MAP; nullptr: none.
     const uint16_t* map = nullptr;
     // A region of the map in map cells (X, Y, W, H) for NAME.REG.
@@ -25,8 +25,9 @@ enum ExportRefusal {
     REFUSE_UI,        // a pixel of the UI colours 240..255
     REFUSE_BANKS,     // more banks than the target has palettes
     REFUSE_TILES,     // more tiles, from the tile base, than entries can name
-    REFUSE_CELL0,     // on the Mega Drive without dedupe, tile 0 (cell 0) must be blank
-    REFUSE_REGION,    // the region does not lie in the map, or is too wide for the target
+    REFUSE_CELL0,     // where an empty plane shows tile 0, without dedupe tile 0 (cell 0) must be blank
+    REFUSE_REGION,    // the region does not lie in the map, or is too wide for the console's plane
+    REFUSE_BASE,      // a tile base below the console's least
 };
 
 struct ExportFile {

@@ -278,7 +278,7 @@ bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::st
     const struct {
         bool given;
         const char* name;
-    } export_only[] = {{o.no_flip, "--no-flip"}, {o.no_dedupe, "--no-dedupe"}, {o.tile_base != 0, "--tile-base"},
+    } export_only[] = {{o.no_flip, "--no-flip"}, {o.no_dedupe, "--no-dedupe"}, {o.tile_base >= 0, "--tile-base"},
                        {!o.map.empty(), "--map"}, {!o.region.empty(), "--region"}};
     for (const auto& e : export_only)
         if (e.given && o.export_target.empty()) {

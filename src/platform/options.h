@@ -18,7 +18,7 @@ struct HostOptions {
     // options, which only it takes.
     std::string export_target;
     bool no_flip = false, no_dedupe = false;
-    int tile_base = 0;
+    int tile_base = -1;   // -1: not given
     std::string map;      // --map FILE
     std::string region;   // --region X,Y,W,H, as given
     std::string out;      // --out: the directory the export writes, the file --import-banks writes

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int SIDE = 256, MAP_SIDE = 512;
+const int SNES = console_find("snes"), MD = console_find("md");
 
 
 std::vector<uint16_t> a_map() {
@@ -34,10 +35,10 @@ TEST(ExportCommand, WritesTheEncodersFilesForEachSetOfOptions) {
         const char* map;   // "" none, else the map file's name
     } cases[] = {
         {{"--export", "gba"}, {}, ""},
-        {{"--export", "SNES", "--no-flip"}, {TARGET_SNES, false, true, 0}, ""},
-        {{"--export=md", "--no-dedupe", "--tile-base", "100"}, {TARGET_MD, true, false, 100}, ""},
+        {{"--export", "SNES", "--no-flip"}, {SNES, false, true, 0}, ""},
+        {{"--export=md", "--no-dedupe", "--tile-base", "100"}, {MD, true, false, 100}, ""},
         {{"--export", "gba", "--map", "level.bin", "--region", "2,3,20,2"}, {}, "level.bin"},
-        {{"--export", "md", "--tile-base=7", "--map", "level.tmx"}, {TARGET_MD, true, true, 7}, "level.tmx"},
+        {{"--export", "md", "--tile-base=7", "--map", "level.tmx"}, {MD, true, true, 7}, "level.tmx"},
     };
     ExportPicture p;
     std::vector<uint16_t> map = a_map();

@@ -20,6 +20,8 @@ namespace {
 
 using namespace browser_test;
 
+const int SNES = console_find("snes"), MD = console_find("md");
+
 const std::string START = "wait 10\n";
 const std::string OPEN = keys("#5", 1, PACE);   // Ctrl+E
 std::string option(const ScreenRect& r) { return click(at(r, 4, 5), PACE); }
@@ -69,6 +71,8 @@ TEST(ExportDialog, WritesWhatTheOptionsSayAndKeepsThemForTheRun) {
     EXPECT_TRUE(shows_text(DIALOG_ACTION.x, DIALOG_ACTION.y, 16, "EXPORT"));
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"Hero.pcx"}));
 
+    std::string every_target;
+    for (int c = 0; c < CONSOLE_COUNT; c++) every_target += option(EXPORT_TARGET);
     struct Case {
         const char* what;
         std::string input;
@@ -77,13 +81,13 @@ TEST(ExportDialog, WritesWhatTheOptionsSayAndKeepsThemForTheRun) {
         {"Enter with the defaults", OPEN + keys("Enter", 1, PACE), {}},
         {"MD without flips by clicks, and EXPORT", OPEN + option(EXPORT_TARGET) + option(EXPORT_TARGET) +
                                                        option(EXPORT_FLIP) + EXPORT,
-         {TARGET_MD, false, true, 0}},
+         {MD, false, true, 0}},
         {"SNES without dedupe, chosen in a dialog closed with Esc, kept for the next",
          OPEN + option(EXPORT_TARGET) + option(EXPORT_DEDUPE) + keys("Esc", 1, PACE) + OPEN + keys("Enter", 1, PACE),
-         {TARGET_SNES, true, false, 0}},
-        {"a click on every option twice changes nothing",
-         OPEN + option(EXPORT_TARGET) + option(EXPORT_TARGET) + option(EXPORT_TARGET) + option(EXPORT_FLIP) +
-             option(EXPORT_FLIP) + option(EXPORT_DEDUPE) + option(EXPORT_DEDUPE) + keys("Enter", 1, PACE),
+         {SNES, true, false, 0}},
+        {"the target round all the consoles, and the switches twice, change nothing",
+         OPEN + every_target + option(EXPORT_FLIP) + option(EXPORT_FLIP) + option(EXPORT_DEDUPE) +
+             option(EXPORT_DEDUPE) + keys("Enter", 1, PACE),
          {}},
     };
     for (const Case& c : cases) {

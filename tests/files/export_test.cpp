@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int SIDE = 256, MAP_SIDE = 512;
+const int GBA = console_find("gba"), SNES = console_find("snes"), MD = console_find("md");
 
 struct Page {
     std::vector<uint8_t> pixels = std::vector<uint8_t>(SIDE * SIDE, 0);
@@ -52,16 +53,16 @@ std::string hex(const std::string& bytes, size_t offset, size_t n) {
 uint16_t word(const ExportResult& r, const char* ext, size_t index, int target) {
     const std::string& f = file(r, ext);
     uint8_t a = (uint8_t)f.at(2 * index), b = (uint8_t)f.at(2 * index + 1);
-    return export_targets[target].big_endian ? (uint16_t)(a << 8 | b) : (uint16_t)(b << 8 | a);
+    return consoles[target].big_endian ? (uint16_t)(a << 8 | b) : (uint16_t)(b << 8 | a);
 }
 
 // An entry of .SCR (cell n) or .MTL (index n) decoded back.
 HardwareEntry unpack(int target, uint16_t v) {
-    switch (target) {
-    case TARGET_GBA: return {(uint16_t)(v & 0x3FF), (uint8_t)(v >> 12), (uint8_t)((v >> 10) & 3)};
-    case TARGET_SNES: return {(uint16_t)(v & 0x3FF), (uint8_t)((v >> 10) & 7), (uint8_t)((v >> 14) & 3)};
-    default: return {(uint16_t)(v & 0x7FF), (uint8_t)((v >> 13) & 3), (uint8_t)((v >> 11) & 3)};
-    }
+    if (target == GBA) return {(uint16_t)(v & 0x3FF), (uint8_t)(v >> 12), (uint8_t)((v >> 10) & 3)};
+    if (target == SNES) return {(uint16_t)(v & 0x3FF), (uint8_t)((v >> 10) & 7), (uint8_t)((v >> 14) & 3)};
+    if (target == MD) return {(uint16_t)(v & 0x7FF), (uint8_t)((v >> 13) & 3), (uint8_t)((v >> 11) & 3)};
+    ADD_FAILURE() << "no decoder for console " << target;
+    return {};
 }
 
 HardwareEntry scr(const ExportResult& r, int target, int cx, int cy) {
@@ -74,11 +75,11 @@ std::string show(HardwareEntry e) {
 }
 
 // The hand-worked cells: cell (1,0) rows 0 and 1 are colours 0..7 and 8..15; cell (2,0) is that
-// cell mirrored left-right in bank 5; cell (3,0) one pixel of bank 1; colour 1 is r 31, g 16,
-// b 1 at 5 bits. With the tile base 0x122, cell (1,0) is tile 0x123 and cell (2,0) its entry with
-// an h-flip and bank 5 (palette 5; on the Mega Drive, whose 4 palettes make the banks 0, 1 and 5
-// pack, palette 2).
-Page worked_page() {
+// cell mirrored left-right in bank 5; cell (3,0) one pixel of bank 1 (with `bank_1`); colour 1 is
+// r 31, g 16, b 1 at 5 bits. With the tile base 0x122, cell (1,0) is tile 0x123 and cell (2,0)
+// its entry with an h-flip and bank 5: palette 5, or where the banks 0, 1 and 5 do not fit and
+// pack, palette 2, or with banks 0 and 5 only, packed into two palettes, palette 1.
+Page worked_page(bool bank_1) {
     Page p;
     for (int c = 0; c < 8; c++) {
         p.cell(1, 0, c, 0) = (uint8_t)c;
@@ -86,54 +87,62 @@ Page worked_page() {
         p.cell(2, 0, 7 - c, 0) = (uint8_t)(80 + c);
         p.cell(2, 0, 7 - c, 1) = (uint8_t)(88 + c);
     }
-    p.cell(3, 0, 4, 4) = 17;
+    if (bank_1) p.cell(3, 0, 4, 4) = 17;
     p.colour(1, 62, 33, 3);
     return p;
 }
 
-TEST(ExportBytes, HandWorkedTilesColoursAndEntriesPerTarget) {
+// hardware.md's examples for each console: a tile's rows 0 and 1, r 31 g 16 b 1, and tile 0x123
+// with an h-flip, its palette and the priority, through the encoder's files (which set no
+// priority) and packed alone.
+TEST(ExportBytes, HandWorkedTilesColoursAndEntriesPerConsole) {
     struct Case {
         int target;
+        bool bank_1;
         const char* tile_rows_0_1;   // the first 8 bytes of tile 1
         const char* tile_from_16;    // its bytes 16..19
         const char* colour_1;        // palette 0, colour 1
-        const char* entry;           // cell (2,0)'s entry: hardware.md's row, priority clear
+        int palette;                 // cell (2,0)'s palette
+        const char* entry;           // cell (2,0)'s entry in .SCR: no priority
+        const char* entry_priority;  // the same with the priority, where the console has one
     } cases[] = {
-        {TARGET_GBA, "10 32 54 76 98 ba dc fe", "00 00 00 00", "1f 06", "23 55"},
-        {TARGET_SNES, "55 33 55 33 00 00 00 00", "0f 00 0f ff", "1f 06", "23 55"},
-        {TARGET_MD, "01 23 45 67 89 ab cd ef", "00 00 00 00", "00 8e", "49 23"},
+        {GBA, true, "10 32 54 76 98 ba dc fe", "00 00 00 00", "1f 06", 5, "23 55", "23 55"},
+        {SNES, true, "55 33 55 33 00 00 00 00", "0f 00 0f ff", "1f 06", 5, "23 55", "23 75"},
+        {MD, true, "01 23 45 67 89 ab cd ef", "00 00 00 00", "00 8e", 2, "49 23", "c9 23"},
     };
-    Page page = worked_page();
     for (const Case& c : cases) {
-        SCOPED_TRACE(export_targets[c.target].name);
+        SCOPED_TRACE(consoles[c.target].label);
+        Page page = worked_page(c.bank_1);
         ExportOptions o;
         o.target = c.target;
         o.tile_base = 0x122;
         ExportResult r = run(page, o);
         ASSERT_EQ(r.refusal, REFUSE_NONE) << r.reason;
         const std::string& chr = file(r, "CHR");
-        ASSERT_EQ(chr.size(), 3u * 32);   // blank, the worked cell, the bank-1 pixel
+        ASSERT_EQ(chr.size(), (c.bank_1 ? 3u : 2u) * 32);   // blank, the worked cell, the bank-1 pixel
         EXPECT_EQ(hex(chr, 0, 32), hex(std::string(32, '\0'), 0, 32));
         EXPECT_EQ(hex(chr, 32, 8), c.tile_rows_0_1);
         EXPECT_EQ(hex(chr, 48, 4), c.tile_from_16);
-        EXPECT_EQ(hex(file(r, "PAL"), 2, 2), c.colour_1);
+        int colour_bytes = consoles[c.target].colour_bytes;
+        EXPECT_EQ(hex(file(r, "PAL"), colour_bytes, colour_bytes), c.colour_1);
         EXPECT_EQ(hex(file(r, "SCR"), 2 * 2, 2), c.entry);
         EXPECT_EQ(show(scr(r, c.target, 1, 0)), show({0x123, 0, 0}));
+        EXPECT_EQ(show(scr(r, c.target, 2, 0)), show({0x123, (uint8_t)c.palette, FLIP_H}));
         EXPECT_EQ(show(scr(r, c.target, 0, 0)), show({0x122, 0, 0}));   // the blank tile
         EXPECT_EQ(file(r, "SCR").size(), 32u * 32 * 2);
-        EXPECT_EQ(file(r, "PAL").size(), (size_t)export_targets[c.target].palettes * 32);
+        EXPECT_EQ(file(r, "PAL").size(), (size_t)consoles[c.target].palettes * 16 * colour_bytes);
+        std::string packed;
+        word_append(c.target, entry_pack(c.target, {0x123, (uint8_t)c.palette, FLIP_H, true}), &packed);
+        EXPECT_EQ(hex(packed, 0, 2), c.entry_priority);
     }
 }
 
-TEST(ExportBytes, EntryPackingMatchesTheConsolesBitsPriorityAside) {
-    // hardware.md: tile 0x123, h-flip, palette 5 (MD 2), priority. The export never sets priority.
-    EXPECT_EQ(entry_pack(TARGET_GBA, {0x123, 5, FLIP_H}), 0x5523);
-    EXPECT_EQ(entry_pack(TARGET_SNES, {0x123, 5, FLIP_H}) | 0x2000, 0x7523);
-    EXPECT_EQ(entry_pack(TARGET_MD, {0x123, 2, FLIP_H}) | 0x8000, 0xC923);
-    // The v-flip bits and the top of each field.
-    EXPECT_EQ(entry_pack(TARGET_GBA, {0x3FF, 15, FLIP_H | FLIP_V}), 0xFFFF);
-    EXPECT_EQ(entry_pack(TARGET_SNES, {0x3FF, 7, FLIP_V}), 0x9FFF);
-    EXPECT_EQ(entry_pack(TARGET_MD, {0x7FF, 3, FLIP_V}), 0x77FF);
+TEST(ExportBytes, EachFieldOfAnEntryAtItsTop) {
+    // The v-flip bits and the top of each field, past which nothing spills.
+    EXPECT_EQ(entry_pack(GBA, {0x3FF, 15, FLIP_H | FLIP_V}), 0xFFFF);
+    EXPECT_EQ(entry_pack(SNES, {0x3FF, 7, FLIP_V}), 0x9FFF);
+    EXPECT_EQ(entry_pack(MD, {0x7FF, 3, FLIP_V}), 0x77FF);
+    EXPECT_EQ(entry_pack(GBA, {0x7FF, 16, 0}), 0x03FF);
 }
 
 // One asymmetric cell, so each flip of it is a different picture.
@@ -173,9 +182,9 @@ TEST(ExportDedupe, EveryFlipAndAPaletteSwapShareOneTile) {
         ASSERT_EQ(r.refusal, REFUSE_NONE) << r.reason;
         EXPECT_EQ(r.summary.tiles, c.tiles);
         EXPECT_EQ(file(r, "CHR").size(), (size_t)c.tiles * 32);
-        for (int cx = 0; cx < 6; cx++) EXPECT_EQ(show(scr(r, TARGET_GBA, cx, 0)), show(c.cells[cx])) << "cell " << cx;
+        for (int cx = 0; cx < 6; cx++) EXPECT_EQ(show(scr(r, GBA, cx, 0)), show(c.cells[cx])) << "cell " << cx;
         // A blank cell: the blank tile with dedupe, its own tile without.
-        EXPECT_EQ(show(scr(r, TARGET_GBA, 7, 1)), show({(uint16_t)(c.dedupe ? 0 : 39), 0, 0}));
+        EXPECT_EQ(show(scr(r, GBA, 7, 1)), show({(uint16_t)(c.dedupe ? 0 : 39), 0, 0}));
     }
 }
 
@@ -187,7 +196,7 @@ TEST(ExportDedupe, TheStoredTileIsTheFirstCellAndFlippedCopiesShowIt) {
     ASSERT_EQ(r.refusal, REFUSE_NONE) << r.reason;
     // Tile 1 is cell (3,3) as drawn: its bottom-left pixel (0, 7) flipped up is (0, 0): colour 9.
     EXPECT_EQ(hex(file(r, "CHR"), 32, 1), "09");
-    EXPECT_EQ(show(scr(r, TARGET_GBA, 4, 3)), show({1, 1, FLIP_V}));
+    EXPECT_EQ(show(scr(r, GBA, 4, 3)), show({1, 1, FLIP_V}));
 }
 
 TEST(ExportBanks, PaletteNumbersDirectWhileTheyFitElsePackedAscending) {
@@ -197,16 +206,16 @@ TEST(ExportBanks, PaletteNumbersDirectWhileTheyFitElsePackedAscending) {
         std::vector<int> palettes;   // of each bank in turn
         bool packed;
     } cases[] = {
-        {TARGET_GBA, {0, 3, 9, 14}, {0, 3, 9, 14}, false},
-        {TARGET_SNES, {0, 3, 9, 14}, {0, 1, 2, 3}, true},
-        {TARGET_SNES, {1, 3, 7}, {1, 3, 7}, false},
-        {TARGET_SNES, {1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3, 4, 5, 6, 7}, true},
-        {TARGET_MD, {0, 3, 9, 14}, {0, 1, 2, 3}, true},
-        {TARGET_MD, {2, 3}, {2, 3}, false},
-        {TARGET_MD, {5}, {0}, true},
+        {GBA, {0, 3, 9, 14}, {0, 3, 9, 14}, false},
+        {SNES, {0, 3, 9, 14}, {0, 1, 2, 3}, true},
+        {SNES, {1, 3, 7}, {1, 3, 7}, false},
+        {SNES, {1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3, 4, 5, 6, 7}, true},
+        {MD, {0, 3, 9, 14}, {0, 1, 2, 3}, true},
+        {MD, {2, 3}, {2, 3}, false},
+        {MD, {5}, {0}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(export_targets[c.target].name) + " banks " + std::to_string(c.banks.size()));
+        SCOPED_TRACE(std::string(consoles[c.target].label) + " banks " + std::to_string(c.banks.size()));
         Page page;
         for (size_t i = 0; i < c.banks.size(); i++) {
             page.cell((int)i, 1, 0, 0) = (uint8_t)(c.banks[i] * 16 + 1);
@@ -223,7 +232,7 @@ TEST(ExportBanks, PaletteNumbersDirectWhileTheyFitElsePackedAscending) {
             EXPECT_EQ(scr(r, c.target, (int)i, 1).palette, pal) << "bank " << c.banks[i];
             // The bank's colour 1 in its palette's entry 1.
             uint16_t red = (uint16_t)(i + 1);
-            EXPECT_EQ(word(r, "PAL", pal * 16 + 1, c.target), c.target == TARGET_MD ? (red >> 2) << 1 : red);
+            EXPECT_EQ(word(r, "PAL", pal * 16 + 1, c.target), c.target == MD ? (red >> 2) << 1 : red);
             char table[32];
             std::snprintf(table, sizeof table, "  %2d -> %d\n", c.banks[i], pal);
             EXPECT_NE(file(r, "TXT").find(table), std::string::npos) << table;
@@ -246,8 +255,8 @@ TEST(ExportBanks, ColourZeroOfAnyBankIsTheBackdropAndWarnsWhenItLooksOtherwise) 
     page.cell(2, 0, 6, 6) = 81;
     ExportResult r = run(page);
     ASSERT_EQ(r.refusal, REFUSE_NONE) << r.reason;
-    EXPECT_EQ(show(scr(r, TARGET_GBA, 0, 0)), show({1, 2, 0}));
-    EXPECT_EQ(show(scr(r, TARGET_GBA, 1, 0)), show({0, 0, 0}));
+    EXPECT_EQ(show(scr(r, GBA, 0, 0)), show({1, 2, 0}));
+    EXPECT_EQ(show(scr(r, GBA, 1, 0)), show({0, 0, 0}));
     EXPECT_EQ(r.summary.banks_used, (1 << 2) | (1 << 5));
     EXPECT_EQ(r.summary.blank_cells, 1022);
     ASSERT_EQ(r.summary.warnings.size(), 1u);
@@ -317,24 +326,24 @@ TEST(ExportRefusals, EachNamesItsPlaceAndWritesNothing) {
     add("nine banks on the SNES", REFUSE_BANKS, "BANKS > 8",
         "TOO MANY BANKS (9 are used: 0 1 2 3 4 5 6 7 8; the SNES has 8 palettes)", -1, -1, 0,
         [](Page& p) { for (int k = 0; k < 9; k++) p.cell(k, 0, 0, 0) = (uint8_t)(16 * k + 1); },
-        target(TARGET_SNES));
+        target(SNES));
     add("five banks on the Mega Drive", REFUSE_BANKS, "BANKS > 4", "TOO MANY BANKS (5 are used", -1, -1, 0,
         [](Page& p) { for (int k = 0; k < 5; k++) p.cell(k, 3, 2, 2) = (uint8_t)(16 * k + 3); },
-        target(TARGET_MD));
+        target(MD));
     add("1024 different cells and the blank tile", REFUSE_TILES, "TILES>1024",
         "TOO MANY TILES (1025 tiles from tile base 0; the GBA's entries name tiles 0..1023)", -1, -1, 0,
         [](Page& p) { p = distinct_cells(1024); }, none);
     add("the tile base counts", REFUSE_TILES, "TILES>1024", "TOO MANY TILES (1024 tiles from tile base 1;", -1,
-        -1, 0, none, [](ExportOptions& o) { o.dedupe = false, o.tile_base = 1, o.target = TARGET_SNES; });
+        -1, 0, none, [](ExportOptions& o) { o.dedupe = false, o.tile_base = 1, o.target = SNES; });
     add("the Mega Drive's 2048 tiles", REFUSE_TILES, "TILES>2048", "TOO MANY TILES (1024 tiles from tile base 1025;",
-        -1, -1, 0, none, [](ExportOptions& o) { o.dedupe = false, o.tile_base = 1025, o.target = TARGET_MD; });
+        -1, -1, 0, none, [](ExportOptions& o) { o.dedupe = false, o.tile_base = 1025, o.target = MD; });
     add("cell 0 is tile 0 on the Mega Drive", REFUSE_CELL0, "CELL 0", "CELL 0 NOT BLANK", 0, 0, 1ull << 9,
         [](Page& p) { p.cell(0, 0, 1, 1) = 1, p.cell(0, 0, 2, 1) = 16; },
-        [](ExportOptions& o) { o.dedupe = false, o.target = TARGET_MD; });
+        [](ExportOptions& o) { o.dedupe = false, o.target = MD; });
     add("a region wider than a Mega Drive plane", REFUSE_REGION, "BAD REGION", "BAD REGION 0,0,33,1", -1, -1, 0, none,
         [](ExportOptions& o) {
             static std::vector<uint16_t> map(MAP_SIDE * MAP_SIDE, 0);
-            o.target = TARGET_MD, o.map = map.data(), o.region = true, o.region_w = 33, o.region_h = 1;
+            o.target = MD, o.map = map.data(), o.region = true, o.region_w = 33, o.region_h = 1;
         });
     add("a region past the map's edge", REFUSE_REGION, "BAD REGION", "BAD REGION 500,0,13,1 (it must lie inside",
         -1, -1, 0, none, [](ExportOptions& o) {
@@ -365,9 +374,9 @@ TEST(ExportRefusals, WhatTheLimitsStillTake) {
     } cases[] = {
         {"1023 different cells and the blank tile: 1024", distinct_cells(1023), {}},
         {"2047 tiles on the Mega Drive from tile base 1023", distinct_cells(1023),
-         {TARGET_MD, true, true, 1024}},
-        {"without dedupe from tile base 0", distinct_cells(1024), {TARGET_GBA, true, false, 0}},
-        {"cell 0 not blank on the Mega Drive with a tile base", distinct_cells(3), {TARGET_MD, true, false, 16}},
+         {MD, true, true, 1024}},
+        {"without dedupe from tile base 0", distinct_cells(1024), {GBA, true, false, 0}},
+        {"cell 0 not blank on the Mega Drive with a tile base", distinct_cells(3), {MD, true, false, 16}},
         {"fifteen banks on the GBA", [] {
              Page p;
              for (int k = 0; k < 15; k++) p.cell(k, 0, 0, 0) = (uint8_t)(16 * k + 1);
@@ -407,8 +416,8 @@ Page pattern_page() {
 TEST(ExportMap, MetatilesMapAndRegionLayoutPerTarget) {
     Page page = pattern_page();
     std::vector<uint16_t> map = small_map();
-    for (int target : {TARGET_GBA, TARGET_SNES, TARGET_MD}) {
-        SCOPED_TRACE(export_targets[target].name);
+    for (int target : {GBA, SNES, MD}) {
+        SCOPED_TRACE(consoles[target].label);
         ExportOptions o;
         o.target = target;
         o.flip = false;
@@ -437,7 +446,7 @@ TEST(ExportMap, MetatilesMapAndRegionLayoutPerTarget) {
         EXPECT_EQ(word(r, "MAP", 21 * MAP_SIDE + 26, target), 256);
         // .REG: 34 x 4 entries; GBA and SNES in two 32 x 32 blocks, the MD in 4 rows of 64.
         const std::string& reg = file(r, "REG");
-        bool md = target == TARGET_MD;
+        bool md = target == MD;
         ASSERT_EQ(reg.size(), md ? 4u * 64 * 2 : 2u * 1024 * 2);
         auto reg_at = [&](int x, int y) {
             size_t i = md ? (size_t)y * 64 + x : (size_t)(x / 32) * 1024 + (size_t)y * 32 + x % 32;
@@ -471,7 +480,7 @@ TEST(ExportMap, MetatilesMapAndRegionLayoutPerTarget) {
 }
 
 TEST(ExportMap, FilesWithoutAMapAndTheText) {
-    Page page = worked_page();
+    Page page = worked_page(true);
     ExportResult r = run(page);
     ASSERT_EQ(r.refusal, REFUSE_NONE) << r.reason;
     std::string exts;
@@ -488,7 +497,7 @@ TEST(ExportMap, WithoutDedupeTheBlankEntryIsTheFirstBlankCell) {
     std::vector<uint16_t> map(MAP_SIDE * MAP_SIDE, 0);
     // On the Mega Drive, where a tile base leaves room for 1024 cells and lets cell 0 be drawn on.
     ExportOptions o;
-    o.target = TARGET_MD;
+    o.target = MD;
     o.dedupe = false;
     o.tile_base = 100;
     o.map = map.data();
@@ -496,13 +505,13 @@ TEST(ExportMap, WithoutDedupeTheBlankEntryIsTheFirstBlankCell) {
     o.region_w = o.region_h = 1;
     ExportResult r = run(page, o);
     ASSERT_EQ(r.refusal, REFUSE_NONE) << r.reason;
-    EXPECT_EQ(show(unpack(TARGET_MD, word(r, "MTL", 0, TARGET_MD))), show({140, 0, 0}));
-    EXPECT_EQ(show(unpack(TARGET_MD, word(r, "REG", 0, TARGET_MD))), show({140, 0, 0}));
+    EXPECT_EQ(show(unpack(MD, word(r, "MTL", 0, MD))), show({140, 0, 0}));
+    EXPECT_EQ(show(unpack(MD, word(r, "REG", 0, MD))), show({140, 0, 0}));
     EXPECT_TRUE(r.summary.warnings.empty());
     // With no blank cell.
     r = run(page = distinct_cells(1024), o);
     ASSERT_EQ(r.refusal, REFUSE_NONE) << r.reason;
-    EXPECT_EQ(show(unpack(TARGET_MD, word(r, "MTL", 0, TARGET_MD))), show({100, 0, 0}));
+    EXPECT_EQ(show(unpack(MD, word(r, "MTL", 0, MD))), show({100, 0, 0}));
     ASSERT_EQ(r.summary.warnings.size(), 1u);
     EXPECT_NE(r.summary.warnings[0].find("no cell is blank"), std::string::npos);
 }
