@@ -7,19 +7,22 @@
 #include "palette/panels.h"
 #include "palette/rgb_editor.h"
 #include "platform/display.h"
+#include "ui/commands.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
 
 void icons_draw() {
-    for (int i = 0; i < TOOLBAR_ROWS; i++) draw_icon(toolbar_button(i), i);
-    for (int c = 0; c < 3; c++) draw_icon(rgb_step_icon(c), 16 + c);
-    draw_icon(COLUMN_SCROLL_UP, 23);
-    draw_icon(COLUMN_SCROLL_DOWN, 24);
-    for (int k = 0; k < 4; k++) draw_icon(zoom_button(k), 19 + k);
-    draw_icon(toolbar_button(TOOL_LINE), 28);
+    for (int i = 0; i < TOOLBAR_ROWS; i++)
+        if (const Command* c = command_on_toolbar(i)) draw_icon(toolbar_button(i), c->icon);
+    const Icon steps[3] = {ICON_RED_STEPS, ICON_GREEN_STEPS, ICON_BLUE_STEPS};
+    for (int c = 0; c < 3; c++) draw_icon(rgb_step_icon(c), steps[c]);
+    draw_icon(COLUMN_SCROLL_UP, ICON_COLUMN_UP);
+    draw_icon(COLUMN_SCROLL_DOWN, ICON_COLUMN_DOWN);
+    const Icon zoom[4] = {ICON_ARROW_UP, ICON_ARROW_DOWN, ICON_ARROW_LEFT, ICON_ARROW_RIGHT};
+    for (int k = 0; k < 4; k++) draw_icon(zoom_button(k), zoom[k]);
     for (int c = 0; c < 16; c++)
-        for (int r = 0; r < 8; r++) draw_icon(TILE_FIELD.x + 16 * c, TILE_FIELD.y + 16 * r, 15);
+        for (int r = 0; r < 8; r++) draw_icon(TILE_FIELD.x + 16 * c, TILE_FIELD.y + 16 * r, ICON_TILE);
 }
 
 void screen_layout() {

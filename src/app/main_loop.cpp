@@ -17,119 +17,85 @@
 #include "palette/rgb_editor.h"
 #include "ui/selection.h"
 #include "platform/display.h"
-#include "platform/keys.h"
+#include "ui/commands.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
 #include "ui/undo.h"
 
-namespace {
-
-// The commands the tables below name. The tables stay data; `run` is the one place that turns a
-// name into its procedure, by an explicit test of each.
-enum Command {
-    NOTHING, ZOOM_LEVEL_UP, ZOOM_LEVEL_DOWN, CELL_GROW, CELL_SHRINK, VIEW_UP, VIEW_DOWN, VIEW_LEFT,
-    VIEW_RIGHT, VIEW_JUMP, PEN_CLICK, SCROLL_UP, SCROLL_DOWN, SCROLL_LEFT, SCROLL_RIGHT, MIRROR_X,
-    MIRROR_Y, ROTATE_LEFT, ROTATE_RIGHT, BLOCK_COPY, BLOCK_COPY_MASKED, FILL_TOGGLE, LINE_TOOL,
-    FILE_BROWSER, FILE_OPEN, SAVE_AS, SAVE, EXPORT, MAP_EDITOR, BANK_CHECK, BAD_CELL_NEXT, BAD_CELL_FIT, BANK_OVERLAY,
-    PALETTE_COLUMN_PICK, COLUMN_SCROLL_UP_PRESS, COLUMN_SCROLL_DOWN_PRESS,
-    GRID_PICK, RGB_STEP, RGB_SLIDER_RED, RGB_SLIDER_GREEN, RGB_SLIDER_BLUE, GREYSCALE_BANK,
-    SWAP_COLORS, SNAP_SELECT, TOOLBAR_CLICK, ZOOM_BUTTONS_PRESS,
-};
-
-void run(Command c) {
+// Runs one action of the main loop, by the command table's code or a screen region's: the one
+// place that turns an action into its procedure. The loop's end (ACT_QUIT) is the loop's own.
+static void run(CommandAction c) {
     switch (c) {
-    case NOTHING: break;
-    case ZOOM_LEVEL_UP: zoom_level_up(); break;
-    case ZOOM_LEVEL_DOWN: zoom_level_down(); break;
-    case CELL_GROW: cell_grow(); break;
-    case CELL_SHRINK: cell_shrink(); break;
-    case VIEW_UP: view_up(); break;
-    case VIEW_DOWN: view_down(); break;
-    case VIEW_LEFT: view_left(); break;
-    case VIEW_RIGHT: view_right(); break;
-    case VIEW_JUMP: view_jump(); break;
-    case PEN_CLICK: pen_click(); break;
-    case SCROLL_UP: scroll_up(); break;
-    case SCROLL_DOWN: scroll_down(); break;
-    case SCROLL_LEFT: scroll_left(); break;
-    case SCROLL_RIGHT: scroll_right(); break;
-    case MIRROR_X: mirror_x(); break;
-    case MIRROR_Y: mirror_y(); break;
-    case ROTATE_LEFT: rotate_left(); break;
-    case ROTATE_RIGHT: rotate_right(); break;
-    case BLOCK_COPY: block_copy(); break;
-    case BLOCK_COPY_MASKED: block_copy_masked(); break;
-    case FILL_TOGGLE: fill_toggle(); break;
-    case LINE_TOOL: line_tool(); break;
-    case FILE_BROWSER: file_browser(); break;
-    case FILE_OPEN: file_open(); break;
-    case SAVE_AS: save_as(); break;
-    case SAVE: save(); break;
-    case EXPORT: export_dialog(false); break;
-    case MAP_EDITOR: map_editor(); break;
-    case BANK_CHECK: bank_check(); break;
-    case BAD_CELL_NEXT: bad_cell_next(); break;
-    case BAD_CELL_FIT: bad_cell_fit(); break;
-    case BANK_OVERLAY: bank_overlay_toggle(); break;
-    case PALETTE_COLUMN_PICK: palette_column_pick(); break;
-    case COLUMN_SCROLL_UP_PRESS: palette_column_scroll(-16); break;
-    case COLUMN_SCROLL_DOWN_PRESS: palette_column_scroll(16); break;
-    case GRID_PICK: grid_pick(); break;
-    case RGB_STEP: rgb_step(); break;
-    case RGB_SLIDER_RED: rgb_slider(CHANNEL_RED); break;
-    case RGB_SLIDER_GREEN: rgb_slider(CHANNEL_GREEN); break;
-    case RGB_SLIDER_BLUE: rgb_slider(CHANNEL_BLUE); break;
-    case GREYSCALE_BANK: greyscale_bank(); break;
-    case SWAP_COLORS: swap_colors(); break;
-    case SNAP_SELECT: snap_select(); break;
-    case TOOLBAR_CLICK: toolbar_click(); break;
-    case ZOOM_BUTTONS_PRESS: zoom_buttons(); break;
+    case ACT_UNDO: undo_key(false); break;
+    case ACT_REDO: undo_key(true); break;
+    case ACT_ZOOM_LEVEL_UP: zoom_level_up(); break;
+    case ACT_ZOOM_LEVEL_DOWN: zoom_level_down(); break;
+    case ACT_CELL_GROW: cell_grow(); break;
+    case ACT_CELL_SHRINK: cell_shrink(); break;
+    case ACT_VIEW_UP: view_up(); break;
+    case ACT_VIEW_DOWN: view_down(); break;
+    case ACT_VIEW_LEFT: view_left(); break;
+    case ACT_VIEW_RIGHT: view_right(); break;
+    case ACT_VIEW_JUMP: view_jump(); break;
+    case ACT_PEN_CLICK: pen_click(); break;
+    case ACT_SCROLL_UP: scroll_up(); break;
+    case ACT_SCROLL_DOWN: scroll_down(); break;
+    case ACT_SCROLL_LEFT: scroll_left(); break;
+    case ACT_SCROLL_RIGHT: scroll_right(); break;
+    case ACT_MIRROR_X: mirror_x(); break;
+    case ACT_MIRROR_Y: mirror_y(); break;
+    case ACT_ROTATE_LEFT: rotate_left(); break;
+    case ACT_ROTATE_RIGHT: rotate_right(); break;
+    case ACT_BLOCK_COPY: block_copy(); break;
+    case ACT_BLOCK_COPY_MASKED: block_copy_masked(); break;
+    case ACT_FILL_TOGGLE: fill_toggle(); break;
+    case ACT_LINE_TOOL: line_tool(); break;
+    case ACT_FILE_BROWSER: file_browser(); break;
+    case ACT_FILE_OPEN: file_open(); break;
+    case ACT_SAVE_AS: save_as(); break;
+    case ACT_SAVE: save(); break;
+    case ACT_EXPORT: export_dialog(false); break;
+    case ACT_MAP_EDITOR: map_editor(); break;
+    case ACT_BANK_CHECK: bank_check(); break;
+    case ACT_BAD_CELL_NEXT: bad_cell_next(); break;
+    case ACT_BAD_CELL_FIT: bad_cell_fit(); break;
+    case ACT_BANK_OVERLAY: bank_overlay_toggle(); break;
+    case ACT_PALETTE_COLUMN_PICK: palette_column_pick(); break;
+    case ACT_COLUMN_SCROLL_UP: palette_column_scroll(-16); break;
+    case ACT_COLUMN_SCROLL_DOWN: palette_column_scroll(16); break;
+    case ACT_GRID_PICK: grid_pick(); break;
+    case ACT_RGB_STEP: rgb_step(); break;
+    case ACT_RGB_SLIDER_RED: rgb_slider(CHANNEL_RED); break;
+    case ACT_RGB_SLIDER_GREEN: rgb_slider(CHANNEL_GREEN); break;
+    case ACT_RGB_SLIDER_BLUE: rgb_slider(CHANNEL_BLUE); break;
+    case ACT_GREYSCALE_BANK: greyscale_bank(); break;
+    case ACT_SWAP_COLORS: swap_colors(); break;
+    case ACT_SNAP_SELECT: snap_select(); break;
+    case ACT_TOOLBAR_CLICK: toolbar_click(); break;
+    case ACT_ZOOM_BUTTONS: zoom_buttons(); break;
+    default: break;   // the other loops' actions, ACT_QUIT and ACT_NOTHING
     }
 }
 
-struct KeyCommand {
-    uint16_t code;
-    Command command;
-};
+static const CommandAction zoom_button_table[4] = {ACT_ZOOM_LEVEL_UP, ACT_ZOOM_LEVEL_DOWN, ACT_CELL_GROW, ACT_CELL_SHRINK};
 
-// Key table of the idle loop; Esc and Alt+X end the loop and are tested before it.
-const KeyCommand key_table[] = {
-    {KEY_TAB, ZOOM_LEVEL_UP}, {KEY_ENTER, BANK_CHECK},  {KEY_SHIFT_TAB, ZOOM_LEVEL_DOWN},
-    {KEY_ALT_L, FILE_BROWSER}, {KEY_F1, SCROLL_UP},     {KEY_F2, SCROLL_DOWN},
-    {KEY_F3, SCROLL_LEFT},    {KEY_F4, SCROLL_RIGHT},  {KEY_F8, MAP_EDITOR},
-    {KEY_UP, VIEW_UP},        {KEY_LEFT, VIEW_LEFT},   {KEY_RIGHT, VIEW_RIGHT},
-    {KEY_DOWN, VIEW_DOWN},    {KEY_DEL, LINE_TOOL},    {KEY_ALT_F1, MIRROR_X},
-    {KEY_ALT_F2, MIRROR_Y},   {KEY_CTRL_O, FILE_OPEN},  {KEY_ALT_S, SAVE_AS},
-    {KEY_CTRL_S, SAVE},       {KEY_F6, BAD_CELL_NEXT}, {KEY_SHIFT_F6, BAD_CELL_FIT},
-    {KEY_F7, BANK_OVERLAY},   {KEY_CTRL_E, EXPORT},
-};
-
-// Toolbar rows 0..15, top to bottom.
-const Command toolbar_table[16] = {
-    SCROLL_UP, SCROLL_DOWN, SCROLL_LEFT, SCROLL_RIGHT, MIRROR_X, MIRROR_Y, ROTATE_LEFT, ROTATE_RIGHT,
-    BLOCK_COPY_MASKED, NOTHING, BLOCK_COPY, FILL_TOGGLE, LINE_TOOL, FILE_BROWSER, NOTHING, NOTHING,
-};
-
-const Command zoom_button_table[4] = {ZOOM_LEVEL_UP, ZOOM_LEVEL_DOWN, CELL_GROW, CELL_SHRINK};
-
-}  // namespace
 
 void fill_toggle() {
     const CursorHidden hidden;
     if (fill_mode == 0) {
         fill_mode = 1;
-        draw_icon(toolbar_button(TOOL_FILL), 25);
+        draw_icon(toolbar_button(TOOL_FILL), ICON_FILL_ON);
     } else {
         fill_mode = 0;
-        draw_icon(toolbar_button(TOOL_FILL), 11);
+        draw_icon(toolbar_button(TOOL_FILL), ICON_FILL);
     }
 }
 
 void toolbar_click() {
     int row = (mouse_y - TOOLBAR.y) / 16;
-    if (row >= 0 && row < TOOLBAR_ROWS) run(toolbar_table[row]);
+    if (const Command* c = command_on_toolbar(row)) run(c->action);
 }
 
 void zoom_buttons() {
@@ -152,29 +118,29 @@ void left_click() {
     // The screen regions in the order they are tested; the first that holds the cursor runs.
     struct Region {
         ScreenRect rect;
-        Command command;
+        CommandAction command;
         bool repeat;   // clear the latch afterwards, so the command runs again while held
     };
     const Region regions[] = {
-        {zoom_pen_rect(), PEN_CLICK, false},
-        {PALETTE_COLUMN, PALETTE_COLUMN_PICK, false},
-        {SNAP_SELECTOR, SNAP_SELECT, false},
-        {PAGE_RECT, VIEW_JUMP, false},
-        {RGB_STEPS, RGB_STEP, false},
-        {rgb_bar(CHANNEL_RED), RGB_SLIDER_RED, true},
-        {rgb_bar(CHANNEL_GREEN), RGB_SLIDER_GREEN, true},
-        {rgb_bar(CHANNEL_BLUE), RGB_SLIDER_BLUE, true},
-        {TOOLBAR, TOOLBAR_CLICK, false},
-        {COLUMN_SCROLL_UP, COLUMN_SCROLL_UP_PRESS, false},
-        {COLUMN_SCROLL_DOWN, COLUMN_SCROLL_DOWN_PRESS, false},
-        {COLOR_GRID, GRID_PICK, false},
-        {ZOOM_BUTTONS, ZOOM_BUTTONS_PRESS, false},
-        {SWAP_BUTTON, SWAP_COLORS, false},
-        {GREYSCALE_BUTTON, GREYSCALE_BANK, false},
+        {zoom_pen_rect(), ACT_PEN_CLICK, false},
+        {PALETTE_COLUMN, ACT_PALETTE_COLUMN_PICK, false},
+        {SNAP_SELECTOR, ACT_SNAP_SELECT, false},
+        {PAGE_RECT, ACT_VIEW_JUMP, false},
+        {RGB_STEPS, ACT_RGB_STEP, false},
+        {rgb_bar(CHANNEL_RED), ACT_RGB_SLIDER_RED, true},
+        {rgb_bar(CHANNEL_GREEN), ACT_RGB_SLIDER_GREEN, true},
+        {rgb_bar(CHANNEL_BLUE), ACT_RGB_SLIDER_BLUE, true},
+        {TOOLBAR, ACT_TOOLBAR_CLICK, false},
+        {COLUMN_SCROLL_UP, ACT_COLUMN_SCROLL_UP, false},
+        {COLUMN_SCROLL_DOWN, ACT_COLUMN_SCROLL_DOWN, false},
+        {COLOR_GRID, ACT_GRID_PICK, false},
+        {ZOOM_BUTTONS, ACT_ZOOM_BUTTONS, false},
+        {SWAP_BUTTON, ACT_SWAP_COLORS, false},
+        {GREYSCALE_BUTTON, ACT_GREYSCALE_BANK, false},
     };
     for (const Region& r : regions) {
         if (inside(r.rect, x, y)) {
-            if (r.command != PEN_CLICK) pen_stroke_end();
+            if (r.command != ACT_PEN_CLICK) pen_stroke_end();
             run(r.command);
             if (r.repeat) left_held = 0;
             return;
@@ -227,17 +193,18 @@ void main_loop() {
             undo_checkpoint();
             pressed = false;
         }
-        if (key_code == KEY_ESC || key_code == KEY_ALT_X || key_code == KEY_CTRL_Q) return;
-        if (key_code == KEY_CTRL_Z) undo_key(false);
-        if (key_code == KEY_CTRL_Y || key_code == KEY_CTRL_SHIFT_Z) undo_key(true);
-        for (const KeyCommand& k : key_table)
-            if (k.code == key_code) {
-                // A stroke still held ends where the key's command begins.
-                if (pressed) undo_checkpoint();
-                pen_stroke_end();
-                run(k.command);
-                undo_checkpoint();
-                break;
-            }
+        const Command* k = command_for_key(key_code, PLACE_EDITOR);
+        if (!k) continue;
+        if (k->action == ACT_QUIT) return;
+        if (k->action == ACT_UNDO || k->action == ACT_REDO) {
+            // Undo ends the stroke and the step under way itself, and is no step of its own.
+            run(k->action);
+            continue;
+        }
+        // A stroke still held ends where the key's command begins.
+        if (pressed) undo_checkpoint();
+        pen_stroke_end();
+        run(k->action);
+        undo_checkpoint();
     }
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/export_command.h"
+#include "app/help.h"
 #include "app/startup.h"
 #include "app/state_dump.h"
 #include "files/bank_import_file.h"
@@ -72,7 +73,11 @@ int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
         return 0;
     }
     if (host_options.help) {
-        std::fputs(host_usage(), stdout);
+        std::fputs(help_text().c_str(), stdout);
+        return 0;
+    }
+    if (host_options.list_keys) {
+        std::fputs(key_list().c_str(), stdout);
         return 0;
     }
     bool importing = !host_options.import_banks.empty();

@@ -71,9 +71,9 @@ void browser_draw() {
     const DialogLook& look = dialog_looks[dialog_kind];
     print_at(look.action, DIALOG_ACTION.x, DIALOG_ACTION.y);
     print_at("CANCEL", DIALOG_CANCEL.x, DIALOG_CANCEL.y);
-    draw_icon(DIALOG_UP, 19);
-    draw_icon(DIALOG_DOWN, 20);
-    if (look.icon) draw_icon(DIALOG_CAPTION_ICON_X, DIALOG_CAPTION_Y, 22);
+    draw_icon(DIALOG_UP, ICON_ARROW_UP);
+    draw_icon(DIALOG_DOWN, ICON_ARROW_DOWN);
+    if (look.icon) draw_icon(DIALOG_CAPTION_ICON_X, DIALOG_CAPTION_Y, ICON_ARROW_RIGHT);
     if (look.caption) print_at(look.caption, DIALOG_CAPTION_X, DIALOG_CAPTION_Y);
     if (dialog_kind == DIALOG_OPEN) open_banks_draw();
 }

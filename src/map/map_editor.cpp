@@ -10,6 +10,7 @@
 #include "palette/rgb_editor.h"
 #include "platform/display.h"
 #include "platform/keys.h"
+#include "ui/commands.h"
 #include "platform/services.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
@@ -171,6 +172,28 @@ void map_undo_key(bool redo) {
     map_cursor_show();
 }
 
+// Runs one action of the map editor's key rows; the loop itself leaves on ACT_MAP_LEAVE and keeps
+// an erasure's step.
+static void map_key(CommandAction action) {
+    switch (action) {
+    case ACT_MAP_SCROLL_UP:
+    case ACT_MAP_SCROLL_DOWN:
+    case ACT_MAP_SCROLL_LEFT:
+    case ACT_MAP_SCROLL_RIGHT:
+        map_cursor_hide();
+        map_scroll(map_scroll_key(key_code));
+        map_cursor_show();
+        break;
+    case ACT_MAP_ERASE: map_erase(); break;
+    case ACT_MAP_UNDO: map_undo_key(false); break;
+    case ACT_MAP_REDO: map_undo_key(true); break;
+    case ACT_MAP_EXPORT: map_file_dialog(MAP_DIALOG_EXPORT); break;
+    case ACT_MAP_FLIP_H: held_flip(MAP_FLIP_H); break;
+    case ACT_MAP_FLIP_V: held_flip(MAP_FLIP_V); break;
+    default: break;
+    }
+}
+
 // Space held down comes as a stream of key repeats. The cells one stream erases are one step,
 // which ends with any other input or a pause longer than a key's repeat delay.
 constexpr int ERASE_PAUSE_PASSES = 45;   // 0.75 s
@@ -214,27 +237,14 @@ void map_editor() {
                 undo_checkpoint();
                 pressed = false;
             }
-            if (key_code == KEY_ESC) break;
-            if (map_scroll_key(key_code) >= 0) {
-                map_cursor_hide();
-                map_scroll(map_scroll_key(key_code));
-                map_cursor_show();
-            }
-            switch (key_code) {
-            case KEY_SPACE:
-                map_erase();
+            const Command* k = command_for_key(key_code, PLACE_MAP);
+            if (k && k->action == ACT_MAP_LEAVE) break;
+            if (!k) continue;
+            if (k->action == ACT_MAP_ERASE) {
                 erasing = true;
                 quiet = 0;
-                break;
-            case KEY_CTRL_Z: map_undo_key(false); break;
-            case KEY_CTRL_Y:
-            case KEY_CTRL_SHIFT_Z: map_undo_key(true); break;
-            case KEY_CTRL_E: map_file_dialog(MAP_DIALOG_EXPORT); break;
-            case 'h':
-            case 'H': held_flip(MAP_FLIP_H); break;
-            case 'v':
-            case 'V': held_flip(MAP_FLIP_V); break;
             }
+            map_key(k->action);
         }
     }
 

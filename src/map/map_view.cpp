@@ -5,7 +5,7 @@
 
 #include "ui/overlays.h"
 #include "platform/display.h"
-#include "platform/keys.h"
+#include "ui/commands.h"
 #include "platform/start_values.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
@@ -144,11 +144,12 @@ void map_scroll(int direction) {
 }
 
 int map_scroll_key(uint16_t key) {
-    switch (key) {
-    case KEY_UP: return MAP_SCROLL_UP;
-    case KEY_DOWN: return MAP_SCROLL_DOWN;
-    case KEY_LEFT: return MAP_SCROLL_LEFT;
-    case KEY_RIGHT: return MAP_SCROLL_RIGHT;
+    const Command* c = command_for_key(key, PLACE_MAP);
+    switch (c ? c->action : ACT_NOTHING) {
+    case ACT_MAP_SCROLL_UP: return MAP_SCROLL_UP;
+    case ACT_MAP_SCROLL_DOWN: return MAP_SCROLL_DOWN;
+    case ACT_MAP_SCROLL_LEFT: return MAP_SCROLL_LEFT;
+    case ACT_MAP_SCROLL_RIGHT: return MAP_SCROLL_RIGHT;
     default: return -1;
     }
 }

@@ -14,7 +14,6 @@ int16_t line_x, line_y;
 uint8_t line_in_zoom;
 int16_t line_start_x, line_start_y, line_end_x, line_end_y, line_last_x, line_last_y;
 
-constexpr int LINE_ICON = 28, LINE_ICON_ACTIVE = 29;
 
 static bool line_off_page() {
     return !on_page(line_x, line_y);
@@ -76,7 +75,7 @@ void line_tool() {
     // 1. The view frame stays down while the tool runs.
     cursor_hide();
     view_frame_hide();
-    draw_icon(toolbar_button(TOOL_LINE), LINE_ICON_ACTIVE);
+    draw_icon(toolbar_button(TOOL_LINE), ICON_LINE_ON);
     cursor_show();
     // 2.
     for (;;) {
@@ -108,7 +107,7 @@ void line_tool() {
     right_held = 1;
     cursor_hide();
     if (line_active) band_erase();
-    draw_icon(toolbar_button(TOOL_LINE), LINE_ICON);
+    draw_icon(toolbar_button(TOOL_LINE), ICON_LINE);
     line_active = 0;
     zoom_redraw();
     view_frame_show();

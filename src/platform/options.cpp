@@ -85,9 +85,9 @@ const Option options[] = {
     {"autosave", 0, "N", number(&o.autosave, 1, 3600, "--autosave needs a whole number of seconds from 1 to 3600"),
      "while there is unsaved work, keep the session every N seconds\n(1..3600, default 30)"},
     {"export", 0, "TARGET", text(&o.export_target, "--export needs a target: gba, snes or md"),
-     "write PICTURE's tiles, palettes and screen for gba, snes or md as\nNAME.CHR .PAL .SCR .MTL .TXT "
-     "(NAME: PICTURE's name without its\nextension), without a window; status 0 written, 2 refused (the\n"
-     "reason on one line), 1 not written"},
+     "write PICTURE's tiles, palettes and screen for TARGET (a console\nbelow) as NAME.CHR .PAL .SCR .MTL "
+     ".TXT (NAME: PICTURE's name\nwithout its extension), without a window; status 0 written, 2\n"
+     "refused (the reason on one line), 1 not written"},
     {"no-flip", 0, nullptr, flag(&o.no_flip), "export: find no cell as a flipped copy of a tile"},
     {"no-dedupe", 0, nullptr, flag(&o.no_dedupe), "export: tile n is cell n, no tile shared"},
     {"tile-base", 0, "N", number(&o.tile_base, 0, 2047, "--tile-base needs a whole number from 0 to 2047"),
@@ -104,88 +104,14 @@ const Option options[] = {
      "for it), write the page to --out and end,\nwith no window and no session"},
     {"dither", 0, nullptr, flag(&o.dither), "--import-banks dithers inside each cell"},
     {"help", 'h', nullptr, flag(&o.help), "show this text"},
+    {"list-keys", 0, nullptr, flag(&o.list_keys),
+     "list every key the editor acts on, one a line: where (editor,\neverywhere, map), its key code and "
+     "its command's name"},
     {"version", 'V', nullptr, flag(&o.version), "show the version"},
 };
 constexpr int OPTION_COUNT = sizeof options / sizeof options[0];
 // getopt_long's code for options[i] without a letter.
 constexpr int LONG_CODE = 1000;
-
-const char* const usage_head =
-    "usage: veldine [OPTION]... [vesa] [PICTURE | MAP.TMX]\n"
-    "options take their value as --opt VALUE or --opt=VALUE; -- ends the options\n";
-
-const char* const usage_tail =
-    "  vesa              (or VESA) skip the display adapter detection\n"
-    "  PICTURE           start with this PCX or PNG picture loaded, the file dialogs in its\n"
-    "                    directory; one that cannot be loaded ends veldine with status 2\n"
-    "  MAP.TMX           start in the pattern map editor with this map loaded, as its LOAD\n"
-    "                    does; one that cannot be loaded ends veldine with status 2\n"
-    "\n"
-    "keys in the editor:\n"
-    "  Esc, Alt+X        quit (Esc also closes the file browser and the map editor)\n"
-    "  Ctrl+Q            quit, as Alt+X\n"
-    "  Tab, Shift+Tab    next, previous zoom level\n"
-    "  arrow keys        move the view by the grid step\n"
-    "  F1, F2, F3, F4    scroll the shown square up, down, left, right (wrapping round)\n"
-    "  Alt+F1, Alt+F2    mirror the shown square left-right, up-down\n"
-    "  Del               line tool\n"
-    "  Enter             at zoom level 0, mark the first 8x8 cell that mixes colour banks\n"
-    "  F7                bank overlay on and off: every bad cell (mixing banks, colour 0 of\n"
-    "                    any bank aside, or using 240..255) framed, its odd pixels marked\n"
-    "  F6                the next bad cell into the zoom window, centred and marked\n"
-    "  Shift+F6          fit the cell F6 showed (or the bad cell at the window's centre)\n"
-    "                    into its majority bank\n"
-    "  Alt+L             file browser (PCX pictures)\n"
-    "  Ctrl+O            file browser for PCX and PNG pictures\n"
-    "  Alt+S             save as: the save dialog\n"
-    "  Ctrl+S            save over the page's file (save as when it has none)\n"
-    "  Ctrl+E            export tiles, palettes and screen for GBA, SNES or Mega Drive: the\n"
-    "                    save dialog with the target, FLIP and DEDUP above it (a click\n"
-    "                    changes each); also in the map editor, with the map\n"
-    "  F8                pattern map editor\n"
-    "  ` or ~            grid step 1, 8, 16 in turn (everywhere)\n"
-    "  F10               magnifier on and off (everywhere)\n"
-    "  F11               full screen on and off (everywhere)\n"
-    "  Ctrl+Z, Ctrl+Y    undo, redo the last change of page, colours or map (also in the map\n"
-    "                    editor)\n"
-    "  Ctrl+Shift+Z      redo, as Ctrl+Y\n"
-    "in the file dialogs (Alt+L, Ctrl+O, Alt+S, Ctrl+E; LOAD and SAVE in the map editor):\n"
-    "  mouse wheel       scroll the list three rows a notch\n"
-    "  PageUp, PageDown  scroll the list six rows\n"
-    "  Home, End         the top, the end of the list\n"
-    "  letters, digits   loading: select the next entry that begins with the one typed;\n"
-    "                    saving: type the name (the keyboard's own letters too, but ` and ~);\n"
-    "                    the name the dialog opens with is selected: the first one typed\n"
-    "                    replaces it, Backspace or a click on it keeps it\n"
-    "  Backspace         saving: take the last character off the name\n"
-    "  Enter             loading: LOAD the selected entry; saving: SAVE or EXPORT (a second\n"
-    "                    one replaces a file that exists)\n"
-    "  Esc               close the dialog\n"
-    "  BANKS switch      Ctrl+O, its caption line: each click the next of BANKS OFF, BANKS,\n"
-    "                    BANKS+DITH; with it on, LOAD imports the picture into banks\n"
-    "keys in the map editor:\n"
-    "  arrow keys        scroll the map by one cell (also under COPY's frame)\n"
-    "  Space             empty the map cell under the cursor\n"
-    "  H, V              mirror the carried pattern left-right, up-down (either case); the\n"
-    "                    cells it is placed in keep the mirroring\n"
-    "  Ctrl+E            export, as in the editor, the map too (NAME.MAP)\n"
-    "  Esc               back to the editor; during COPY, end the copy\n";
-
-// "  -h, --help" or "  --scale N", then the help from column 20 (on a line of its own after a
-// longer name), each further line of it indented as far.
-std::string usage_build() {
-    std::string s = usage_head;
-    for (const Option& opt : options) {
-        std::string left = opt.letter ? std::string("  -") + opt.letter + ", --" : std::string("  --");
-        left += opt.name;
-        if (opt.value) left += std::string(" ") + opt.value;
-        s += left;
-        s += left.size() < 19 ? std::string(20 - left.size(), ' ') : "\n" + std::string(20, ' ');
-        for (const char* h = opt.help; *h; h++) s += *h == '\n' ? "\n" + std::string(20, ' ') : std::string(1, *h);
-        s += '\n';
-    }
-    return s + usage_tail;
-}
 
 // The option argv[optind - 1] named, as given ("--name" or "-x"), for a message.
 std::string option_given(char** argv, int at, int letter) {
@@ -205,9 +131,10 @@ std::string matches_of(const std::string& given) {
 
 }  // namespace
 
-const char* host_usage() {
-    static const std::string usage = usage_build();
-    return usage.c_str();
+std::vector<OptionHelp> host_option_help() {
+    std::vector<OptionHelp> list;
+    for (const Option& opt : options) list.push_back({opt.name, opt.letter, opt.value, opt.help});
+    return list;
 }
 
 const char* host_version() { return VELDINE_VERSION; }

@@ -7,6 +7,7 @@
 struct HostOptions {
     bool headless = false;
     bool help = false;
+    bool list_keys = false;   // --list-keys
     bool version = false;   // -V, --version
     std::string script;    // --script FILE; empty: none (headless then reads standard input)
     int scale = 0;         // --scale N; 0: the largest integer scale that fits, at most 3
@@ -31,7 +32,14 @@ extern HostOptions host_options;
 // program name first, in *rest, in their order. On an unknown or malformed option returns false
 // with a one-line message in *error.
 bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::string* error);
-// The --help text: the options, the arguments and every key.
-const char* host_usage();
+// The options as the usage lists them, in its order: "--name VALUE" and the help, whose '\n' starts
+// another line.
+struct OptionHelp {
+    const char* name;
+    char letter;         // the short name, or 0
+    const char* value;   // nullptr: the option takes no value
+    const char* help;
+};
+std::vector<OptionHelp> host_option_help();
 // The program's version, as the build gives it.
 const char* host_version();

@@ -42,4 +42,4 @@ void recolor_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t from, 
             if (get_pixel(x, y) == from) put_pixel(x, y, to);
 }
 
-void draw_icon(int16_t x, int16_t y, int n) { put_block(x, y, icon_table[n].data()); }
+void draw_icon(int16_t x, int16_t y, Icon n) { put_block(x, y, icon_table[n].data()); }

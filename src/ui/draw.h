@@ -4,6 +4,7 @@
 
 #include "ui/colors.h"
 #include "ui/geometry.h"
+#include "ui/icons.h"
 
 void print_at(const char* text, int16_t x, int16_t y);
 // Lines of text whose 16-pixel cells overlap, as lines 12 pixels apart do: every cell's background
@@ -16,9 +17,9 @@ void print_lines(const TextLine* lines, int n);
 void fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void frame_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void recolor_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t from, uint8_t to);
-void draw_icon(int16_t x, int16_t y, int n);
+void draw_icon(int16_t x, int16_t y, Icon n);
 // The same over a named rectangle of the screen (ui/geometry.h); an icon at its top-left corner.
 inline void fill_rect(const ScreenRect& r) { fill_rect(r.x, r.y, r.x2(), r.y2()); }
 inline void frame_rect(const ScreenRect& r) { frame_rect(r.x, r.y, r.x2(), r.y2()); }
 inline void recolor_rect(const ScreenRect& r, uint8_t from, uint8_t to) { recolor_rect(r.x, r.y, r.x2(), r.y2(), from, to); }
-inline void draw_icon(const ScreenRect& r, int n) { draw_icon(r.x, r.y, n); }
+inline void draw_icon(const ScreenRect& r, Icon n) { draw_icon(r.x, r.y, n); }

@@ -3,9 +3,9 @@
 
 #include "doc/page_file.h"
 #include "platform/display.h"
-#include "platform/keys.h"
 #include "platform/services.h"
 #include "ui/ants.h"
+#include "ui/commands.h"
 #include "ui/cursor.h"
 #include "ui/geometry.h"
 #include "ui/top_line.h"
@@ -44,19 +44,19 @@ void read_input() {
         if (k == 0) k = 256 + key_read();
         key_code = (uint16_t)k;
     }
-    // The grid-step key types nothing either (the key left of 1, whatever the layout gives there).
-    if (key_code == KEY_GRAVE || key_code == KEY_TILDE) {
-        snap_step = snap_step == 1 ? 8 : snap_step == 8 ? 16 : 1;
-        snap_selector_redraw();
-        key_code = 0;
-        key_text.clear();
-    }
-    if (key_code == KEY_F10) {
-        magnifier_on = !magnifier_on;
-        key_code = 0;
-    }
-    if (key_code == KEY_F11) {
-        full_screen_toggle();
+    // The keys of every loop. The grid-step key types nothing either (the key left of 1,
+    // whatever the layout gives there).
+    if (const Command* c = command_for_key(key_code, PLACE_EVERYWHERE)) {
+        switch (c->action) {
+        case ACT_GRID_STEP:
+            snap_step = snap_step == 1 ? 8 : snap_step == 8 ? 16 : 1;
+            snap_selector_redraw();
+            key_text.clear();
+            break;
+        case ACT_MAGNIFIER: magnifier_on = !magnifier_on; break;
+        case ACT_FULL_SCREEN: full_screen_toggle(); break;
+        default: break;
+        }
         key_code = 0;
     }
     title_update();
