@@ -23,7 +23,7 @@ std::string entry(const std::string& term, const char* text) {
 std::string key_entries(CommandPlace place) {
     std::string s;
     for (int i = 0; i < COMMAND_COUNT; i++) {
-        const Command& c = commands[i];
+        const Command& c = command_table[i];
         bool listed = c.place == place || (place == PLACE_EDITOR && c.place == PLACE_EVERYWHERE);
         if (listed && c.key != 0 && c.keys) s += entry(c.keys, c.help);
     }
@@ -84,7 +84,7 @@ std::string key_list() {
     static const char* const places[] = {"editor", "everywhere", "map"};
     std::string s;
     for (int i = 0; i < COMMAND_COUNT; i++)
-        if (commands[i].key != 0)
-            s += std::string(places[commands[i].place]) + " " + std::to_string(commands[i].key) + " " + commands[i].name + "\n";
+        if (command_table[i].key != 0)
+            s += std::string(places[command_table[i].place]) + " " + std::to_string(command_table[i].key) + " " + command_table[i].name + "\n";
     return s;
 }

@@ -4,7 +4,7 @@
 
 // In the help's order: the main loop's keys with the keys of every loop among them, then the map
 // editor's. The toolbar's rows may stand anywhere; the buttons without a command keep their picture.
-const Command commands[] = {
+const Command command_table[] = {
     // action, place, key, toolbar row, icon, name, keys, help
     {ACT_QUIT, PLACE_EDITOR, KEY_ESC, -1, ICON_BLANK, "quit", "Esc, Alt+X",
      "quit (Esc also closes the file browser and the map editor)"},
@@ -87,17 +87,17 @@ const Command commands[] = {
     {ACT_MAP_LEAVE, PLACE_MAP, KEY_ESC, -1, ICON_BLANK, "map_leave", "Esc",
      "back to the editor; during COPY, end the copy"},
 };
-const int COMMAND_COUNT = sizeof commands / sizeof commands[0];
+const int COMMAND_COUNT = sizeof command_table / sizeof command_table[0];
 
 const Command* command_for_key(uint16_t key, CommandPlace place) {
     if (key == 0) return nullptr;
-    for (const Command& c : commands)
+    for (const Command& c : command_table)
         if (c.key == key && c.place == place) return &c;
     return nullptr;
 }
 
 const Command* command_on_toolbar(int row) {
-    for (const Command& c : commands)
+    for (const Command& c : command_table)
         if (c.toolbar_row == row) return &c;
     return nullptr;
 }

@@ -51,7 +51,7 @@ struct Command {
     const char* help;      // a '\n' starts another line of it
 };
 
-extern const Command commands[];
+extern const Command command_table[];
 extern const int COMMAND_COUNT;
 
 // The row of `key` in `place`; nullptr when that loop has none.

@@ -15,7 +15,7 @@ namespace {
 std::set<std::string> terms_of(CommandPlace place) {
     std::set<std::string> terms;
     for (int i = 0; i < COMMAND_COUNT; i++) {
-        const Command& c = commands[i];
+        const Command& c = command_table[i];
         if ((c.place == place || (place == PLACE_EDITOR && c.place == PLACE_EVERYWHERE)) && c.key && c.keys)
             terms.insert(c.keys);
     }
@@ -65,7 +65,7 @@ TEST(Commands, EveryKeyAndButtonHasOneRowAndAHelpEntry) {
     int buttons[TOOLBAR_ROWS] = {};
     bool entry_above[3] = {};
     for (int i = 0; i < COMMAND_COUNT; i++) {
-        const Command& c = commands[i];
+        const Command& c = command_table[i];
         if (c.toolbar_row >= 0) {
             ASSERT_LT(c.toolbar_row, TOOLBAR_ROWS) << c.name;
             buttons[c.toolbar_row]++;
