@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "files/export_format.h"
+#include "doc/console.h"
 #include "platform/options.h"
 #include "ui/commands.h"
 
@@ -69,10 +69,10 @@ std::string help_text() {
     }
     s += arguments;
     s += "consoles (--export TARGET, Ctrl+E):\n";
-    for (const ExportTargetInfo& t : export_targets) {
+    for (const Console& c : consoles) {
         char text[80];
-        std::snprintf(text, sizeof text, "%s: %d palettes of 16 colours, %d tiles", t.name, t.palettes, t.tiles);
-        s += entry(t.option, text);
+        std::snprintf(text, sizeof text, "%s: %d palettes of 16 colours, %d tiles", c.label, c.palettes, c.tile_limit);
+        s += entry(c.option, text);
     }
     s += "\nkeys in the editor:\n" + key_entries(PLACE_EDITOR);
     s += dialog_keys;
