@@ -84,6 +84,7 @@ static void browser_list() {
     list_top = 0;
     entry_count = static_cast<int16_t>(file_list());
     rows_draw(0);
+    file_name_stand_in_end();
 }
 
 void browser_redraw() {
@@ -109,6 +110,8 @@ void browser_open() {
 void browser_close() {
     cursor_hide();
     put_block(DIALOG.x, DIALOG.y, saved_under);
+    // The file's name again where a selected entry's stood.
+    file_name_stand_in_end();
     cursor_show();
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ui/name_display.h"
+#include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/services.h"
 #include "platform/start_values.h"
@@ -11,6 +12,7 @@
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
+#include "ui/top_line.h"
 
 std::vector<BrowserEntry> entry_table;
 int16_t entry_count;
@@ -66,17 +68,22 @@ int file_list() {
     return n;
 }
 
-// Rows are 12 pixels apart and their text cells 16 high, so each cell covers the top of the next
-// row: they are drawn together, all backgrounds before any glyph.
+// Rows are 12 pixels apart and glyph cells 16 high: each row shows its glyphs' rows 2 to 13, cut
+// rather than scaled, so that no row draws into the next one or past the list's columns, whatever
+// the name's characters.
+constexpr int ROW_GLYPH_FIRST = 2;
+
 void rows_draw(int top) {
-    std::string texts[LIST_ROWS];
-    TextLine lines[LIST_ROWS];
     for (int i = 0; i < LIST_ROWS; i++) {
         size_t e = static_cast<size_t>(top + i);
-        texts[i] = name_display(e < entry_table.size() ? entry_table[e].name : "", LIST_COLUMNS);
-        lines[i] = {texts[i].c_str(), dialog_row(i).x, dialog_row(i).y};
+        const std::string text = name_display(e < entry_table.size() ? entry_table[e].name : "", LIST_COLUMNS);
+        const ScreenRect row = dialog_row(i);
+        const uint8_t colour = get_color();
+        set_color(UI_BACKGROUND);
+        fill_rect(row);
+        set_color(colour);
+        draw_text_cut(row.x, row.y, text.c_str(), UI_TEXT, UI_BACKGROUND, ROW_GLYPH_FIRST, row.h, row.x2());
     }
-    print_lines(lines, LIST_ROWS);
 }
 
 static void row_recolor(int row, uint8_t from, uint8_t to) {
@@ -87,13 +94,19 @@ static void row_recolor(int row, uint8_t from, uint8_t to) {
 void row_highlight(int row) { row_recolor(row, UI_BACKGROUND, UI_GREEN); }
 void row_unhighlight(int row) { row_recolor(row, UI_GREEN, UI_BACKGROUND); }
 
+void list_select(int row) {
+    if (list_sel != NO_SELECTION) row_unhighlight(list_sel);
+    list_sel = static_cast<int16_t>(row);
+    row_highlight(list_sel);
+    if (list_sel != NO_SELECTION) file_name_stand_in(entry_table[list_top + list_sel].name);
+    else file_name_stand_in_end();
+}
+
 bool list_click() {
     if (!dialog_hit(AREA_LIST)) return false;
+    int row = (mouse_y - DIALOG_LIST.y) / DIALOG_ROW_STEP;
     cursor_hide();
-    if (list_sel != NO_SELECTION) row_unhighlight(list_sel);
-    list_sel = static_cast<int16_t>((mouse_y - DIALOG_LIST.y) / DIALOG_ROW_STEP);
-    if (list_sel >= entry_count) list_sel = NO_SELECTION;
-    row_highlight(list_sel);
+    list_select(row < entry_count ? row : NO_SELECTION);
     cursor_show();
     return true;
 }
@@ -111,6 +124,7 @@ bool arrows_click() {
     }
     rows_draw(list_top);
     list_sel = NO_SELECTION;
+    file_name_stand_in_end();
     left_held = 0;
     delay_ms(50);
     return true;
@@ -126,6 +140,7 @@ void list_scroll(int top) {
     // The cursor may lie on the rows, unlike on the arrows.
     cursor_hide();
     rows_draw(list_top);
+    file_name_stand_in_end();
     cursor_show();
 }
 
@@ -157,9 +172,7 @@ void list_jump(int key) {
         // The entry in view, as near the top as the end of the list allows.
         if (e < list_top || e >= list_top + LIST_ROWS) list_scroll(std::min(e, last_top()));
         cursor_hide();
-        if (list_sel != NO_SELECTION) row_unhighlight(list_sel);
-        list_sel = static_cast<int16_t>(e - list_top);
-        row_highlight(list_sel);
+        list_select(e - list_top);
         cursor_show();
         return;
     }

@@ -45,6 +45,10 @@ bool dialog_hit(int area);
 // The clicks on the list, each done when the cursor is in its area (true then): a click on a row
 // selects it; the arrows scroll the list a row.
 bool list_click();
+// Row `row` of those shown (NO_SELECTION: none) becomes the selection, in place of the one before,
+// and its entry's name stands in the top line's file name place (ui/top_line.h) while it is
+// selected. The cursor is down.
+void list_select(int row);
 bool arrows_click();
 
 // The list shown from entry `top`, kept within 0..entry_count - 6 (0 for fewer entries); a move

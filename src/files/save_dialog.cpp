@@ -107,8 +107,7 @@ static void name_changed() {
     replace_asked = false;
     dialog_reason_clear();
     cursor_hide();
-    row_unhighlight(list_sel);
-    list_sel = NO_SELECTION;
+    list_select(NO_SELECTION);
     cursor_show();
     name_line_draw();
 }

@@ -58,6 +58,10 @@ void put_block_zoom(int16_t x, int16_t y, const uint8_t* block, int factor);
 void draw_text(int16_t x, int16_t y, const char* text, uint8_t fg, uint8_t bg);
 // The glyphs' ink only: the pixels of their cells that no glyph sets keep what they show.
 void draw_text_ink(int16_t x, int16_t y, const char* text, uint8_t fg);
+// Glyph rows first_row .. first_row + rows - 1 of the text's 16-pixel cells only, the first of them
+// on screen row y, and no pixel right of column `right`: a line cut to a band lower than its glyphs.
+void draw_text_cut(int16_t x, int16_t y, const char* text, uint8_t fg, uint8_t bg, int first_row, int rows,
+                   int16_t right);
 void set_dac(int first, int last, const uint8_t* table);
 void wait_retrace();
 

@@ -65,16 +65,26 @@ int utf8_decode(const std::string& s, size_t i, uint32_t* cp) {
     return n;
 }
 
+// Which glyph rows are drawn, and the last screen column a glyph may touch: all 16 rows, any
+// column, unless a caller cuts the text to a band.
+struct Cut {
+    int first = 0, rows = 16;
+    int right = INT16_MAX;
+};
+
 // A glyph row that lies wholly inside the surface is written straight into it; only a row that
 // runs off an end goes pixel by pixel, so that its outside part is dropped as put_pixel drops it.
-static void draw_rows(int16_t x, int16_t y, const uint8_t* rows, int bytes_per_row, uint8_t fg, int bg) {
-    const int w = bytes_per_row * 8;
-    for (int r = 0; r < 16; r++) {
+// Glyph row cut.first lands on screen row y.
+static void draw_rows(int16_t x, int16_t y, const uint8_t* rows, int bytes_per_row, uint8_t fg, int bg,
+                      const Cut& cut) {
+    const int w = std::min(bytes_per_row * 8, cut.right - x + 1);
+    for (int r = cut.first; r < cut.first + cut.rows; r++) {
         const uint8_t* bits = rows + r * bytes_per_row;
-        const long at = (long)(y + r) * SURFACE_W + x;
+        const int sy = y + r - cut.first;
+        const long at = (long)sy * SURFACE_W + x;
         // Coordinates past 16 bits would wrap in put_pixel; those rows take the slow path too.
         const bool inside =
-            at >= 0 && at + w <= (long)SURFACE_W * SURFACE_H && x + w - 1 <= INT16_MAX && y + r <= INT16_MAX;
+            at >= 0 && at + w <= (long)SURFACE_W * SURFACE_H && x + w - 1 <= INT16_MAX && sy <= INT16_MAX;
         if (inside && bg != KEEP) {
             uint8_t* dst = surface + at;
             for (int c = 0; c < w; c++) dst[c] = (bits[c / 8] & (0x80 >> (c % 8))) ? fg : (uint8_t)bg;
@@ -85,17 +95,17 @@ static void draw_rows(int16_t x, int16_t y, const uint8_t* rows, int bytes_per_r
             if (!ink && bg == KEEP) continue;
             const uint8_t v = ink ? fg : (uint8_t)bg;
             if (inside) surface[at + c] = v;
-            else put_pixel(x + c, y + r, v);
+            else put_pixel(x + c, sy, v);
         }
     }
 }
 
 // A code that is no full syllable shows as an empty box, so a bad name never draws garbage.
-static void draw_box(int16_t x, int16_t y, uint8_t fg, int bg) {
-    for (int r = 0; r < 16; r++)
-        for (int c = 0; c < 16; c++) {
+static void draw_box(int16_t x, int16_t y, uint8_t fg, int bg, const Cut& cut) {
+    for (int r = cut.first; r < cut.first + cut.rows; r++)
+        for (int c = 0; c < 16 && x + c <= cut.right; c++) {
             const bool ink = r == 0 || r == 15 || c == 0 || c == 15;
-            if (ink || bg != KEEP) put_pixel(x + c, y + r, ink ? fg : (uint8_t)bg);
+            if (ink || bg != KEEP) put_pixel(x + c, y + r - cut.first, ink ? fg : (uint8_t)bg);
         }
 }
 
@@ -116,34 +126,35 @@ const uint8_t* glyph_other(uint32_t cp, bool* wide) {
 }
 
 // The character after a TEXT_OTHER byte at p: its glyph drawn, the bytes it took returned.
-static int draw_other(int16_t* x, int16_t y, const unsigned char* p, uint8_t fg, int bg) {
+static int draw_other(int16_t* x, int16_t y, const unsigned char* p, uint8_t fg, int bg, const Cut& cut) {
     const std::string bytes((const char*)p + 1, strnlen((const char*)p + 1, 3));
     uint32_t cp = 0;
     const int len = utf8_decode(bytes, 0, &cp);
     bool wide = false;
     const uint8_t* glyph = len > 0 ? glyph_other(cp, &wide) : nullptr;
-    if (glyph) draw_rows(*x, y, glyph, wide ? 2 : 1, fg, bg);
-    else draw_box(*x, y, fg, bg);
+    if (glyph) draw_rows(*x, y, glyph, wide ? 2 : 1, fg, bg, cut);
+    else draw_box(*x, y, fg, bg, cut);
     *x += wide || !glyph ? 16 : 8;
     return 1 + (len > 0 ? len : 0);
 }
 
-static void draw_glyphs(int16_t x, int16_t y, const char* text, uint8_t fg, int bg) {
+// The text ends where its glyphs would start past the cut's last column.
+static void draw_glyphs(int16_t x, int16_t y, const char* text, uint8_t fg, int bg, const Cut& cut = Cut{}) {
     static const uint8_t blank[16] = {};
     const unsigned char* p = (const unsigned char*)text;
-    while (*p) {
+    while (*p && x <= cut.right) {
         if (*p < 0x80) {
             const uint8_t* glyph = (*p >= 0x20 && *p <= 0x7E) ? font_ascii[*p - 0x20] : blank;
-            draw_rows(x, y, glyph, 1, fg, bg);
+            draw_rows(x, y, glyph, 1, fg, bg, cut);
             x += 8;
             p++;
         } else if (*p == TEXT_OTHER) {
-            p += draw_other(&x, y, p, fg, bg);
+            p += draw_other(&x, y, p, fg, bg, cut);
         } else {
             if (!p[1]) break;
             int u = johab_to_unicode((uint16_t)(p[0] << 8 | p[1]));
-            if (u < 0) draw_box(x, y, fg, bg);
-            else draw_rows(x, y, font_hangul[u - 0xAC00], 2, fg, bg);
+            if (u < 0) draw_box(x, y, fg, bg, cut);
+            else draw_rows(x, y, font_hangul[u - 0xAC00], 2, fg, bg, cut);
             x += 16;
             p += 2;
         }
@@ -153,6 +164,12 @@ static void draw_glyphs(int16_t x, int16_t y, const char* text, uint8_t fg, int 
 void draw_text(int16_t x, int16_t y, const char* text, uint8_t fg, uint8_t bg) { draw_glyphs(x, y, text, fg, bg); }
 
 void draw_text_ink(int16_t x, int16_t y, const char* text, uint8_t fg) { draw_glyphs(x, y, text, fg, KEEP); }
+
+void draw_text_cut(int16_t x, int16_t y, const char* text, uint8_t fg, uint8_t bg, int first_row, int rows,
+                   int16_t right) {
+    first_row = std::clamp(first_row, 0, 16);
+    draw_glyphs(x, y, text, fg, bg, Cut{first_row, std::clamp(rows, 0, 16 - first_row), right});
+}
 
 bool name_ends_with(const std::string& name, const char* ext) {
     const size_t n = std::strlen(ext);

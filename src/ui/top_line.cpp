@@ -17,6 +17,8 @@ int16_t cursor_page_x, cursor_page_y;
 // The note on the top line, and the polls it has still to stay.
 static int note_polls;
 constexpr int NOTE_POLLS = 120;
+// Whether a selected entry's name stands in the file name's place.
+static bool stand_in_shown;
 
 void status_update() {
     char text[32];
@@ -44,11 +46,24 @@ void status_update() {
 void file_name_show() {
     print_at(std::string(FILE_NAME_COLUMNS, ' ').c_str(), FILE_NAME_X, TOP_LINE_Y);
     print_at(name_display(file_name, FILE_NAME_COLUMNS).c_str(), FILE_NAME_X, TOP_LINE_Y);
+    stand_in_shown = false;
 }
 
 void file_name_note(const std::string& text) {
     print_at(name_display(text, FILE_NAME_COLUMNS).c_str(), FILE_NAME_X, TOP_LINE_Y);
     note_polls = NOTE_POLLS;
+    stand_in_shown = false;
+}
+
+// name_display_tail pads to the whole place, so a shorter name covers a longer one.
+void file_name_stand_in(const std::string& name) {
+    print_at(name_display_tail(name, FILE_NAME_COLUMNS).c_str(), FILE_NAME_X, TOP_LINE_Y);
+    note_polls = 0;
+    stand_in_shown = true;
+}
+
+void file_name_stand_in_end() {
+    if (stand_in_shown) file_name_show();
 }
 
 void file_name_note_tick() {
@@ -63,5 +78,6 @@ void snap_selector_draw() {
 void status_reset() {
     cursor_page_x = cursor_page_y = 0;
     note_polls = 0;
+    stand_in_shown = false;
 }
 static const StartValues status_start_values(status_reset);

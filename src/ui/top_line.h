@@ -21,6 +21,11 @@ void file_name_show();
 // which the name comes back; file_name_note_tick, called on every poll, counts the while.
 void file_name_note(const std::string& text);
 void file_name_note_tick();
+// While a file dialog is open, the name of the entry selected in its list stands in the file
+// name's place, its last columns when it is longer, in place of any note. file_name_stand_in_end
+// puts the file name back, unless the place has been written since (file_name_show, a note).
+void file_name_stand_in(const std::string& name);
+void file_name_stand_in_end();
 // The grid-step selector " 1D  8D 16D", the box of snap_step's option highlighted.
 void snap_selector_draw();
 void status_reset();

@@ -55,19 +55,22 @@ inline int highlighted_rows() {
     return rows;
 }
 
-// The list shows `rows` (any after them blank), each cut or padded to 12 bytes, which are 12
-// columns (a Hangul syllable is two of each), with row `sel` highlighted: every glyph of every row
-// whole, though each row's cell reaches 4 pixels into the next row.
+// The list shows `rows` (any after them blank), as draw_text takes them (ASCII, Johab syllables,
+// TEXT_OTHER and UTF-8), each in the list's 96 columns, with row `sel` highlighted: row i's 12
+// pixel rows show rows 2 to 13 of its own glyphs and nothing of any other row's.
 inline ::testing::AssertionResult list_shows(const std::vector<std::string>& rows, int sel = NO_SELECTION) {
-    std::vector<ShownLine> lines;
     for (int i = 0; i < 6; i++) {
-        std::string text = i < static_cast<int>(rows.size()) ? rows[i] : "";
-        text.resize(12, ' ');
-        lines.push_back({text, dialog_row(i).x, dialog_row(i).y});
+        const std::string text = i < static_cast<int>(rows.size()) ? rows[i] : "";
+        const ScreenRect row = dialog_row(i);
+        for (int r = 0; r < row.h; r++)
+            for (int c = 0; c < row.w; c++) {
+                const int want = text_ink(text, c, r + 2) ? UI_TEXT : i == sel ? UI_GREEN : UI_BACKGROUND;
+                if (pixel(row.x + c, row.y + r) != want)
+                    return ::testing::AssertionFailure() << "(" << row.x + c << ", " << row.y + r << ") in row " << i
+                                                         << " is " << int(pixel(row.x + c, row.y + r)) << ", want " << want;
+            }
     }
-    Band band;
-    if (sel != NO_SELECTION) band = {dialog_row(sel).x, dialog_row(sel).y, dialog_row(sel).x2(), dialog_row(sel).y2()};
-    return lines_shown(lines, band);
+    return ::testing::AssertionSuccess();
 }
 
 // The page as it is on the screen now, 256 rows of 256 bytes.
@@ -102,8 +105,7 @@ inline bool dialog_open() {
 inline bool shows_text(int x, int y, int h, const std::string& text, uint8_t fg = UI_TEXT) {
     const int sx = 660, sy = 400;
     draw_text(sx, sy, text.c_str(), fg, UI_BACKGROUND);
-    int w = 0;
-    for (size_t i = 0; i < text.size(); i++) w += static_cast<uint8_t>(text[i]) >= 0x80 ? (i++, 16) : 8;
+    const int w = text_width(text);
     for (int dy = 0; dy < h; dy++)
         for (int dx = 0; dx < w; dx++)
             if (pixel(x + dx, y + dy) != pixel(sx + dx, sy + dy)) return false;

@@ -119,10 +119,10 @@ TEST(FileBrowser, SelectionAndItsHighlight) {
     }
 }
 
-// Rows are 12 pixels apart and glyphs reach rows 12 and 13 of their 16-pixel cells (g and y
-// further, b, d and f up to row 2): no row's background cuts off the foot of the row above, with
-// or without a highlight, and ".." keeps its dots.
-TEST(FileBrowser, EveryRowShowsAllOfItsGlyphs) {
+// Rows are 12 pixels apart and show rows 2 to 13 of their glyphs' 16-pixel cells (b, d and f
+// reach up to row 2, the dots of ".." and the foot of Q down to row 13): no row draws into the
+// next, with or without a highlight.
+TEST(FileBrowser, EveryRowShowsItsGlyphsCutToItsOwnRows) {
     std::string dir = make_dir({"B0.PCX", "Q_9.PCX", "bdfgy.pcx"});
     const std::vector<std::string> rows = {"B0.PCX", "Q_9.PCX", "bdfgy.pcx", ".."};
     struct Case { std::string clicks; int sel; };
@@ -133,6 +133,80 @@ TEST(FileBrowser, EveryRowShowsAllOfItsGlyphs) {
         ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_EQ(list_sel, c.sel);
         EXPECT_TRUE(list_shows(rows, c.sel));
+    }
+}
+
+// draw_text's bytes for a character of the basic plane other than ASCII and Hangul.
+std::string other(const char* utf8) { return "\x80" + std::string(utf8); }
+// draw_text's bytes for a Hangul syllable.
+std::string johab(int code_point) {
+    const uint16_t code = unicode_to_johab(code_point);
+    return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+}
+
+// Names of accented letters, wide CJK glyphs, Hangul, a character past the basic plane and long
+// ASCII: each row keeps to its 12 rows and the list's columns, so the buttons, the arrows, the
+// caption and the frame look exactly as over a list of nothing but "..", before and after a
+// selection and a scroll; the selected entry's name stands in the top line's file name place
+// (its last 15 columns) until the dialog closes.
+TEST(FileBrowser, NamesOfAnyCharactersKeepToTheirRows) {
+    const std::string cjk = "\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87\xE4\xBB\xB6\xE5\x90\x8D"
+                            "\xE5\xAD\x97\xE5\xBE\x88\xE9\x95\xBF\xE5\xBE\x88\xE9\x95\xBF.PCX";   // 中文文件名字很长很长
+    const std::string hangul = "\xED\x95\x9C\xEA\xB8\x80\xEC\x9D\xB4\xEB\xA6\x84\xEC\x9D\xB4"
+                               "\xEC\x95\x84\xEC\xA3\xBC.PCX";   // 한글이름이아주
+    std::string dir = make_dir({"A_VERY_LONG_NAME_THAT_GOES_ON.PCX", "bgjpqy.pcx",
+                                "\xC3\x9Cn\xC3\xAF" "c\xC3\xB6" "d\xC3\xA9 \xC3\xB1.pcx",   // Ünïcödé ñ.pcx
+                                cjk, hangul, "\xF0\x9D\x84\x9E" "clef.pcx", "ZZ.PCX"});
+    std::string empty = make_dir({});
+    // In byte order, then "..": what each row shows.
+    const std::vector<std::string> shown = {
+        "A_VERY_LONG_", "ZZ.PCX", "bgjpqy.pcx",
+        other("\xC3\x9C") + "n" + other("\xC3\xAF") + "c" + other("\xC3\xB6") + "d" + other("\xC3\xA9") + " " +
+            other("\xC3\xB1") + ".pc",
+        other("\xE4\xB8\xAD") + other("\xE6\x96\x87") + other("\xE6\x96\x87") + other("\xE4\xBB\xB6") +
+            other("\xE5\x90\x8D") + other("\xE5\xAD\x97"),
+        johab(0xD55C) + johab(0xAE00) + johab(0xC774) + johab(0xB984) + johab(0xC774) + johab(0xC544),
+        "?clef.pcx", ".."};
+    const std::string tail_cjk = other("\xE5\xAD\x97") + other("\xE5\xBE\x88") + other("\xE9\x95\xBF") +
+                                 other("\xE5\xBE\x88") + other("\xE9\x95\xBF") + ".PCX ";
+    const ScreenRect list = {DIALOG_LIST.x, DIALOG_LIST.y, dialog_row(0).w, 6 * DIALOG_ROW_STEP};
+    const ScreenRect name_place = {FILE_NAME_X, 0, SHOWN_W - FILE_NAME_X, 16};
+    // The view frame's ants, which move on with the arrows' waits, are left out.
+    const ScreenRect page_and_frame = {page_x - 2, page_y - 2, 260, 260};
+    struct Case { std::string input; int top, sel; std::string top_line; bool open; };
+    const Case cases[] = {
+        {"", 0, NO_SELECTION, "NONAME", true},
+        {row(4), 0, 4, tail_cjk, true},
+        {row(0), 0, 0, "HAT_GOES_ON.PCX", true},
+        {row(4) + row(3), 0, 3, shown[3] + "x  ", true},
+        {row(4) + DOWN + DOWN, 2, NO_SELECTION, "NONAME", true},
+        {DOWN + DOWN + row(5), 2, 5, "..", true},
+        {row(4) + CANCEL, 0, 4, "NONAME", false},
+        {row(5) + "key Esc\nwait 3\n", 0, 5, "NONAME", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        RunResult ref = run_editor_in(empty, OPEN + c.input + AWAY);
+        ASSERT_EQ(ref.status, 0) << ref.err;
+        std::vector<uint8_t> reference(surface, surface + sizeof surface);
+        RunResult r = run_editor_in(dir, OPEN + c.input + AWAY);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(entry_count, 8);
+        EXPECT_EQ(dialog_open(), c.open);
+        int differ = 0;
+        for (int y = 0; y < SHOWN_H; y++)
+            for (int x = 0; x < SHOWN_W; x++) {
+                const bool own = c.open && inside(list, x, y);
+                if (!own && !inside(name_place, x, y) && !inside(page_and_frame, x, y)) differ += pixel(x, y) != reference[y * SURFACE_W + x];
+            }
+        EXPECT_EQ(differ, 0) << "pixels outside the list's rows";
+        std::string top_line = c.top_line;
+        if (top_line.size() < 15) top_line.resize(15, ' ');
+        EXPECT_TRUE(shows_text(FILE_NAME_X, 0, 16, top_line));
+        if (!c.open) continue;
+        EXPECT_EQ(list_top, c.top);
+        EXPECT_EQ(list_sel, c.sel);
+        EXPECT_TRUE(list_shows(std::vector<std::string>(shown.begin() + c.top, shown.begin() + c.top + 6), c.sel));
     }
 }
 
@@ -309,7 +383,9 @@ std::string refused_file_faults(const std::string& dir) {
         expect(r.status == 0, at + "status " + std::to_string(r.status) + " " + r.err);
         expect(dialog_open(), at + "the dialog closed");
         expect(file_name == "NONAME", at + "file_name became " + file_name);
-        expect(shows_text(516, 0, 16, "NONAME"), at + "the top line changed");
+        // The selected entry's name stands in the file name's place while the dialog is open.
+        expect(shows_text(516, 0, 16, "B" + std::to_string(i + 1) + ".PCX" + std::string(9, ' ')),
+               at + "the top line does not show the selected name");
         expect(page_kept(), at + "the page changed");
         expect(std::memcmp(palette, pal.data(), 768) == 0 && std::memcmp(color_table, pal.data(), 768) == 0,
                at + "the palette changed");

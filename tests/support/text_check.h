@@ -23,32 +23,53 @@ struct Band {
     int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
 };
 
-// Whether glyph column c, row r of `text` (c counted in pixels from the text's left) is ink.
-inline bool text_ink(const std::string& text, int c, int r) {
+// The glyphs of `text` as draw_text takes it, each with its left column and width in pixels and
+// its 16 rows of 1 or 2 bytes (nullptr: the empty box drawn for a code with no glyph).
+struct TextGlyph {
+    int left, width;
+    const uint8_t* rows;
+};
+inline std::vector<TextGlyph> text_glyphs(const std::string& text) {
+    static const uint8_t blank[16] = {};
+    std::vector<TextGlyph> glyphs;
     int left = 0;
-    for (size_t i = 0; i < text.size(); i++) {
+    for (size_t i = 0; i < text.size();) {
         const uint8_t b = static_cast<uint8_t>(text[i]);
         if (b < 0x80) {
-            if (c < left + 8) return b >= 0x20 && b <= 0x7E && (font_ascii[b - 0x20][r] & (0x80 >> (c - left)));
-            left += 8;
+            glyphs.push_back({left, 8, b >= 0x20 && b <= 0x7E ? font_ascii[b - 0x20] : blank});
+            i++;
+        } else if (b == TEXT_OTHER) {
+            uint32_t cp = 0;
+            const int len = utf8_decode(text, i + 1, &cp);
+            bool wide = false;
+            const uint8_t* rows = len > 0 ? glyph_other(cp, &wide) : nullptr;
+            glyphs.push_back({left, wide || !rows ? 16 : 8, rows});
+            i += 1 + len;
         } else {
-            if (i + 1 >= text.size()) return false;
-            const int u = johab_to_unicode(static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(text[++i])));
-            if (c < left + 16) {
-                if (u < 0) return r == 0 || r == 15 || c == left || c == left + 15;
-                const int k = c - left;
-                return font_hangul[u - 0xAC00][2 * r + k / 8] & (0x80 >> (k % 8));
-            }
-            left += 16;
+            if (i + 1 >= text.size()) break;
+            const int u = johab_to_unicode(static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(text[i + 1])));
+            glyphs.push_back({left, 16, u < 0 ? nullptr : font_hangul[u - 0xAC00]});
+            i += 2;
         }
+        left += glyphs.back().width;
+    }
+    return glyphs;
+}
+
+// Whether glyph column c, row r of `text` (c counted in pixels from the text's left) is ink.
+inline bool text_ink(const std::string& text, int c, int r) {
+    for (const TextGlyph& g : text_glyphs(text)) {
+        if (c >= g.left + g.width) continue;
+        const int k = c - g.left;
+        if (!g.rows) return r == 0 || r == 15 || k == 0 || k == 15;
+        return g.rows[(g.width / 8) * r + k / 8] & (0x80 >> (k % 8));
     }
     return false;
 }
 
 inline int text_width(const std::string& text) {
-    int w = 0;
-    for (size_t i = 0; i < text.size(); i++) w += static_cast<uint8_t>(text[i]) >= 0x80 ? (i++, 16) : 8;
-    return w;
+    std::vector<TextGlyph> glyphs = text_glyphs(text);
+    return glyphs.empty() ? 0 : glyphs.back().left + glyphs.back().width;
 }
 
 // Every pixel of the lines' cells: colour 241 where any line's glyph has ink, else the background
