@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "app/export_command.h"
@@ -68,16 +70,15 @@ int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
         std::fprintf(err, "veldine: %s\n", error.c_str());
         return 2;
     }
-    if (host_options.version) {
-        std::printf("veldine %s\n", host_version());
-        return 0;
-    }
-    if (host_options.help) {
-        std::fputs(help_text().c_str(), stdout);
-        return 0;
-    }
-    if (host_options.list_keys) {
-        std::fputs(key_list().c_str(), stdout);
+    if (host_options.version || host_options.help || host_options.list_keys) {
+        if (host_options.version) std::printf("veldine %s\n", host_version());
+        else if (host_options.help) std::fputs(help_text().c_str(), stdout);
+        else std::fputs(key_list().c_str(), stdout);
+        // A usage that did not reach its reader (a full disk, a closed pipe) is a failure.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(err, "veldine: cannot write the usage: %s\n", std::strerror(errno));
+            return 1;
+        }
         return 0;
     }
     bool importing = !host_options.import_banks.empty();
@@ -88,14 +89,21 @@ int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
     }
     if (!script_setup(err, script)) return 2;
     state_writer = state_dump_write;
-    if (host_options.headless) {
-        headless_host_select();
-    } else if (!window_host_start(&error)) {
-        std::fprintf(err, "veldine: %s\n", error.c_str());
-        return 1;
-    }
+    // The arguments are checked and the start-up file read before a display is opened, so that
+    // their errors are told as such with no display too; until the window opens, the host's
+    // services only read files.
+    headless_host_select();
     rest.push_back(nullptr);
     console_err = err;
+    if (int status = startup_arguments((int)rest.size() - 1, rest.data())) {
+        console_err = stderr;
+        return status;
+    }
+    if (!host_options.headless && !window_host_start(&error)) {
+        std::fprintf(err, "veldine: %s\n", error.c_str());
+        console_err = stderr;
+        return 1;
+    }
     int status = veldine_main((int)rest.size() - 1, rest.data());
     console_err = stderr;
     if (!host_options.headless) window_host_stop();

@@ -58,6 +58,7 @@ bool started;
 int session_lock = LOCK_NONE;   // held on session_dir while the run keeps its session there
 bool session_picked;            // --resume chose session_dir among the default directory's sessions
 int session_held;               // sessions --resume passed over as running editors hold them
+std::string session_unkept;     // why a window run keeps no session, said at start
 std::string directory_known;    // the browser's directory when it was last known
 bool resumed_unsaved;           // the session put back held work that no file holds
 State kept;                 // what the session's files hold for this run, or the start state
@@ -256,8 +257,8 @@ bool session_apply(const SessionFiles& files, std::string* why, std::string* not
     zoom_redraw();
     rgb_panel_refresh();
     if (directory.empty() || dir_enter(directory) != 0) {
-        const char* home = std::getenv("HOME");
-        const bool at_home = home && home[0] == '/' && change_dir(home) == 0;
+        const std::string home = home_directory();
+        const bool at_home = !home.empty() && change_dir(home.c_str()) == 0;
         char* cwd = getcwd(nullptr, 0);
         *note = "the session came back, but its directory " + (directory.empty() ? "(unknown)" : directory) +
                 " cannot be entered; the browser starts in " + (at_home ? "the home directory " : "") +
@@ -310,6 +311,7 @@ std::string session_claim() {
     session_lock = place.lock;
     session_picked = place.picked;
     session_held = place.held;
+    session_unkept = place.unkept;
     if (!session_dir.empty()) store_sweep(session_dir);
     return "";
 }
@@ -318,8 +320,11 @@ std::string session_start() {
     between_frames = session_between_frames;
     std::string message;
     bool resumed = false;
+    if (!session_unkept.empty()) message = session_unkept + "\n";
     if (host_options.resume) {
-        if (session_dir.empty()) {
+        if (!session_unkept.empty()) {
+            message += "no session to resume";
+        } else if (session_dir.empty()) {
             message = "no session to resume: a headless run keeps one only with --session-dir";
         } else if (!session_picked && host_options.session_dir.empty()) {
             message = "no session to resume in " + session_default_dir() +
@@ -386,6 +391,7 @@ void session_reset() {
     session_lock = LOCK_NONE;
     session_picked = false;
     session_held = 0;
+    session_unkept.clear();
     directory_known.clear();
     resumed_unsaved = false;
     started = false;

@@ -1,5 +1,6 @@
 #include "app/session_place.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -7,14 +8,42 @@
 
 #include "app/session_store.h"
 #include "platform/options.h"
+#include "platform/services.h"
+
+namespace {
+
+std::string without_trailing_slash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+bool is_directory(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The default directory, and in *root the directory above it that must be there already: the
+// editor makes only what lies below it, never a home directory or anything above one. A relative
+// XDG_STATE_HOME is to be ignored, as the base directory rules say; XDG_STATE_HOME itself is
+// made only when it lies below an existing home.
+std::string default_dir(std::string* root) {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const std::string home = without_trailing_slash(home_directory());
+    if (state && state[0] == '/') {
+        const std::string dir = without_trailing_slash(state);
+        const std::string below = home == "/" ? home : home + "/";
+        *root = !home.empty() && dir.compare(0, below.size(), below) == 0 && is_directory(home) ? home : dir;
+        return dir + "/veldine";
+    }
+    *root = home;
+    return home.empty() ? "" : home + "/.local/state/veldine";
+}
+
+}  // namespace
 
 std::string session_default_dir() {
-    // A relative XDG_STATE_HOME is to be ignored, as the base directory rules say.
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    if (state && state[0] == '/') return std::string(state) + "/veldine";
-    if (home && home[0] == '/') return std::string(home) + "/.local/state/veldine";
-    return "";
+    std::string root;
+    return default_dir(&root);
 }
 
 // A relative name means the directory started in, as the file browser moves on.
@@ -43,7 +72,7 @@ static bool latest_free(const std::string& base, SessionPlace* place) {
         int64_t written;
         if (generation_newest(dir, &files, &number, &written) && (!place->picked || written > best_time)) {
             store_unlock(place->lock);
-            *place = {dir, lock, false, true, place->held};
+            *place = {dir, lock, false, true, place->held, ""};
             best_time = written;
         } else {
             store_unlock(lock);
@@ -60,8 +89,18 @@ SessionPlace session_place() {
         place.refused = place.lock == LOCK_HELD;
         return place;
     }
-    const std::string base = host_options.headless ? "" : session_default_dir();
-    if (base.empty()) return place;
+    if (host_options.headless) return place;
+    std::string root;
+    const std::string base = default_dir(&root);
+    if (base.empty()) {
+        place.unkept = "the session cannot be kept: there is no home directory (HOME is not set and the "
+                       "password database names none)";
+        return place;
+    }
+    if (!is_directory(root)) {
+        place.unkept = "the session cannot be kept: " + root + " does not exist (it would go in " + base + ")";
+        return place;
+    }
     if (host_options.resume && latest_free(base, &place)) return place;
     // The default directory, or where another editor holds it the first free numbered one.
     for (long n = 1;; n++) {

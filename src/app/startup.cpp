@@ -49,6 +49,8 @@ static Picture start_picture;
 static bool start_map;             // the file is a map: the map editor opens with it
 static const char* start_note;     // what the map load said beside loading (CELLS ONLY, ...)
 static std::string start_layers;   // the map's layers that load passed over
+static const char* start_file;     // the picture or map the command line named, or nullptr
+static bool arguments_taken;       // startup_arguments ran for this run
 
 // The file dialogs start in the directory of the file the command line named.
 static void start_dir_take(const std::string& path) {
@@ -143,12 +145,13 @@ static void say(const std::string& lines) {
     std::fflush(console_err);
 }
 
-int veldine_main(int argc, char** argv) {
+int startup_arguments(int argc, char** argv) {
+    arguments_taken = true;
     if (argc >= 2 && (std::strcmp(argv[1], "vesa") == 0 || std::strcmp(argv[1], "VESA") == 0))
         skip_detection = 1;
     // Any other argument is a picture to start with, but for the four letters of "vesa" in any
     // case and place, which keep meaning nothing more.
-    const char* start_file = nullptr;
+    start_file = nullptr;
     for (int i = 1; i < argc; i++) {
         if (strcasecmp(argv[i], "vesa") == 0) continue;
         if (start_file) {
@@ -163,6 +166,12 @@ int veldine_main(int argc, char** argv) {
     }
     if (start_file && !(is_map_name(start_file) ? start_map_read(start_file) : start_picture_read(start_file)))
         return 2;
+    return 0;
+}
+
+int veldine_main(int argc, char** argv) {
+    if (!arguments_taken)
+        if (int status = startup_arguments(argc, argv)) return status;
     if (!pointer_present()) {
         std::fprintf(console_out, "mouse drv not found\n");
         return 0;
@@ -231,6 +240,8 @@ void startup_reset() {
     start_map = false;
     start_note = nullptr;
     start_layers.clear();
+    start_file = nullptr;
+    arguments_taken = false;
     previous_tick = nullptr;
     timer_hooked = false;
 }

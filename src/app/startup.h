@@ -10,8 +10,12 @@ extern int saved_mode;
 extern FILE* console_out;
 extern FILE* console_err;
 
-// Runs the editor with the program's own arguments (host options already taken out); returns the
-// exit status.
+// The program's own arguments (host options already taken out) checked, and the picture or map
+// they name loaded, before any display is opened: 0, or the exit status (2) with the reason on
+// standard error.
+int startup_arguments(int argc, char** argv);
+// Runs the editor with the program's own arguments, taking them first unless startup_arguments
+// has; returns the exit status.
 int veldine_main(int argc, char** argv);
 void tick_handler();
 void timer_hook();

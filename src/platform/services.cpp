@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <initializer_list>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -219,6 +221,13 @@ uint32_t free_memory() { return host->free_memory(); }
 uint64_t clock_now_us() { return host->clock_us(); }
 void delay_ms(int ms) { host->delay(ms); }
 int change_dir(const char* path) { return chdir(path) == 0 ? 0 : -1; }
+
+std::string home_directory() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir && entry->pw_dir[0] == '/' ? entry->pw_dir : "";
+}
 
 // "*.EXT" matches a name whose part after its last dot is EXT, regardless of case; "*." matches
 // names with no dot, and "." and ".." as on DOS.

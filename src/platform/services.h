@@ -40,6 +40,9 @@ uint32_t free_memory();
 uint64_t clock_now_us();
 void delay_ms(int ms);
 int change_dir(const char* path);
+// The user's home directory: $HOME when it is an absolute name, else the password database's
+// entry for the user; "" when neither gives one.
+std::string home_directory();
 
 constexpr int ATTR_DIRECTORY = 16;
 struct find_record {

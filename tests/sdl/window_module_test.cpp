@@ -49,7 +49,8 @@ TEST(WindowModule, OnlyAWindowedRunLoadsSdl) {
     struct Case { const char* what; std::vector<std::string> args, env; bool window; };
     const Case cases[] = {
         {"headless", {"--headless", "--script", dir + "/two.txt"}, {}, false},
-        {"window (SDL's dummy driver)", {"--script", dir + "/two.txt"}, {"SDL_VIDEODRIVER=dummy"}, true},
+        {"window (SDL's dummy driver)", {"--script", dir + "/two.txt"}, {"SDL_VIDEODRIVER=dummy", "XDG_STATE_HOME=" + dir},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
