@@ -133,6 +133,7 @@ TEST(SessionXvfb, TwoWindowEditorsKeepTwoSessionsAndEachComesBack) {
     Xvfb server;
     ASSERT_TRUE(server.start("1280x1024x24")) << "Xvfb did not come up";
     const std::string dir = make_temp_dir(), state = dir + "/state", base = state + "/veldine";
+    ASSERT_EQ(mkdir(state.c_str(), 0700), 0);   // XDG_STATE_HOME outside the home is not made
     std::vector<std::string> env = x_environment(server.display);
     std::erase_if(env, [](const std::string& e) { return e.rfind("XDG_STATE_HOME=", 0) == 0; });
     env.push_back("XDG_STATE_HOME=" + state);
