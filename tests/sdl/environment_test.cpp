@@ -143,9 +143,9 @@ TEST(Environment, ArgumentErrorsAreToldWithoutADisplay) {
     }
 }
 
-// --help and --version to an output that takes nothing (a full disk) fail, saying so.
+// --help, --version and --list-keys to an output that takes nothing (a full disk) fail, saying so.
 TEST(Environment, AUsageThatCannotBeWrittenFails) {
-    for (const char* option : {"--help", "--version", "-h", "-V"}) {
+    for (const char* option : {"--help", "--version", "-h", "-V", "--list-keys"}) {
         SCOPED_TRACE(option);
         const Ran full = run({option}, {}, "/dev/full");
         EXPECT_EQ(full.status, 1);
