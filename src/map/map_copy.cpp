@@ -37,15 +37,17 @@ static int16_t snap_cell(int32_t p, int16_t o) { return o + map_cell * ((p - o) 
 
 static bool cancel_pressed() { return key_code == KEY_ESC || right_button == 1; }
 
-// Ends a phase: its frame and the COPY highlight go. The right latch keeps the button that ended
-// the phase from counting as a fresh press in the map editor.
-static void phase_end(int16_t x, int16_t y, int16_t dx, int16_t dy) {
+// Ends a phase: its frame goes, the COPY highlight stays. True when the right button ended it,
+// which ends COPY mode too: the button may be up again before the waiting loop polls. The right
+// latch keeps the button from counting as a fresh press in the map editor.
+static bool phase_end(int16_t x, int16_t y, int16_t dx, int16_t dy) {
+    const bool mode_ends = right_button == 1;
     key_code = 0;
     right_held = 1;
     map_cursor_hide();
     frame_hide(x, y, dx, dy);
-    copy_highlight_off();
     map_cursor_show();
+    return mode_ends;
 }
 
 // Redraws the source frame when the cursor asks for another size.
@@ -73,13 +75,11 @@ void map_copy() {
         if (left_button == 0) left_held = 0;
         if (left_button == 1 && left_held == 0) {
             left_held = 1;
-            if (on_page(mouse_x, mouse_y))
-                copy_from_page();
-            else if (in_map_window(mouse_x, mouse_y))
-                copy_from_map();
+            if (on_page(mouse_x, mouse_y) ? copy_from_page() : in_map_window(mouse_x, mouse_y) && copy_from_map())
+                break;
         }
     }
-    // 4. A phase may already have removed the highlight; the reverse recolouring is then a no-op.
+    // 4. The highlight has shown all the while the mode waited for a selection.
     key_code = 0;
     right_held = 1;
     map_cursor_hide();
@@ -99,26 +99,26 @@ static void source_start(int16_t ox, int16_t oy) {
 }
 
 // The start of every pass of a source phase: the poll, the end of the phase on Esc or a right
-// press (false then), and the latch released with the button.
-static bool source_poll() {
+// press (false then, with *mode_ends as phase_end says), and the latch released with the button.
+static bool source_poll(bool* mode_ends) {
     map_poll();
     if (cancel_pressed()) {
-        phase_end(map_block.copy_x, map_block.copy_y, map_block.copy_dx, map_block.copy_dy);
+        *mode_ends = phase_end(map_block.copy_x, map_block.copy_y, map_block.copy_dx, map_block.copy_dy);
         return false;
     }
     if (left_button == 0) left_held = 0;
     return true;
 }
 
-void copy_from_page() {
+bool copy_from_page() {
     // 1. and 2.
     source_start(page_x, page_y);
     // 3.
-    while (source_poll()) {
+    bool mode_ends = false;
+    while (source_poll(&mode_ends)) {
         if (left_button == 1 && left_held == 0 && on_page(mouse_x, mouse_y)) {
             map_block.copy_source = SOURCE_PAGE;
-            copy_place();
-            return;
+            return copy_place();
         }
         // Grows right and down from the start cell; at most the window's 14 rows, which may run
         // below the page.
@@ -129,19 +129,20 @@ void copy_from_page() {
         if (dy > map_win_h - 1) dy = map_win_h - 1;
         source_frame_follow(dx, dy);
     }
+    return mode_ends;
 }
 
-void copy_from_map() {
+bool copy_from_map() {
     // 1. and 2.
     source_start(map_win_x, map_win_y);
     // 3.
-    while (source_poll()) {
+    bool mode_ends = false;
+    while (source_poll(&mode_ends)) {
         if (left_button == 1 && left_held == 0 && in_map_window(mouse_x, mouse_y)) {
             map_block.copy_col = (map_block.copy_x - map_win_x) / map_cell + edix;
             map_block.copy_row = (map_block.copy_y - map_win_y) / map_cell + ediy;
             map_block.copy_source = SOURCE_MAP;
-            copy_place();
-            return;
+            return copy_place();
         }
         // Past the window's right or bottom edge the rectangle stops at the window's last
         // column or row.
@@ -158,9 +159,10 @@ void copy_from_map() {
         if (dy < 0) dy = 15;
         source_frame_follow(dx, dy);
     }
+    return mode_ends;
 }
 
-void copy_place() {
+bool copy_place() {
     // 1. The confirming press does not paste.
     left_held = 1;
     // 2.
@@ -178,10 +180,7 @@ void copy_place() {
             map_cursor_show();
         }
         // 3.
-        if (cancel_pressed()) {
-            phase_end(map_block.paste_x, map_block.paste_y, map_block.copy_dx, map_block.copy_dy);
-            return;
-        }
+        if (cancel_pressed()) return phase_end(map_block.paste_x, map_block.paste_y, map_block.copy_dx, map_block.copy_dy);
         // 4.
         if (left_button == 0) left_held = 0;
         // 5. A press anywhere pastes at the frame.

@@ -15,8 +15,10 @@ struct MapCopy {
 extern MapCopy map_block;
 
 void map_copy();
-void copy_from_page();
-void copy_from_map();
-void copy_place();
+// The phases: each returns when Esc or the right button ends it, true when that was the right
+// button, which ends COPY mode as well.
+bool copy_from_page();
+bool copy_from_map();
+bool copy_place();
 void copy_paste();
 void map_copy_reset();

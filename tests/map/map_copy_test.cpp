@@ -2,6 +2,7 @@
 // block is read and written.
 #include <gtest/gtest.h>
 
+#include "files/browser_support.h"
 #include "map/map_copy.h"
 #include "map/map_test_util.h"
 #include "map/map_view.h"
@@ -10,6 +11,7 @@
 #include "ui/geometry.h"
 
 using namespace map_test;
+namespace bt = browser_test;
 
 namespace {
 
@@ -219,7 +221,7 @@ TEST_F(MapCopy, EscEndsAPhaseThenTheModeAndTheRightButtonEndsBoth) {
     std::string after_esc = selecting + "key Esc\nwait 2\n";
     ASSERT_EQ(run(after_esc).status, 0);
     EXPECT_EQ(ants_active, 0);
-    EXPECT_EQ(highlighted(), 0);
+    EXPECT_GT(highlighted(), 0);   // the mode goes on, and shows it
     // Still in COPY mode: a press on the page starts a new selection rather than a pick.
     ASSERT_EQ(run(after_esc + click(page_square(2, 2))).status, 0);
     EXPECT_EQ(ants_active, 1);
@@ -242,6 +244,32 @@ TEST_F(MapCopy, EscEndsAPhaseThenTheModeAndTheRightButtonEndsBoth) {
     EXPECT_EQ(ants_active, 0);
     EXPECT_EQ(highlighted(), 0);
     EXPECT_EQ(map_at(0, 0), 6);
+}
+
+// A right click ends COPY mode from any phase, however quick (the button is up again before the
+// waiting loop polls), so SAVE opens its dialog at once; after an Esc the mode waits for a new
+// selection, its highlight on, and SAVE does nothing.
+TEST_F(MapCopy, AQuickRightClickEndsCopyModeFromEveryPhase) {
+    struct Phase { const char* name; std::string input; };
+    const Phase phases[] = {
+        {"waiting", click(copy_button)},
+        {"selecting on the page", click(copy_button) + click(page_square(0, 0)) + point_to(page_square(1, 1))},
+        {"selecting in the map", click(copy_button) + click(window_cell(0, 0)) + point_to(window_cell(2, 1))},
+        {"placing, after a paste", click(copy_button) + click(page_square(1, 0)) + click(page_square(1, 0)) +
+                                       point_to(window_cell(3, 3)) + click(window_cell(3, 3))},
+    };
+    for (const Phase& p : phases)
+        for (bool esc : {false, true}) {
+            if (esc && p.name == phases[0].name) continue;   // Esc while waiting ends the mode, as before
+            SCOPED_TRACE(std::string(p.name) + (esc ? ", Esc" : ", right click"));
+            const std::string end = esc ? std::string("key Esc\nwait 2\n") : right_click(window_cell(5, 5), 1);
+            RunResult r = run(start() + p.input + end + click(SAVE_BUTTON, 3));
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(ants_active, 0);
+            EXPECT_EQ(bt::dialog_open(), !esc);
+            EXPECT_EQ(highlighted() > 0, esc);
+            EXPECT_EQ(map_at(5, 5), 0);   // the right click picked nothing
+        }
 }
 
 TEST_F(MapCopy, TheHeldPatternIsGoneEvenWhenTheModeIsLeftAtOnce) {
