@@ -1,5 +1,6 @@
 #include "page/bank_overlay.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "page/bank_check.h"
@@ -13,18 +14,11 @@
 #include "ui/input.h"
 #include "ui/cell_banks.h"
 
-int bad_cell_shown;
-
 static uint8_t frame[SURFACE_W * SHOWN_H];
 
 void bank_overlay_toggle() {
     bank_overlay_on = !bank_overlay_on;
     bank_layer_follow();
-}
-
-bool cell_in_view(int i) {
-    const int x = i % PAGE_CELLS * CELL_SIDE, y = i / PAGE_CELLS * CELL_SIDE;
-    return x + CELL_SIDE > view_x && x < view_x + zoom_cells && y + CELL_SIDE > view_y && y < view_y + zoom_cells;
 }
 
 // One row of the page in the frame: colour 245 on the rings, but where the surface shows something
@@ -67,23 +61,57 @@ static void markers_draw(int only) {
         }
 }
 
+// F6's frame takes UI colours 255 and 240 by turns, pixel by pixel, which no page may hold, so
+// that it stands out on any page and over F7's marks.
+static uint8_t shown_frame_color(int x, int y) { return (x + y) & 1 ? UI_BACKGROUND : UI_GRID; }
+
+// The screen rectangle from (x1, y1) to (x2, y2), both corners included, cut to the rectangle
+// (cx1, cy1) to (cx2, cy2), in F6's frame colours but for the cursor's arrow.
+static void shown_frame_fill(int x1, int y1, int x2, int y2, int cx1, int cy1, int cx2, int cy2) {
+    for (int y = std::max(y1, cy1); y <= std::min(y2, cy2); y++)
+        for (int x = std::max(x1, cx1); x <= std::min(x2, cx2); x++)
+            if (!arrow_covers(x, y)) frame[y * SURFACE_W + x] = shown_frame_color(x, y);
+}
+
+// F6's cell `i` framed. On the page its 28 outer pixels, where the surface shows the page itself.
+// In the zoom window a band three pixels wide on the grid lines round the cell; a side beyond
+// the window is drawn at the window's edge, so the band never leaves the window's outline.
+static void shown_frame_draw(int i) {
+    const int px = i % PAGE_CELLS * CELL_SIDE, py = i / PAGE_CELLS * CELL_SIDE;
+    for (int r = 0; r < CELL_SIDE; r++)
+        for (int c = 0; c < CELL_SIDE; c++) {
+            if (r != 0 && c != 0 && r != CELL_SIDE - 1 && c != CELL_SIDE - 1) continue;
+            const int x = page_x + px + c, y = page_y + py + r;
+            if (surface[y * SURFACE_W + x] == cells_page[(py + r) * PAGE_SIZE + px + c])
+                frame[y * SURFACE_W + x] = shown_frame_color(x, y);
+        }
+    const int right = zoom_x + zoom_cells * cell_px, bottom = zoom_y + zoom_cells * cell_px;
+    const int left = zoom_x + (px - view_x) * cell_px, top = zoom_y + (py - view_y) * cell_px;
+    const int x1 = std::max<int>(left, zoom_x), y1 = std::max<int>(top, zoom_y);
+    const int x2 = std::min(left + CELL_SIDE * cell_px, right), y2 = std::min(top + CELL_SIDE * cell_px, bottom);
+    shown_frame_fill(x1 - 1, y1 - 1, x2 + 1, y1 + 1, zoom_x, zoom_y, right, bottom);
+    shown_frame_fill(x1 - 1, y2 - 1, x2 + 1, y2 + 1, zoom_x, zoom_y, right, bottom);
+    shown_frame_fill(x1 - 1, y1 - 1, x1 + 1, y2 + 1, zoom_x, zoom_y, right, bottom);
+    shown_frame_fill(x2 - 1, y1 - 1, x2 + 1, y2 + 1, zoom_x, zoom_y, right, bottom);
+}
+
 const uint8_t* bank_overlay_frame() {
     // The map screen stands in the zoom window's place.
     const bool window_shown = !map_open;
-    const bool shown_marked = window_shown && bad_cell_shown >= 0 && cell_in_view(bad_cell_shown);
-    if (!bank_overlay_on && !shown_marked) return surface;
+    if (!bank_overlay_on && !(window_shown && bad_cell_shown >= 0 && cell_in_view(bad_cell_shown))) return surface;
     bank_cells_update();
+    const bool shown_marked = shown_cell_in_view();
     for (int y = 0; y < SHOWN_H; y++) std::memcpy(frame + y * SURFACE_W, surface + y * SURFACE_W, SHOWN_W);
     if (bank_overlay_on) borders_draw();
     if (bank_overlay_on && window_shown) markers_draw(-1);
     else if (shown_marked) markers_draw(bad_cell_shown);
+    if (shown_marked) shown_frame_draw(bad_cell_shown);
     return frame;
 }
 
 void bank_layer_follow() { frame_layer = bank_overlay_on || bad_cell_shown >= 0 ? bank_overlay_frame : nullptr; }
 
 void bank_overlay_reset() {
-    bad_cell_shown = -1;
     frame_layer = nullptr;
 }
 static const StartValues bank_overlay_start_values(bank_overlay_reset);

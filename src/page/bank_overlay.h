@@ -8,18 +8,12 @@
 
 #include "ui/cell_banks.h"   // the cells' analysis, and whether the overlay is on
 
-// The cell the next-bad-cell key last showed (row * 32 + column), -1 for none. Its offending
-// pixels are marked whenever it is in the zoom window, the overlay on or off.
-extern int bad_cell_shown;
-
 // F7: the overlay on and off.
 void bank_overlay_toggle();
 // The frame to show: the surface itself when there is nothing to mark, else a copy of it with
 // the borders and the markers over it. They are drawn only where the surface shows the page
 // itself: the cursor, the frames and the band stay on top.
 const uint8_t* bank_overlay_frame();
-// Whether cell `i` has a pixel in the zoom window.
-bool cell_in_view(int i);
 // Installs bank_overlay_frame as the frame layer while there may be something to mark.
 void bank_layer_follow();
 void bank_overlay_reset();

@@ -4,7 +4,9 @@
 
 #include "platform/display.h"
 #include "platform/start_values.h"
+#include "ui/cursor.h"
 #include "ui/overlays.h"
+#include "ui/view.h"
 
 CellBanks cell_banks(const uint8_t* pixels, int pitch) {
     int count[BANK_LAST_USER + 1] = {};
@@ -100,7 +102,25 @@ void bank_cells_update() {
     judged = true;
 }
 
+int bad_cell_shown;
+
+bool cell_in_view(int i) {
+    const int x = i % PAGE_CELLS * CELL_SIDE, y = i / PAGE_CELLS * CELL_SIDE;
+    return x + CELL_SIDE > view_x && x < view_x + zoom_cells && y + CELL_SIDE > view_y && y < view_y + zoom_cells;
+}
+
+bool shown_cell_in_view() {
+    return !map_open && bad_cell_shown >= 0 && cell_in_view(bad_cell_shown) && page_cells[bad_cell_shown].bad();
+}
+
+int bad_cell_rank(int i) {
+    int rank = 1;
+    for (int k = 0; k < i; k++) rank += page_cells[k].bad();
+    return rank;
+}
+
 void cell_banks_reset() {
+    bad_cell_shown = -1;
     bank_overlay_on = false;
     zero_fill(page_cells, sizeof page_cells);
     zero_fill(cells_ring, sizeof cells_ring);

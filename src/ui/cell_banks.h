@@ -67,4 +67,15 @@ extern bool cells_odd[PAGE_SIZE * PAGE_SIZE];
 // tool's band that may be drawn over it: only the cells whose pixels changed are judged again,
 // so a frame in which nothing changed costs one read and compare of the page.
 void bank_cells_update();
+
+// The cell the next-bad-cell key (F6) last showed (row * 32 + column), -1 for none.
+extern int bad_cell_shown;
+// Whether cell `i` has a pixel in the zoom window.
+bool cell_in_view(int i);
+// Whether F6's cell is to be seen: the zoom window shows (the map screen does not stand in its
+// place), the cell has a pixel in it and is bad as of the last bank_cells_update. Its frame, its
+// offending pixels and its place in the memory field show while it is.
+bool shown_cell_in_view();
+// Where bad cell `i` comes among the page's bad cells, row by row: 1 for the first.
+int bad_cell_rank(int i);
 void cell_banks_reset();

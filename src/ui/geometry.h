@@ -49,6 +49,8 @@ constexpr ScreenRect SWATCH_FRAME = {226, 0, 18, 13};
 constexpr ScreenRect SWATCH = {228, 2, 14, 9};
 // The file name's caption, and the name after it to the screen's right edge.
 constexpr int16_t FILE_CAPTION_X = 420, FILE_NAME_X = 516;
+// The memory field's room: its text columns up to the file name's caption.
+constexpr int STATUS_MEMORY_COLUMNS = (FILE_CAPTION_X - STATUS_MEMORY_X) / 8;
 
 // ---- The main screen's panels and buttons ------------------------------------------------------
 // The square the zoom window is centred in (its place at start, at 320 x 320).

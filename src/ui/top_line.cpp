@@ -1,6 +1,7 @@
 #include "ui/top_line.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "doc/page_file.h"
 #include "platform/services.h"
@@ -32,14 +33,24 @@ void status_update() {
     print_at(text, STATUS_YY, TOP_LINE_Y);
     std::snprintf(text, sizeof text, "%03d:%02Xh", (int)draw_color, (unsigned)(draw_color & 0xFF));
     print_at(text, STATUS_COLOR_X, TOP_LINE_Y);
-    // While the bank overlay is on, its count of bad cells takes the field, as wide.
-    if (bank_overlay_on) {
-        bank_cells_update();
+    // While F6's cell is in view, the field names it: its column and row, where it comes among the
+    // bad cells and how many there are ("12,7 3/37"), the count left out where the whole does not
+    // fit the field's room. Else, while the bank overlay is on, its count of bad cells takes the
+    // field, as wide as the free memory. The rest of the room is blanked after either.
+    if (bank_overlay_on || bad_cell_shown >= 0) bank_cells_update();
+    if (shown_cell_in_view()) {
+        const int i = bad_cell_shown, rank = bad_cell_rank(i);
+        std::snprintf(text, sizeof text, "%d,%d %d/%d", i % PAGE_CELLS, i / PAGE_CELLS, rank, bad_cell_count);
+        if (std::strlen(text) > STATUS_MEMORY_COLUMNS)
+            std::snprintf(text, sizeof text, "%d,%d %d", i % PAGE_CELLS, i / PAGE_CELLS, rank);
+    } else if (bank_overlay_on) {
         std::snprintf(text, sizeof text, "BAD %-6d", bad_cell_count);
     } else {
         std::snprintf(text, sizeof text, "MEM:%05dK", (int)(free_memory() / 1024));
     }
-    print_at(text, STATUS_MEMORY_X, TOP_LINE_Y);
+    char field[STATUS_MEMORY_COLUMNS + 1];
+    std::snprintf(field, sizeof field, "%-*s", STATUS_MEMORY_COLUMNS, text);
+    print_at(field, STATUS_MEMORY_X, TOP_LINE_Y);
 }
 
 // The whole room of the top line is blanked, as names may be longer than 8.3.

@@ -36,10 +36,43 @@ TEST(BadCellNextE2E, RowByRowGoingRoundCentredAtTheLevel) {
         EXPECT_EQ(bad_cell_shown, c.cell);
         EXPECT_EQ(view_x, c.view_x);
         EXPECT_EQ(view_y, c.view_y);
-        // The overlay is off: the cell's offending pixels are marked, nothing else.
-        EXPECT_TRUE(frame_shows({}, offenders_of(c.cell)));
+        // The overlay is off: the cell's offending pixels are marked and the cell framed, nothing else.
+        EXPECT_TRUE(frame_shows({}, offenders_of(c.cell), true, c.cell));
         EXPECT_TRUE(zoom_area_matches());   // and never in the surface
     }
+}
+
+// F6's cell is framed in the zoom window at every level, over F7's marks when F7 is on, and the
+// memory field names it: its column and row, where it comes among the bad cells, and how many.
+TEST(BadCellNextE2E, FramedAtEveryLevelAndNamed) {
+    const std::string picture = fixture_file();
+    for (int level = 0; level < 8; level++)
+        for (bool f7 : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "level " << level << (f7 ? ", F7 on" : ""));
+            RunResult r = run_editor(START + (f7 ? F7 : "") + keys("Tab", level) + keys("F6", 4, 2) + END, {picture});
+            ASSERT_EQ(r.status, 0) << r.err;
+            ASSERT_EQ(bad_cell_shown, 134);
+            EXPECT_TRUE(frame_shows(f7 ? BAD : std::vector<int>{}, f7 ? all_offenders() : offenders_of(134), true, 134));
+            EXPECT_TRUE(lines_shown({{"6,4 4/5     ", 320, 0}}));
+        }
+    // Fitted, the cell is no longer bad: its frame and its name go, the free memory comes back.
+    RunResult r = run_editor(START + keys("F6", 4, 2) + keys("Shift+F6", 1, 2) + END, {picture});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(frame_shows({}, {}));
+    EXPECT_TRUE(lines_shown({{"MEM:00640K  ", 320, 0}}));
+}
+
+// Every cell bad: the place, rank and count are wider than the field, which keeps to its room
+// before the file name's caption by leaving the count out.
+TEST(BadCellNextE2E, ANameTooWideForTheFieldLeavesTheCountOut) {
+    Page page(256 * 256, 0x11);
+    for (int cell = 0; cell < 1024; cell++) paint(page, cell % 32 * 8, cell / 32 * 8, 0x22);
+    const std::string picture = fixture_file(page);
+    RunResult r = run_editor(START + keys("F6", 10, 1) + END, {picture});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(lines_shown({{"9,0 10/1024 ", 320, 0}, {"FILE NAME", 420, 0}}));
+    r = run_editor(START + keys("F6", 331, 1) + END, {picture});
+    EXPECT_TRUE(lines_shown({{"10,10 331   ", 320, 0}, {"FILE NAME", 420, 0}}));
 }
 
 TEST(BadCellNextE2E, MarksFollowTheCellWhileItIsInView) {
@@ -47,7 +80,8 @@ TEST(BadCellNextE2E, MarksFollowTheCellWhileItIsInView) {
     const std::string shown = START + keys("F6", 3, 2);
     RunResult r = run_editor(shown + keys("Right") + END, {fixture_file()});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(frame_shows({}, offenders_of(132)));
+    EXPECT_TRUE(frame_shows({}, offenders_of(132), true, 132));   // the frame's left side on the window's edge
+    EXPECT_TRUE(lines_shown({{"4,4 3/5", 320, 0}}));
     r = run_editor(shown + keys("Right", 8) + END, {fixture_file()});
     EXPECT_EQ(frame_shown(), surface);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -146,10 +147,17 @@ inline bool arrow_at(int x, int y) {
     return cursor_up && c >= 0 && c < 7 && r >= 0 && r < 8 && cursor_arrow[4 + r * 7 + c] != 0;
 }
 
+// F6's frame colour at screen (x, y): UI colours 255 and 240 by turns.
+inline int f6_color(int x, int y) { return (x + y) % 2 ? 240 : 255; }
+
 // What the frame must show: the surface, with colour 245 on the border pixels of `bad` where the
 // surface shows the page itself (not the cursor or a frame drawn over it), and the markers of the
-// `offenders` that the zoom window shows, but for the cursor's arrow, unless the map screen stands in its place.
-inline ::testing::AssertionResult frame_shows(const std::vector<int>& bad, const Pixels& offenders, bool window = true) {
+// `offenders` that the zoom window shows, but for the cursor's arrow, unless the map screen stands in its place;
+// over them all F6's frame round cell `framed`: on its border pixels on the page, as the rings are, and in the
+// window a band three pixels wide centred on the grid lines round the cell, or on the window's edge where the
+// cell runs past it, never outside the window's outline.
+inline ::testing::AssertionResult frame_shows(const std::vector<int>& bad, const Pixels& offenders, bool window = true,
+                                              int framed = -1) {
     const Page page = page_now();
     std::vector<uint8_t> want(SHOWN_W * SHOWN_H);
     for (int y = 0; y < SHOWN_H; y++)
@@ -170,6 +178,26 @@ inline ::testing::AssertionResult frame_shows(const std::vector<int>& bad, const
         for (int y = std::max(my - h, zoom_y + 1); y <= std::min(my + h, zoom_y + s - 1); y++)
             for (int x = std::max(mx - h, zoom_x + 1); x <= std::min(mx + h, zoom_x + s - 1); x++)
                 if (!arrow_at(x, y)) want[y * SHOWN_W + x] = 245;
+    }
+    if (framed >= 0) {
+        const int cx = framed % 32 * 8, cy = framed / 32 * 8;
+        for (int r = 0; r < 8; r++)
+            for (int c = 0; c < 8; c++) {
+                const int sx = page_x + cx + c, sy = page_y + cy + r;
+                if ((r == 0 || r == 7 || c == 0 || c == 7) && page_pixel(cx + c, cy + r) == page[(cy + r) * 256 + cx + c])
+                    want[sy * SHOWN_W + sx] = f6_color(sx, sy);
+            }
+        // The box's sides in window cells, cut to the window's cells 0..zoom_cells.
+        const int i1 = std::max(cx - view_x, 0), i2 = std::min(cx + 8 - view_x, int(zoom_cells));
+        const int j1 = std::max(cy - view_y, 0), j2 = std::min(cy + 8 - view_y, int(zoom_cells));
+        const int x1 = zoom_x + i1 * cell_px, x2 = zoom_x + i2 * cell_px, y1 = zoom_y + j1 * cell_px, y2 = zoom_y + j2 * cell_px;
+        for (int y = zoom_y; y <= zoom_y + s; y++)
+            for (int x = zoom_x; x <= zoom_x + s; x++) {
+                const bool across = x >= x1 - 1 && x <= x2 + 1, down = y >= y1 - 1 && y <= y2 + 1;
+                const bool on_side = (across && (std::abs(y - y1) <= 1 || std::abs(y - y2) <= 1)) ||
+                                     (down && (std::abs(x - x1) <= 1 || std::abs(x - x2) <= 1));
+                if (on_side && !arrow_at(x, y)) want[y * SHOWN_W + x] = f6_color(x, y);
+            }
     }
     const uint8_t* frame = frame_shown();
     int wrong = 0;
