@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include "app/layout.h"
+#include "app/new_page.h"
 #include "files/browser.h"
 #include "files/export_dialog.h"
 #include "files/save_dialog.h"
@@ -58,6 +59,7 @@ static void run(CommandAction c) {
     case ACT_SAVE: save(); break;
     case ACT_EXPORT: export_dialog(false); break;
     case ACT_MAP_EDITOR: map_editor(); break;
+    case ACT_NEW_PAGE: page_new(); break;
     case ACT_BANK_CHECK: bank_check(); break;
     case ACT_BAD_CELL_NEXT: bad_cell_next(); break;
     case ACT_BAD_CELL_FIT: bad_cell_fit(); break;

@@ -1,5 +1,7 @@
 #include "map/map_editor.h"
 
+#include <algorithm>
+
 #include "files/browser.h"
 #include "files/export_dialog.h"
 #include "files/save_dialog.h"
@@ -172,6 +174,15 @@ void map_undo_key(bool redo) {
     map_cursor_show();
 }
 
+// Ctrl+N: every cell empty, one undo step; the map keeps its name and the pattern held stays.
+static void map_clear() {
+    std::fill(pattern_map, pattern_map + MAP_SIZE * MAP_SIZE, 0);
+    map_cursor_hide();
+    map_redraw();
+    map_cursor_show();
+    undo_checkpoint();
+}
+
 // Runs one action of the map editor's key rows; the loop itself leaves on ACT_MAP_LEAVE and keeps
 // an erasure's step.
 static void map_key(CommandAction action) {
@@ -190,6 +201,7 @@ static void map_key(CommandAction action) {
     case ACT_MAP_EXPORT: map_file_dialog(MAP_DIALOG_EXPORT); break;
     case ACT_MAP_FLIP_H: held_flip(MAP_FLIP_H); break;
     case ACT_MAP_FLIP_V: held_flip(MAP_FLIP_V); break;
+    case ACT_MAP_CLEAR: map_clear(); break;
     default: break;
     }
 }

@@ -11,6 +11,7 @@ constexpr uint16_t KEY_BACKSPACE = 8;
 constexpr uint16_t KEY_TAB = 9;
 constexpr uint16_t KEY_CTRL_E = 5;
 constexpr uint16_t KEY_ENTER = 13;
+constexpr uint16_t KEY_CTRL_N = 14;
 constexpr uint16_t KEY_CTRL_O = 15;
 constexpr uint16_t KEY_CTRL_Q = 17;
 constexpr uint16_t KEY_CTRL_S = 19;

@@ -36,7 +36,7 @@ const KeyName key_names[] = {
     {"F1", KEY_F1},           {"F2", KEY_F2},             {"F3", KEY_F3},         {"F4", KEY_F4},
     {"F5", KEY_F5},           {"F6", KEY_F6},             {"F7", KEY_F7},         {"F8", KEY_F8},
     {"F9", KEY_F9},           {"F10", KEY_F10},           {"Alt+F1", KEY_ALT_F1}, {"Alt+F2", KEY_ALT_F2},
-    {"Alt+L", KEY_ALT_L},     {"Alt+S", KEY_ALT_S},       {"Alt+X", KEY_ALT_X},   {"Ctrl+E", KEY_CTRL_E}, {"Ctrl+O", KEY_CTRL_O},
+    {"Alt+L", KEY_ALT_L},     {"Alt+S", KEY_ALT_S},       {"Alt+X", KEY_ALT_X},   {"Ctrl+E", KEY_CTRL_E}, {"Ctrl+N", KEY_CTRL_N}, {"Ctrl+O", KEY_CTRL_O},
     {"Ctrl+S", KEY_CTRL_S},   {"Ctrl+Y", KEY_CTRL_Y},     {"Ctrl+Z", KEY_CTRL_Z}, {"Ctrl+Shift+Z", KEY_CTRL_SHIFT_Z},
     {"Ctrl+Q", KEY_CTRL_Q},   {"F11", KEY_F11}, {"Up", KEY_UP},
     {"Down", KEY_DOWN},       {"Left", KEY_LEFT},         {"Right", KEY_RIGHT},   {"Del", KEY_DEL},

@@ -138,3 +138,41 @@ TEST_F(DesktopKeys, TheTitleMarksUnsavedWork) {
         EXPECT_EQ(window_title(), c.title) << c.name;
     }
 }
+
+// Ctrl+N: in the main loop a new page (every pixel 0, the start-up colours, no file) and the map
+// left alone; in the map editor an empty map and the page left alone. Each is one step, marked in
+// the title, that Ctrl+Z takes back whole.
+TEST_F(DesktopKeys, CtrlNStartsANewPageOrEmptiesTheMap) {
+    ASSERT_EQ(run("wait 3\n").status, 0);
+    const Data fresh = data_now();
+    const std::vector<uint8_t> fresh_zoom = zoom_window();
+    const std::string placed = std::string(load_page) + open_map + PLACE + "key Esc\nwait 3\n";
+    ASSERT_EQ(run(placed + STROKE).status, 0);
+    const Data drawn = data_now();
+    ASSERT_NE(drawn.map, fresh.map);
+
+    ASSERT_EQ(run(placed + STROKE + "key Ctrl+N\nwait 3\n").status, 0);
+    Data now = data_now();
+    EXPECT_EQ(now.page, fresh.page);
+    EXPECT_EQ(now.colours, fresh.colours);
+    EXPECT_TRUE(now.file == fresh.file) << differences(now, fresh);
+    EXPECT_EQ(now.map, drawn.map);
+    EXPECT_EQ(zoom_window(), fresh_zoom);
+    EXPECT_EQ(window_title(), "*NONAME.PCX - Veldine");
+    ASSERT_EQ(run(placed + STROKE + "key Ctrl+N\nwait 3\nkey Ctrl+Z\nwait 3\n").status, 0);
+    EXPECT_TRUE(data_now() == drawn) << differences(data_now(), drawn);
+
+    const std::string in_map = std::string(load_page) + open_map + PLACE;
+    ASSERT_EQ(run(in_map).status, 0);
+    const Data with_cell = data_now();
+    ASSERT_EQ(run(in_map + "key Ctrl+N\nwait 3\n").status, 0);
+    now = data_now();
+    EXPECT_EQ(now.map, fresh.map);
+    EXPECT_EQ(now.page, with_cell.page);
+    EXPECT_TRUE(now.file == with_cell.file);
+    EXPECT_TRUE(square_is_empty_cell(MAP_WINDOW.x + 48, MAP_WINDOW.y + 48)) << "window cell (3, 3) still shows its pattern";
+    EXPECT_EQ(map_open, 1);
+    EXPECT_EQ(window_title(), "*TILES.PCX - Veldine");
+    ASSERT_EQ(run(in_map + "key Ctrl+N\nwait 3\nkey Ctrl+Z\nwait 3\n").status, 0);
+    EXPECT_TRUE(data_now() == with_cell) << differences(data_now(), with_cell);
+}
