@@ -20,7 +20,7 @@ namespace {
 
 // PSNR of the page as the window shows it against the picture's top-left 256x256 in 8-bit RGB
 // (alpha over black, as both imports take it).
-double psnr(const PngImage& image, const Picture& page) {
+double psnr(const Image& image, const Picture& page) {
     int w = std::min(image.width, PAGE_SIZE), h = std::min(image.height, PAGE_SIZE);
     double squares = 0;
     for (int y = 0; y < h; y++)
@@ -43,7 +43,7 @@ double psnr(const PngImage& image, const Picture& page) {
     return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
-void import_picture(benchmark::State& state, const PngImage& image, bool dither) {
+void import_picture(benchmark::State& state, const Image& image, bool dither) {
     auto page = std::make_unique<Picture>();
     double seconds = timed_loop(state, [&] { bank_import(image, dither, page.get()); });
     state.counters["psnr_db"] = psnr(image, *page);
@@ -54,7 +54,7 @@ void import_picture(benchmark::State& state, const PngImage& image, bool dither)
 
 void import_file(benchmark::State& state, const std::string& path, bool dither) {
     std::vector<uint8_t> file;
-    PngImage image;
+    Image image;
     if (file_read(path.c_str(), size_t{64} << 20, &file) ||
         png_decode(file.data(), file.size(), PAGE_SIZE, PAGE_SIZE, &image)) {
         state.SkipWithError("the picture did not load");

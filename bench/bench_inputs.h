@@ -6,7 +6,35 @@
 #include <string>
 #include <vector>
 
+#include "files/color_reduce.h"
+#include "files/file_read.h"
+#include "files/pcx_load.h"
+#include "files/picture.h"
+#include "files/picture_file.h"
 #include "platform/png.h"
+#include "ui/geometry.h"
+
+// A PCX picture file onto the page as Alt+L loads it: opened, through pcx_load (the codec
+// table's PCX entry), the reduction's rule for indexed pictures, and onto the page; the reason
+// when it is refused.
+inline const char* pcx_load_onto_page(const char* path) {
+    static Picture picture;
+    Image image;
+    FileBytes file;
+    if (const char* refused = file_bytes_open(path, &file)) return refused;
+    if (const char* refused = pcx_load(&file, PICTURES_PLAIN, &image, &picture)) return refused;
+    picture_reduce(image, &picture);
+    picture_put(picture, page_x, page_y);
+    return nullptr;
+}
+
+// Any picture file onto the page as Ctrl+O loads it (picture_read, then onto the page).
+inline const char* picture_load_onto_page(const char* path) {
+    static Picture picture;
+    if (const char* refused = picture_read(path, PICTURES_ANY, &picture)) return refused;
+    picture_put(picture, page_x, page_y);
+    return nullptr;
+}
 
 // The paths in environment variable `name`, separated by ':' (none when it is not set).
 inline std::vector<std::string> bench_paths(const char* name) {
@@ -22,8 +50,8 @@ inline std::vector<std::string> bench_paths(const char* name) {
 }
 
 // A smooth 256x256 field of 6144 colours at 6 bits, opaque RGBA.
-inline PngImage bench_smooth_picture() {
-    PngImage image;
+inline Image bench_smooth_picture() {
+    Image image;
     image.width = image.height = 256;
     for (int y = 0; y < 256; y++)
         for (int x = 0; x < 256; x++)

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "bench_inputs.h"
-#include "files/pcx_load.h"
 #include "platform/start_values.h"
 #include "ui/geometry.h"
 
@@ -16,7 +15,7 @@ namespace {
 void pcx_load_file(benchmark::State& state, const std::string& path) {
     editor_reset();
     for (auto _ : state) {
-        pcx_load(path.c_str(), page_x, page_y);
+        pcx_load_onto_page(path.c_str());
         benchmark::ClobberMemory();
     }
 }

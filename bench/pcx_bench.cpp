@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_inputs.h"
 #include "files/pcx.h"
-#include "files/pcx_load.h"
 #include "platform/start_values.h"
 #include "targets.h"
 #include "ui/geometry.h"
@@ -67,7 +67,7 @@ void load_loop(benchmark::State& state, const PictureFile& file) {
     }
     editor_reset();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(pcx_load(file.path.c_str(), page_x, page_y));
+        benchmark::DoNotOptimize(pcx_load_onto_page(file.path.c_str()));
         benchmark::ClobberMemory();
     }
 }
@@ -120,7 +120,7 @@ void BM_pcx_load_large(benchmark::State& state) {
         return;
     }
     editor_reset();
-    const double seconds = timed_loop(state, [&file] { benchmark::DoNotOptimize(pcx_load(file.path.c_str(), page_x, page_y)); });
+    const double seconds = timed_loop(state, [&file] { benchmark::DoNotOptimize(pcx_load_onto_page(file.path.c_str())); });
     state.counters["ms"] = seconds * 1e3;
     report_target(state, "x_floor", seconds / median_seconds_per_call(large_picture_read), 4);
     if (seconds > 1e-3) state.SetLabel("FAIL");

@@ -18,7 +18,7 @@
 namespace {
 
 // Runs within lines and single pixels, as a drawn picture has; indices below 240.
-void BM_page_load_png(benchmark::State& state) {
+void BM_picture_load_png(benchmark::State& state) {
     char dir[] = "/tmp/veldine-bench-XXXXXX";
     if (!mkdtemp(dir)) {
         state.SkipWithError("no temporary directory");
@@ -36,19 +36,18 @@ void BM_page_load_png(benchmark::State& state) {
     std::fwrite(png.data(), 1, png.size(), f);
     std::fclose(f);
     editor_reset();
-    int reduced = 0;
     for (auto _ : state) {
-        if (page_load_png(path.c_str(), &reduced)) state.SkipWithError("the picture did not load");
+        if (picture_load_onto_page(path.c_str())) state.SkipWithError("the picture did not load");
         benchmark::ClobberMemory();
     }
     unlink(path.c_str());
     rmdir(dir);
 }
-BENCHMARK(BM_page_load_png)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_picture_load_png)->Unit(benchmark::kMicrosecond);
 
 // A smooth field of 6144 colours at 6 bits: the median cut and the nearest-entry search at work.
 void BM_picture_reduce(benchmark::State& state) {
-    PngImage image = bench_smooth_picture();
+    Image image = bench_smooth_picture();
     auto page = std::make_unique<Picture>();
     for (auto _ : state) {
         picture_reduce(image, page.get());

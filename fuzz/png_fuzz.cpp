@@ -15,7 +15,7 @@ static void broken(const char* what) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    PngImage image;
+    Image image;
     if (png_decode(data, size, PAGE_SIZE, PAGE_SIZE, &image)) {
         if (!image.pixels.empty() || !image.palette.empty()) broken("a refused picture left pixels");
         return 0;

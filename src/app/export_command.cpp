@@ -1,13 +1,17 @@
 #include "app/export_command.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "doc/palette_store.h"
 #include "doc/pattern_map.h"
+#include "files/export.h"
 #include "files/export_files.h"
 #include "files/picture.h"
 #include "files/picture_file.h"
 #include "platform/options.h"
+#include "ui/colors.h"
 #include "ui/geometry.h"
 
 namespace {
@@ -51,7 +55,11 @@ int export_command(const std::vector<char*>& args, FILE* err) {
         std::fprintf(err, "veldine: cannot load '%s': %s\n", picture, refused);
         return 2;
     }
-    picture_put(loaded, page_x, page_y);
+    // The picture as the page would hold it after a load, its entries 240..255 the UI colours;
+    // the screen is left alone.
+    static uint8_t colors[768];
+    std::memcpy(colors, loaded.colors, 3 * USER_COLORS);
+    std::memcpy(colors + 3 * USER_COLORS, ui_colors, sizeof ui_colors);
     static std::vector<uint16_t> map;
     if (!h.map.empty()) {
         map.assign(size_t{MAP_SIZE} * MAP_SIZE, 0);
@@ -63,7 +71,7 @@ int export_command(const std::vector<char*>& args, FILE* err) {
     }
     std::string name = export_stem(picture);
     ExportResult result;
-    export_page(o, name, &result);
+    export_encode(loaded.pixels, colors, o, name, &result);
     if (result.refusal != REFUSE_NONE) {
         std::fprintf(err, "veldine: cannot export '%s' for the %s: %s\n", picture, consoles[o.target].label,
                      result.reason.c_str());

@@ -20,8 +20,8 @@
 #include "files/browser.h"
 #include "files/file_read.h"
 #include "files/picture.h"
+#include "files/page_load.h"
 #include "files/picture_file.h"
-#include "files/png_picture.h"
 #include "files/tmx.h"
 #include "map/map_view.h"
 #include "page/zoom.h"
@@ -122,7 +122,7 @@ bool unescaped(const std::string& s, std::string* out) {
 std::string names_text(const State& s) {
     const PageFile& f = s.doc.file;
     return std::string(NAMES_HEADER) + "\nfile_name " + escaped(f.name) + "\nfile_extension " + escaped(f.extension) +
-           "\nfile_path " + escaped(f.path) + "\nfile_format " + (f.format == FORMAT_PNG ? "PNG" : "PCX") +
+           "\nfile_path " + escaped(f.path) + "\nfile_format " + codec_of(f.format).name +
            "\nfile_exact " + (f.exact ? "1" : "0") + "\ndirectory " + escaped(s.directory) +
            "\nunsaved " + (s.unsaved ? "1" : "0") + "\n";
 }
@@ -133,7 +133,7 @@ std::string names_text(const State& s) {
 bool names_parse(const std::string& text, PageFile* file, std::string* directory, bool* unsaved) {
     const std::string header = std::string(NAMES_HEADER) + "\n";
     if (text.compare(0, header.size(), header) != 0 || text.back() != '\n') return false;
-    *file = PageFile{"", "", "", FORMAT_PCX, false};
+    *file = PageFile{"", "", "", CODEC_PCX, false};
     bool named = false;
     directory->clear();
     *unsaved = false;
@@ -147,8 +147,7 @@ bool names_parse(const std::string& text, PageFile* file, std::string* directory
         if (key == "file_name") file->name = value, named = true;
         else if (key == "file_extension") file->extension = value;
         else if (key == "file_path") file->path = value;
-        else if (key == "file_format" && (value == "PCX" || value == "PNG"))
-            file->format = value == "PNG" ? FORMAT_PNG : FORMAT_PCX;
+        else if (key == "file_format" && codec_named(value) >= 0) file->format = codec_named(value);
         else if (key == "file_exact" && (value == "0" || value == "1")) file->exact = value == "1";
         else if (key == "directory") *directory = value;
         else if (key == "unsaved" && (value == "0" || value == "1")) *unsaved = value == "1";
@@ -159,9 +158,9 @@ bool names_parse(const std::string& text, PageFile* file, std::string* directory
 
 // The files of a session holding `s`.
 SessionFiles session_files(const State& s) {
-    std::string png;
-    if (!page_png_encode(s.doc.page.data(), s.doc.colours.data(), &png)) png.clear();
-    return {{PAGE_FILE, png}, {MAP_FILE, tmx_encode(s.doc.map.data(), PAGE_FILE, TMX_DATA_ZLIB)}, {NAMES_FILE, names_text(s)}};
+    std::vector<uint8_t> png;
+    codec_encode(CODEC_PNG, s.doc.page.data(), s.doc.colours.data(), &png);
+    return {{PAGE_FILE, std::string(png.begin(), png.end())}, {MAP_FILE, tmx_encode(s.doc.map.data(), PAGE_FILE, TMX_DATA_ZLIB)}, {NAMES_FILE, names_text(s)}};
 }
 
 // Copies the session of an earlier run, if there is one, into previous/ before it is replaced:
@@ -245,17 +244,13 @@ bool session_apply(const SessionFiles& files, std::string* why, std::string* not
     // entries 240..255, as every picture written here does.
     static Picture page;
     FileBytes page_bytes(png ? (const uint8_t*)png->data() : nullptr, png ? png->size() : 0);
-    if (const char* refused = png ? png_picture_read(&page_bytes, &page) : "missing") {
+    if (const char* refused = png ? picture_decode(&page_bytes, PAGE_FILE, PICTURES_ANY, &page) : "missing") {
         *why = std::string(PAGE_FILE) + ": " + refused;
         return false;
     }
-    picture_put(page, page_x, page_y);
     std::memcpy(pattern_map, cells.data(), sizeof pattern_map);
-    page_file_set(file);
+    page_load(page, file, true);
     resumed_unsaved = unsaved;
-    file_name_show();
-    zoom_redraw();
-    rgb_panel_refresh();
     if (directory.empty() || dir_enter(directory) != 0) {
         const std::string home = home_directory();
         const bool at_home = !home.empty() && change_dir(home.c_str()) == 0;

@@ -12,7 +12,7 @@
 #include "app/main_loop.h"
 #include "app/session.h"
 #include "files/browser.h"
-#include "files/page_pixels.h"
+#include "files/page_load.h"
 #include "files/picture.h"
 #include "files/picture_file.h"
 #include "map/map_editor.h"
@@ -41,16 +41,15 @@ FILE* console_err = stderr;
 static tick_vector previous_tick;
 static bool timer_hooked;
 
-// The picture named on the command line, loaded before the display is set up, so that a file
-// that cannot be loaded ends the program before a window opens; the screen drawn at start-up
-// covers the page, so its pixels and colours wait here until the screen is drawn. A map's tiles
-// wait here too, taken from the page the map load put them on.
+// The picture or map named on the command line, read before the display is set up, so that a
+// file that cannot be loaded ends the program before a window opens; the screen drawn at
+// start-up would cover the page, so the picture and the map wait here until it is drawn.
 static Picture start_picture;
-static bool start_map;             // the file is a map: the map editor opens with it
-static const char* start_note;     // what the map load said beside loading (CELLS ONLY, ...)
-static std::string start_layers;   // the map's layers that load passed over
-static const char* start_file;     // the picture or map the command line named, or nullptr
-static bool arguments_taken;       // startup_arguments ran for this run
+static PageFile start_file_record;   // the picture's file as the page's, taken before the directory changes
+static bool start_map;               // the file is a map: the map editor opens with it
+static MapRead start_map_file;
+static const char* start_file;       // the picture or map the command line named, or nullptr
+static bool arguments_taken;         // startup_arguments ran for this run
 
 // The file dialogs start in the directory of the file the command line named.
 static void start_dir_take(const std::string& path) {
@@ -65,12 +64,10 @@ static bool is_map_name(const char* path) {
 // A map as its LOAD takes it: the cells, and its tiles into the page where it names a picture
 // of the page's kind; the screen drawn at start-up covers them, as it does a picture.
 static bool start_map_read(const char* path) {
-    if (const char* refused = map_load(path, &start_note, &start_layers)) {
+    if (const char* refused = map_read(path, &start_map_file)) {
         std::fprintf(stderr, "veldine: cannot load '%s': %s\n", path, refused);
         return false;
     }
-    page_get(page_x, page_y, start_picture.pixels);
-    std::memcpy(start_picture.colors, palette, sizeof start_picture.colors);
     start_map = true;
     start_dir_take(path);
     return true;
@@ -81,17 +78,15 @@ static bool start_picture_read(const char* path) {
         std::fprintf(stderr, "veldine: cannot load '%s': %s\n", path, refused);
         return false;
     }
-    picture_record(start_picture, path);
-    start_dir_take(page_file);
+    start_file_record = picture_file(start_picture, path);
+    start_dir_take(start_file_record.path);
     return true;
 }
 
-// Over the screen as start-up drew it, without waiting for the retrace, like a load.
-static void start_picture_show() {
-    picture_put(start_picture, page_x, page_y);
-    zoom_redraw();
-    rgb_panel_refresh();
-    if (start_picture.reduced > 0) file_name_note(std::to_string(start_picture.reduced) + " REDUCED");
+// Over the screen as start-up drew it, by the one load, as LOAD does.
+static void start_file_show() {
+    if (start_map) map_apply(start_map_file, true);
+    else page_load(start_picture, start_file_record, true);
 }
 
 void tick_handler() { tick_count = (int16_t)(uint16_t)(tick_count + 1); }
@@ -196,7 +191,7 @@ int veldine_main(int argc, char** argv) {
     try {
         if (display_setup()) {
             graphics = true;
-            if (start_file) start_picture_show();
+            if (start_file) start_file_show();
             say(session_start());
             mouse_setup();
             view_frame_show();
@@ -205,8 +200,8 @@ int veldine_main(int argc, char** argv) {
             undo_start();
             if (session_resumed_unsaved()) undo_files_differ();
             if (start_map) {
-                if (start_note) file_name_note(start_note);
-                else if (!start_layers.empty()) file_name_note(layers_note(start_layers));
+                if (start_map_file.note) file_name_note(start_map_file.note);
+                else if (!start_map_file.passed_over.empty()) file_name_note(layers_note(start_map_file.passed_over));
                 map_editor();
             }
             main_loop();
@@ -237,9 +232,11 @@ void startup_reset() {
     std::free(clip_block);
     clip_block = nullptr;
     start_picture.reduced = 0;
+    start_file_record = PageFile{};
     start_map = false;
-    start_note = nullptr;
-    start_layers.clear();
+    start_map_file.note = nullptr;
+    start_map_file.passed_over.clear();
+    start_map_file.with_tiles = false;
     start_file = nullptr;
     arguments_taken = false;
     previous_tick = nullptr;

@@ -161,7 +161,7 @@ Colors bank_points(const CellPicture& picture, const std::vector<int>& bank_of, 
 }
 
 // 1. The picture's RGB over black, cell by cell: each cell's distinct colours with their pixels.
-CellPicture picture_cells(const PngImage& image, std::vector<uint8_t>* rgb, int w, int h) {
+CellPicture picture_cells(const Image& image, std::vector<uint8_t>* rgb, int w, int h) {
     int entries = static_cast<int>(image.palette.size() / 3);
     rgb->assign(static_cast<size_t>(PAGE_SIZE) * PAGE_SIZE * 3, 0);
     for (int y = 0; y < h; y++)
@@ -419,7 +419,7 @@ int pixel_slot(const Bank& bank, const uint8_t* p, bool dither, int threshold) {
 
 }  // namespace
 
-void bank_import(const PngImage& image, bool dither, Picture* page) {
+void bank_import(const Image& image, bool dither, Picture* page) {
     std::memset(page->pixels, 0, sizeof page->pixels);
     page->reduced = 0;
     page->renumbered = true;

@@ -23,4 +23,4 @@ constexpr int IMPORT_BANKS = 15;   // banks 0..14; bank 15 holds the UI colours
 // Fills the pixels and the colours of `picture` (entries 240..255 the UI colours), `renumbered`
 // (always: the pixels are the import's own) and `reduced`: the picture's distinct 6-bit colours
 // that some pixel does not keep exactly. The rest of `picture` is the caller's.
-void bank_import(const PngImage& image, bool dither, Picture* picture);
+void bank_import(const Image& image, bool dither, Picture* picture);

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "files/dialog_reason.h"
+#include "files/page_load.h"
 #include "files/picture.h"
 #include "files/picture_file.h"
 #include "page/zoom.h"
-#include "palette/rgb_editor.h"
 #include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/services.h"
@@ -15,7 +15,6 @@
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
-#include "ui/undo.h"
 
 uint8_t saved_under[4 + 204 * 100];
 int open_banks;
@@ -162,21 +161,14 @@ static const char* picture_file_load(const char* name) {
     static Picture picture;
     bool banks = dialog_kind == DIALOG_OPEN && open_banks != OPEN_BANKS_OFF;
     const char* refused = banks ? picture_read_banks(name, open_banks == OPEN_BANKS_DITHER, &picture)
-                                : picture_read(name, dialog_kind == DIALOG_LOAD ? PICTURES_PCX : PICTURES_ANY, &picture);
+                                : picture_read(name, dialog_kind == DIALOG_LOAD ? PICTURES_PLAIN : PICTURES_ANY, &picture);
     if (refused) return refused;
     // 4.2 The view frame comes off the page before the picture goes on it.
     view_frame_hide();
-    // 4.3 The picture onto the page and its colours into the user colours.
-    picture_put(picture, page_x, page_y);
-    // 4.1 and 4.4: the name, its extension cut, and the file Ctrl+S writes to.
-    picture_record(picture, name);
-    undo_files_match();
-    // 4.5 The new name on the top line.
-    file_name_show();
-    if (picture.reduced > 0) file_name_note(std::to_string(picture.reduced) + " REDUCED");
-    // 4.6 The panels and the zoom window show the new colours and pixels.
-    rgb_panel_refresh();
-    zoom_redraw();
+    // 4.1, 4.3 to 4.6: the picture onto the page and its colours into the user colours; the name,
+    // its extension cut, and the file Ctrl+S writes to; the new name on the top line; the panels
+    // and the zoom window show the new colours and pixels.
+    page_load(picture, picture_file(picture, name), true);
     view_frame_show();
     cursor_show();
     return nullptr;

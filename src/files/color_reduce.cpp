@@ -87,7 +87,7 @@ int median_cut(std::vector<Color> colors, int n, uint8_t* entries) {
 uint8_t over_black(uint8_t c, uint8_t a) { return static_cast<uint8_t>((c * a + 127) / 255); }
 
 // Whether the image's entries 240..255 are the UI colours, at the palette's 6 bits.
-bool ui_entries(const PngImage& image) {
+bool ui_entries(const Image& image) {
     if (image.palette.size() < 256 * 3) return false;
     for (int k = 0; k < 16; k++)
         for (int a = 0; a < 3; a++)
@@ -97,24 +97,37 @@ bool ui_entries(const PngImage& image) {
 
 // Step 2 of picture_reduce: the pixels of 240..255 of an indexed picture, whose pixels and user
 // colours are on the page already, each onto the nearest entry of its cell's bank.
-void ui_pixels_map(const PngImage& image, Picture* page) {
+void ui_pixels_map(const Image& image, Picture* page) {
     const int entries = static_cast<int>(image.palette.size() / 3);
     bool inexact[16] = {};
+    // The entry each UI value takes in each bank (or, in the last column, among all the user
+    // colours), found once: a picture has few such pairs and many such pixels.
+    constexpr int ALL = 16;
+    int16_t nearest[16][ALL + 1];
+    for (auto& row : nearest)
+        for (int16_t& e : row) e = -1;
     for (int cy = 0; cy < PAGE_SIZE; cy += CELL_SIDE)
         for (int cx = 0; cx < PAGE_SIZE; cx += CELL_SIDE) {
             uint8_t* cell = page->pixels + cy * PAGE_SIZE + cx;
+            bool ui = false;   // looked for first, as most cells of most pictures have none
+            for (int r = 0; r < CELL_SIDE; r++)
+                for (int c = 0; c < CELL_SIDE; c++) ui |= color_ui(cell[r * PAGE_SIZE + c]);
+            if (!ui) continue;
             const CellBanks banks = cell_banks(cell, PAGE_SIZE);
-            if (!banks.ui) continue;
+            const int bank = banks.banks ? banks.majority : ALL;
             const int first = banks.banks ? 16 * banks.majority : 0;
             const int count = banks.banks ? 16 : REDUCE_COLORS;
             for (int r = 0; r < CELL_SIDE; r++)
                 for (int c = 0; c < CELL_SIDE; c++) {
                     uint8_t& p = cell[r * PAGE_SIZE + c];
                     if (!color_ui(p)) continue;
-                    uint8_t rgb[3] = {0, 0, 0};
-                    for (int a = 0; a < 3 && p < entries; a++) rgb[a] = image.palette[3 * p + a] >> 2;
-                    const int e = first + palette_nearest(rgb, page->colors + 3 * first, count);
-                    if (std::memcmp(rgb, page->colors + 3 * e, 3) != 0) inexact[p - 240] = true;
+                    int16_t& e = nearest[p - 240][bank];
+                    if (e < 0) {
+                        uint8_t rgb[3] = {0, 0, 0};
+                        for (int a = 0; a < 3 && p < entries; a++) rgb[a] = image.palette[3 * p + a] >> 2;
+                        e = static_cast<int16_t>(first + palette_nearest(rgb, page->colors + 3 * first, count));
+                        if (std::memcmp(rgb, page->colors + 3 * e, 3) != 0) inexact[p - 240] = true;
+                    }
                     p = static_cast<uint8_t>(e);
                 }
         }
@@ -124,22 +137,23 @@ void ui_pixels_map(const PngImage& image, Picture* page) {
 
 }  // namespace
 
-void picture_reduce(const PngImage& image, Picture* page) {
+void picture_reduce(const Image& image, Picture* page) {
     std::memset(page->pixels, 0, sizeof page->pixels);
     std::memset(page->colors, 0, sizeof page->colors);
     page->renumbered = false;
     page->reduced = 0;
     int w = std::min(image.width, PAGE_SIZE), h = std::min(image.height, PAGE_SIZE);
-    auto index_at = [&](int x, int y) { return image.pixels[static_cast<size_t>(y) * image.width + x]; };
 
     // 1. An indexed picture clear of the UI colours, or that gives them as the UI does, goes in as
     // it is; 2. another has only its pixels of the UI colours mapped.
     if (image.indexed) {
-        bool clear = true;
-        for (int y = 0; y < h && clear; y++)
-            for (int x = 0; x < w && clear; x++) clear = index_at(x, y) < REDUCE_COLORS;
-        for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++) page->pixels[y * PAGE_SIZE + x] = index_at(x, y);
+        uint8_t highest = 0;
+        for (int y = 0; y < h; y++) {
+            const uint8_t* row = &image.pixels[static_cast<size_t>(y) * image.width];
+            if (w > 0) std::memcpy(page->pixels + y * PAGE_SIZE, row, static_cast<size_t>(w));
+            for (int x = 0; x < w; x++) highest = std::max(highest, row[x]);
+        }
+        const bool clear = highest < REDUCE_COLORS;
         for (size_t i = 0; i < std::min<size_t>(image.palette.size(), 768); i++)
             page->colors[i] = image.palette[i] >> 2;
         if (!clear && !ui_entries(image)) ui_pixels_map(image, page);

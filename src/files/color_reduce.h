@@ -1,6 +1,6 @@
 // A decoded picture turned into page pixels and user colours 0..239, so that no pixel lands on a
 // UI colour the picture does not show as the UI shows it. Any decoder of pictures that are not of
-// the page's kind (true colour, other depths) hands its pixels here as a PngImage.
+// the page's kind (true colour, other depths) hands its pixels here as an Image.
 #pragma once
 #include <cstdint>
 
@@ -20,4 +20,4 @@ constexpr int REDUCE_COLORS = 240;   // the user colours
 // has at most 240 of them, each gets an exact entry in the order they first appear; otherwise a
 // median cut of the picture's own colours gives the 240 entries and each pixel takes the nearest
 // one (ties to the lower entry). The result depends on the pixels only.
-void picture_reduce(const PngImage& image, Picture* picture);
+void picture_reduce(const Image& image, Picture* picture);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/codecs.h"
 #include "ui/name_display.h"
 #include "platform/display.h"
 #include "platform/keys.h"
@@ -20,12 +21,12 @@ int16_t list_top, list_sel;
 int dialog_kind;
 
 const DialogLook dialog_looks[] = {
-    {"LOAD", " PCX", true, {"*.PCX", nullptr}, nullptr},      // Alt+L
-    {"LOAD", nullptr, false, {"*.PCX", "*.PNG"}, nullptr},    // Ctrl+O: its caption is the banks switch
-    {"SAVE", nullptr, false, {"*.PCX", "*.PNG"}, ".PCX"},     // its name line is in the caption's place
-    {"LOAD", " TMX", true, {"*.TMX", nullptr}, nullptr},      // LOAD on the map screen
-    {"SAVE", nullptr, false, {"*.TMX", "*.BIN"}, ".TMX"},     // SAVE on the map screen
-    {"EXPORT", nullptr, false, {"*.CHR", nullptr}, nullptr},   // Ctrl+E: NAME is the name line's, cut at its dot
+    {"LOAD", " PCX", true, CODEC_PLAIN, {}, nullptr},                // Alt+L
+    {"LOAD", nullptr, false, CODEC_OPEN, {}, nullptr},               // Ctrl+O: its caption is the banks switch
+    {"SAVE", nullptr, false, CODEC_SAVE, {}, ".PCX"},                // its name line is in the caption's place
+    {"LOAD", " TMX", true, 0, {"*.TMX", nullptr}, nullptr},          // LOAD on the map screen
+    {"SAVE", nullptr, false, 0, {"*.TMX", "*.BIN"}, ".TMX"},         // SAVE on the map screen
+    {"EXPORT", nullptr, false, 0, {"*.CHR", nullptr}, nullptr},      // Ctrl+E: NAME is the name line's, cut at its dot
 };
 
 constexpr int WHEEL_ROWS = 3;
@@ -46,8 +47,14 @@ int file_list() {
     // 1. Pictures (and directories named like them), in the order the search gives them; a second
     // kind of picture is merged in, so the files stay in that order. One reading of the directory
     // serves every search.
-    const char* const* patterns = dialog_looks[dialog_kind].patterns;
-    for (int p = 0; p < 2 && patterns[p]; p++) {
+    const DialogLook& look = dialog_looks[dialog_kind];
+    std::vector<const char*> patterns;
+    for (int c = 0; c < codec_count; c++)
+        for (const char* pattern : codecs[c].patterns)
+            if ((codecs[c].uses & look.codecs) && pattern) patterns.push_back(pattern);
+    for (const char* pattern : look.patterns)
+        if (pattern) patterns.push_back(pattern);
+    for (size_t p = 0; p < patterns.size(); p++) {
         size_t before = entry_table.size();
         for (int found = p == 0 ? find_first(patterns[p], ATTR_DIRECTORY, &record)
                                 : find_again(patterns[p], ATTR_DIRECTORY, &record);

@@ -25,7 +25,9 @@ struct DialogLook {
     const char* action;        // the button in LOAD's place; its text is its press area
     const char* caption;       // the type caption at (500, 430), with icon 22 when `icon`; nullptr: none
     bool icon;
-    const char* patterns[2];   // the files listed, each pattern's in byte order, merged; nullptr ends
+    int codecs;                // the files listed: those of the codec table's rows of these uses
+                               // (files/codecs.h), or where 0, those of `patterns`
+    const char* patterns[2];   // each pattern's files in byte order, merged; nullptr ends
     const char* extension;     // save dialogs: what a name without an extension is given, if any
 };
 extern const DialogLook dialog_looks[];

@@ -20,13 +20,3 @@ void page_put(int x, int y, const uint8_t* page) {
         if (lo < hi) std::memcpy(surface + lo, page + row * PAGE_SIZE + skip, static_cast<size_t>(hi - lo));
     }
 }
-
-void page_get(int x, int y, uint8_t* page) {
-    for (int row = 0; row < PAGE_SIZE; row++) {
-        long lo, hi;
-        long skip = row_span(x, y, row, &lo, &hi);
-        uint8_t* line = page + row * PAGE_SIZE;
-        std::memset(line, 0, PAGE_SIZE);
-        if (lo < hi) std::memcpy(line + skip, surface + lo, static_cast<size_t>(hi - lo));
-    }
-}

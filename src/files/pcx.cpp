@@ -349,8 +349,7 @@ const char* pcx_picture_read(FileBytes* file, Picture* picture) {
     // 3. The rows, as they are.
     const bool whole = data_read(file, header, picture->pixels);
     for (int i = 0; i < PCX_PALETTE_BYTES; i++) picture->colors[i] = block[i] >> 2;
-    picture->format = FORMAT_PCX;
-    picture->width = header.width;
+        picture->width = header.width;
     picture->height = header.height;
     picture->indexed = true;
     picture->renumbered = false;
@@ -392,7 +391,7 @@ static void other_palette(FileBytes* file, const PcxHeader& header, const uint8_
         for (int c = 0; c < 3; c++) (*palette)[3 * i + c] = static_cast<uint8_t>(i * 255 / (count - 1));
 }
 
-const char* pcx_image_read(FileBytes* file, PngImage* image, Picture* picture) {
+const char* pcx_image_read(FileBytes* file, Image* image, Picture* picture) {
     PcxHeader header;
     const char* refused = header_of(file, &header);
     if (!refused) return PCX_NOT_PCX;
@@ -423,8 +422,7 @@ const char* pcx_image_read(FileBytes* file, PngImage* image, Picture* picture) {
     if (image->indexed) other_palette(file, header, start, 1 << (header.bits * header.planes), &image->palette);
     else image->palette.clear();
 
-    picture->format = FORMAT_PCX;
-    picture->width = header.width;
+        picture->width = header.width;
     picture->height = header.height;
     picture->indexed = image->indexed;
     picture->cut = picture_cut(header, whole);

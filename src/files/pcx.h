@@ -11,7 +11,7 @@
 #include "files/picture.h"
 
 struct FileBytes;
-struct PngImage;
+struct Image;
 
 constexpr int PCX_HEADER_BYTES = 128;
 constexpr int PCX_PALETTE_BYTES = 768;
@@ -83,7 +83,7 @@ const char* pcx_decode(const uint8_t* file, size_t size, Picture* picture);
 // bits; and what `picture` says of the file (format, size, indexed, cut, transparent,
 // colors_kept), not its pixels and colours. nullptr, or the reason (that of pcx_header_read for a
 // file of no kind it decodes, PCX_NOT_PCX for one of the page's kind).
-const char* pcx_image_read(FileBytes* file, PngImage* image, Picture* picture);
+const char* pcx_image_read(FileBytes* file, Image* image, Picture* picture);
 
 // The page (256 rows of 256 bytes) and a palette of 256 entries of 0..63 as a version-5 run-length
 // PCX of 8 bits in one plane, 256x256, followed by the 0x0C marker and the 256 entries widened to

@@ -18,17 +18,9 @@ bool colors_as_written(const uint8_t* entries, int count) {
     return true;
 }
 
-bool picture_exact(const Picture& p, const std::string& path) {
-    return p.format == picture_format(path) && p.width == PAGE_SIZE && p.height == PAGE_SIZE && p.indexed &&
-           !p.renumbered && p.reduced == 0 && !p.cut && !p.transparent && p.colors_kept;
-}
-
 void picture_put(const Picture& picture, int x, int y) {
     std::memcpy(palette, picture.colors, USER_COLORS * 3);
     set_dac(0, 255, palette);
     page_put(x, y, picture.pixels);
 }
 
-void picture_record(const Picture& picture, const std::string& path) {
-    page_file_take(path, picture.format, picture_exact(picture, path));
-}

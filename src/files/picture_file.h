@@ -1,27 +1,42 @@
-// The page's picture files: reading one, PCX or PNG by its bytes, and saving in the format a name
-// asks for.
+// The page's picture files: reading one in the format its bytes say (the codec table,
+// files/codecs.h), and writing a page in the format a name asks for.
 #pragma once
-#include <string>
+#include <cstdint>
+#include <vector>
 
 #include "doc/page_file.h"
+#include "files/codecs.h"
 
+struct FileBytes;
 struct Picture;
 
-// The files a load takes: Alt+L takes PCX pictures of the page's kind only (8 bits in one plane,
-// version 5), Ctrl+O and the others PNG and every PCX kind, those not of the page's kind reduced
-// as a PNG is.
-enum PictureKinds { PICTURES_ANY, PICTURES_PCX };
-
-// Reads and decodes the picture file `path` into *picture (picture.h), as a PNG when it begins
-// with PNG's signature and as a PCX when it begins as one does, whatever its name; a file that is
-// neither is refused with the reason of the format its name asks for. nullptr, or the reason
-// (also for a PNG where `kinds` takes PCX only: PCX_NOT_PCX), and *picture is then as it was.
+// Reads and decodes the picture file `path` into *picture (picture.h): in the format its first
+// bytes say, whatever its name, where the load takes that format (Alt+L, `kinds` PICTURES_PLAIN,
+// takes the rows of CODEC_PLAIN; every other load those of CODEC_OPEN); a file that is none of
+// those is refused with the reason of the format its name asks for. The pixels and the colours
+// are the reduction's (color_reduce.h). nullptr, or the reason, and *picture is then as it was.
 const char* picture_read(const char* path, int kinds, Picture* picture);
+// The same of a file already open (or bytes in memory) whose name is `name`.
+const char* picture_decode(FileBytes* file, const char* name, int kinds, Picture* picture);
 
 // picture_read, but the pixels and the colours are the picture's import into banks (see
 // bank_import.h, with or without `dither`), made from the file's own colours.
 const char* picture_read_banks(const char* path, bool dither, Picture* picture);
 
-// Writes the page and all 256 palette entries to `path`, safely, in the format its name asks for
-// (the caller takes the cursor and the view frame off the page). nullptr, or the reason.
+// Whether Ctrl+S may write the page over the file `path` the picture came from without asking:
+// the page and the palette hold all of it, so the file written is the file read (see
+// page_file_exact): a format that is written exactly, the one its name asks for. A file whose
+// name says another format than its bytes is not.
+bool picture_exact(const Picture& picture, const std::string& path);
+// The page's file record (doc/page_file.h) of the picture loaded from `path`.
+PageFile picture_file(const Picture& picture, const std::string& path);
+
+// Writes a page (256 rows of 256 pixels) and its 256 palette entries of 6-bit r, g, b to `path`,
+// safely (platform/safe_write.h), in the format its name asks for among those Save as writes.
+// nullptr, or the reason.
+const char* picture_write(const char* path, const uint8_t* page, const uint8_t* palette);
+// The page as it is under its overlays (ui/overlays.h) and the palette, written so.
 const char* picture_save(const char* path);
+// The page and the palette in the file format of `action`, for a caller that stages the write
+// with others (a map and its tiles). False when the encoder refuses.
+bool page_encode(int action, std::vector<uint8_t>* bytes);

@@ -210,7 +210,7 @@ bool save_dialog(int kind, const std::string& name, const char* reason, const ch
 
 // The page's file is now the one written, and the name it took is no step to undo.
 static void page_saved() {
-    page_file_take(save_name, picture_format(save_name), true);
+    page_file_take(save_name, codec_for_name(save_name, CODEC_SAVE), true);
     file_name_show();
     undo_file_saved();
 }

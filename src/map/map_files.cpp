@@ -13,9 +13,9 @@
 #include "files/dialog_reason.h"
 #include "files/file_read.h"
 #include "files/map_bin.h"
+#include "files/page_load.h"
 #include "files/picture.h"
 #include "files/picture_file.h"
-#include "files/png_picture.h"
 #include "files/tmx.h"
 #include "map/map_view.h"
 #include "palette/palette.h"
@@ -103,8 +103,8 @@ const char* map_save(const char* path) {
     // Both files are written and flushed before either takes its name, so a full disk or a denied
     // write leaves the old pair. (A crash between the two renames can still pair new tiles with
     // the old map.)
-    std::string png;
-    if (!page_png_shown(&png)) return WRITE_ERROR;
+    std::vector<uint8_t> png;
+    if (!page_encode(CODEC_PNG, &png)) return WRITE_ERROR;
     const std::string tmx = tmx_encode(pattern_map, image.c_str());
     StagedWrite staged_tiles, staged_map;
     if (const char* failed = safe_stage(tiles.c_str(), (const uint8_t*)png.data(), png.size(), &staged_tiles))
@@ -120,36 +120,50 @@ const char* map_save(const char* path) {
     return safe_commit(&staged_map);
 }
 
-const char* map_load(const char* path, const char** note, std::string* passed_over) {
-    *note = nullptr;
+const char* map_read(const char* path, MapRead* read) {
+    read->note = nullptr;
+    read->passed_over.clear();
+    read->with_tiles = false;
     std::vector<uint8_t> file;
     if (const char* refused = file_read(path, TMX_MAX_BYTES, &file)) return refused;
     // The tiles are read before anything changes; the cells load with or without them.
-    auto cells = std::make_unique<uint16_t[]>(MAP_SIZE * MAP_SIZE);
-    TmxResult map = tmx_decode(file.data(), file.size(), cells.get());
+    read->cells.assign(size_t{MAP_SIZE} * MAP_SIZE, 0);
+    TmxResult map = tmx_decode(file.data(), file.size(), read->cells.data());
     if (map.reason) return map.reason;
-    if (passed_over) *passed_over = map.passed_over;
+    read->passed_over = map.passed_over;
     if (map.image.empty() && !map.tileset.empty()) map.image = tsx_image_read(path, map.tileset);
-    static Picture tiles;
+    if (!read->tiles) read->tiles = std::make_unique<Picture>();
     const std::string tiles_path = map.image.empty() ? "" : beside_map(path, map.image);
-    bool with_tiles =
-        !tiles_path.empty() && !picture_read(tiles_path.c_str(), PICTURES_ANY, &tiles) && tiles_fit(tiles);
-
-    std::memcpy(pattern_map, cells.get(), sizeof pattern_map);
-    if (with_tiles) {
-        picture_put(tiles, page_x, page_y);
-        held_image_take();
-        // The page now holds the tiles' file, as after a picture load: Ctrl+S writes there, not
-        // over the picture before.
-        picture_record(tiles, tiles_path);
-        // A map may name any picture on the disk; only one in its own folder becomes the page's
-        // file, so that Ctrl+S never writes where the user did not save.
+    read->with_tiles =
+        !tiles_path.empty() && !picture_read(tiles_path.c_str(), PICTURES_ANY, read->tiles.get()) && tiles_fit(*read->tiles);
+    if (read->with_tiles) {
+        // The page then holds the tiles' file, as after a picture load: Ctrl+S writes there, not
+        // over the picture before. A map may name any picture on the disk; only one in its own
+        // folder becomes the page's file, so that Ctrl+S never writes where the user did not save.
+        read->tiles_file = picture_file(*read->tiles, tiles_path);
         if (!in_map_folder(map.image)) {
-            page_file.clear();
-            page_file_exact = false;
+            read->tiles_file.path.clear();
+            read->tiles_file.exact = false;
         }
     }
-    *note = map.note ? map.note : with_tiles ? nullptr : "CELLS ONLY";
+    read->note = map.note ? map.note : read->with_tiles ? nullptr : "CELLS ONLY";
+    return nullptr;
+}
+
+void map_apply(const MapRead& read, bool zoom) {
+    std::memcpy(pattern_map, read.cells.data(), sizeof pattern_map);
+    if (!read.with_tiles) return;
+    page_load(*read.tiles, read.tiles_file, zoom);
+    held_image_take();
+}
+
+const char* map_load(const char* path, const char** note, std::string* passed_over) {
+    static MapRead read;
+    *note = nullptr;
+    if (const char* refused = map_read(path, &read)) return refused;
+    map_apply(read, false);
+    *note = read.note;
+    if (passed_over) *passed_over = read.passed_over;
     return nullptr;
 }
 

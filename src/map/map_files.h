@@ -1,7 +1,13 @@
 // The pattern map in files: a Tiled map (TMX) whose tileset is the page, saved beside it as a
 // PNG, and a raw export for game code. What the map screen's SAVE and LOAD run.
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "doc/page_file.h"
+#include "files/picture.h"
 
 // Writes the map to `path`. A name ending in ".BIN" (any case) gets the raw map (map_bin.h);
 // any other gets the TMX, and beside it NAME-TILES.PNG, NAME being the file's name without its
@@ -24,5 +30,20 @@ const char* map_save(const char* path);
 // caller takes the cursor off the page and the map window and redraws the map. *passed_over,
 // where given, names the map's layers the load did not take (TmxResult::passed_over).
 const char* map_load(const char* path, const char** note, std::string* passed_over = nullptr);
+// A map file read as map_load reads it, before anything changes: its cells, and its tiles where
+// they can be the page, with the page's file record they bring.
+struct MapRead {
+    std::vector<uint16_t> cells;     // MAP_SIZE x MAP_SIZE, column by column as pattern_map
+    bool with_tiles = false;
+    std::unique_ptr<Picture> tiles;
+    PageFile tiles_file;
+    const char* note = nullptr;      // as map_load's
+    std::string passed_over;
+};
+const char* map_read(const char* path, MapRead* read);
+// The map read into pattern_map, and its tiles, where it has them, onto the page by the one load
+// (files/page_load.h, with `zoom` as there); the held pattern takes the new tile's picture.
+void map_apply(const MapRead& read, bool zoom);
+
 // The top line's note naming the layers a load passed over: "SKIPPED " and their names.
 std::string layers_note(const std::string& passed_over);

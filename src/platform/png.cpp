@@ -63,7 +63,7 @@ bool encode(int width, int height, const uint8_t* pixels, int stride, const uint
 // The chunks libpng may hold in memory at once; a picture's own data never comes near.
 constexpr size_t CHUNK_LIMIT = 8u << 20;
 
-const char* decode(Source* source, int crop_w, int crop_h, PngImage* image) {
+const char* decode(Source* source, int crop_w, int crop_h, Image* image) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
     if (!png) return PNG_NOT_PNG;
     png_infop info = png_create_info_struct(png);
@@ -151,11 +151,11 @@ void png_palette_widen(const uint8_t* table, uint8_t* palette_rgb) {
     for (int i = 0; i < 768; i++) palette_rgb[i] = component_8bit(table[i]);
 }
 
-const char* png_decode(const uint8_t* data, size_t size, int crop_w, int crop_h, PngImage* image) {
-    *image = PngImage();
+const char* png_decode(const uint8_t* data, size_t size, int crop_w, int crop_h, Image* image) {
+    *image = Image();
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return PNG_NOT_PNG;
     Source source = {data, size, 0};
     const char* failure = decode(&source, std::max(crop_w, 0), std::max(crop_h, 0), image);
-    if (failure) *image = PngImage();
+    if (failure) *image = Image();
     return failure;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/image.h"
+
 // The largest picture the decoder takes on; anything wider, taller or with more pixels is too big.
 constexpr int PNG_MAX_SIDE = 16384;
 constexpr long PNG_MAX_PIXELS = 64L * 1024 * 1024;
@@ -22,15 +24,6 @@ bool png_encode_indexed(int width, int height, const uint8_t* pixels, int stride
 // widened by component_8bit as the window shows it.
 void png_palette_widen(const uint8_t* table, uint8_t* palette_rgb);
 
-// A decoded picture, of one palette index a pixel or of RGBA8 pixels.
-struct PngImage {
-    int width = 0, height = 0;   // of the part kept, at most the crop given to png_decode
-    int full_width = 0, full_height = 0;   // the picture's own size
-    bool transparent = false;    // an alpha channel, or a tRNS chunk
-    bool indexed = false;        // palette images, any bit depth: one index a pixel
-    std::vector<uint8_t> pixels;   // row by row: width bytes a row (indexed) or width * 4 (r, g, b, a)
-    std::vector<uint8_t> palette;  // indexed only: the PLTE entries as r, g, b (1..256 of them)
-};
 
 // Decodes a PNG held in memory, keeping only its top-left crop_w x crop_h. Palette images stay
 // indexed (their tRNS is ignored); every other kind becomes RGBA8: grey widened to RGB, low bit
@@ -38,4 +31,4 @@ struct PngImage {
 // channel opaque. No gamma or colour-space correction is applied. Returns nullptr, or the reason
 // (one of the two above), and `image` is then empty.
 // Rows below the crop of a non-interlaced picture are not read, so damage there goes unnoticed.
-const char* png_decode(const uint8_t* data, size_t size, int crop_w, int crop_h, PngImage* image);
+const char* png_decode(const uint8_t* data, size_t size, int crop_w, int crop_h, Image* image);

@@ -70,7 +70,7 @@ bool saved_pair_whole(const std::string& dir) {
         file_read((dir + "/NONAME-TILES.PNG").c_str(), 1 << 20, &png))
         return false;
     std::vector<uint16_t> cells(MAP_SIZE * MAP_SIZE);
-    PngImage image;
+    Image image;
     return !tmx_decode(tmx.data(), tmx.size(), cells.data()).reason &&
            !png_decode(png.data(), png.size(), 256, 256, &image);
 }

@@ -15,8 +15,8 @@
 
 namespace {
 
-PngImage rgba_picture(int w, int h, const std::function<std::array<int, 4>(int, int)>& at) {
-    PngImage image;
+Image rgba_picture(int w, int h, const std::function<std::array<int, 4>(int, int)>& at) {
+    Image image;
     image.width = w, image.height = h;
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
@@ -24,7 +24,7 @@ PngImage rgba_picture(int w, int h, const std::function<std::array<int, 4>(int, 
     return image;
 }
 
-std::unique_ptr<Picture> import(const PngImage& image, bool dither) {
+std::unique_ptr<Picture> import(const Image& image, bool dither) {
     auto page = std::make_unique<Picture>();
     std::memset(page.get(), 0xEE, sizeof *page);
     bank_import(image, dither, page.get());
@@ -38,7 +38,7 @@ std::array<int, 3> page_shows(const Picture& page, int x, int y) {
 }
 
 // The 8-bit colour the picture has at (x, y), alpha over black.
-std::array<int, 3> source(const PngImage& image, int x, int y) {
+std::array<int, 3> source(const Image& image, int x, int y) {
     size_t at = static_cast<size_t>(y) * image.width + x;
     std::array<int, 3> c = {0, 0, 0};
     for (int a = 0; a < 3; a++) {
@@ -51,7 +51,7 @@ std::array<int, 3> source(const PngImage& image, int x, int y) {
     return c;
 }
 
-double psnr(const PngImage& image, const Picture& page) {
+double psnr(const Image& image, const Picture& page) {
     int w = std::min(image.width, PAGE_SIZE), h = std::min(image.height, PAGE_SIZE);
     double squares = 0;
     for (int y = 0; y < h; y++)
@@ -96,7 +96,7 @@ TEST(BankImport, EveryFixtureGivesAValidPageTwiceAlike) {
     REQUIRE_PNG_FIXTURES();
     for (const std::string& name : png_fixture_names()) {
         bool whole = false;
-        PngImage image = png_fixture_expect(name, &whole);
+        Image image = png_fixture_expect(name, &whole);
         ASSERT_TRUE(whole) << name;
         for (bool dither : {false, true}) {
             SCOPED_TRACE(name + (dither ? " dithered" : ""));
@@ -130,7 +130,7 @@ TEST(BankImport, EdgePicturesGiveValidPages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PngImage image = rgba_picture(c.w, c.h, c.at);
+        Image image = rgba_picture(c.w, c.h, c.at);
         auto page = import(image, false);
         expect_bank_valid(*page, c.w, c.h);
         expect_bank_valid(*import(image, true), c.w, c.h);
@@ -152,7 +152,7 @@ TEST(BankImport, TilesOfFewPalettesComeBackExactly) {
     auto shown5 = [](int v) { return component_8bit(static_cast<uint8_t>(2 * v)); };
     auto color_of = [&](int group, int i, int a) { return shown5((group * 5 + i * (a + 2) * 3 + a * 11) % 32); };
     const std::array<int, 3> backdrop = {shown5(1), shown5(2), shown5(9)};
-    PngImage image = rgba_picture(256, 256, [&](int x, int y) {
+    Image image = rgba_picture(256, 256, [&](int x, int y) {
         int group = ((x / 16) * 7 + (y / 16) * 3) % 6;
         int i = (x * 3 + y * 5 + x * y) % 13;   // 12 colours and the backdrop
         if (i == 12) return std::array<int, 4>{backdrop[0], backdrop[1], backdrop[2], 255};
@@ -171,7 +171,7 @@ TEST(BankImport, TilesOfFewPalettesComeBackExactly) {
 
 // A smooth field of many colours keeps a close likeness; dithering changes pixels but not the rule.
 TEST(BankImport, SmoothPictureKeepsALikeness) {
-    PngImage image = rgba_picture(256, 256, [](int x, int y) {
+    Image image = rgba_picture(256, 256, [](int x, int y) {
         return std::array<int, 4>{x, y, (x + 2 * y) / 3, 255};
     });
     auto plain = import(image, false), dithered = import(image, true);

@@ -317,8 +317,9 @@ TEST(FileBrowser, LoadsPicturesAndNamesThemOnTheTopLine) {
     REQUIRE_PCX_FIXTURES();
     std::string dir = make_temp_dir();
     const std::string hangul = "\xED\x95\x9C\xEA\xB8\x80";   // 한글
-    write_file(dir + "/ABCDEFGHIJKLMNOPQ.PCX", read_file(pcx_fixture_dir() + "/P320X200.PCX"));
-    write_file(dir + "/" + hangul + ".PCX", read_file(pcx_fixture_dir() + "/P64X64.PCX"));
+    // With the UI colours in their entries 240..255, so that every pixel loads as it is.
+    write_file(dir + "/ABCDEFGHIJKLMNOPQ.PCX", as_written_here(read_file(pcx_fixture_dir() + "/P320X200.PCX")));
+    write_file(dir + "/" + hangul + ".PCX", as_written_here(read_file(pcx_fixture_dir() + "/P64X64.PCX")));
     struct Case { std::string clicks, name, fixture, top_line; };
     const Case cases[] = {
         // A name longer than 8.3 is loaded whole and shown in the 15 columns the top line has.

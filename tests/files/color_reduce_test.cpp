@@ -23,8 +23,8 @@ Rgba rgba(int r, int g, int b, int a = 255) {
     return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
 }
 
-PngImage rgba_image(int w, int h, const std::function<Rgba(int, int)>& at) {
-    PngImage image;
+Image rgba_image(int w, int h, const std::function<Rgba(int, int)>& at) {
+    Image image;
     image.width = w, image.height = h;
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
@@ -32,8 +32,8 @@ PngImage rgba_image(int w, int h, const std::function<Rgba(int, int)>& at) {
     return image;
 }
 
-PngImage indexed_image(int w, int h, int entries, const std::function<uint8_t(int, int)>& at) {
-    PngImage image;
+Image indexed_image(int w, int h, int entries, const std::function<uint8_t(int, int)>& at) {
+    Image image;
     image.width = w, image.height = h, image.indexed = true;
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) image.pixels.push_back(at(x, y));
@@ -46,7 +46,7 @@ Rgb entry(const Picture& page, int e) {
     return {page.colors[3 * e], page.colors[3 * e + 1], page.colors[3 * e + 2]};
 }
 
-std::unique_ptr<Picture> reduce(const PngImage& image) {
+std::unique_ptr<Picture> reduce(const Image& image) {
     auto page = std::make_unique<Picture>();
     std::memset(page.get(), 0xEE, sizeof *page);
     picture_reduce(image, page.get());
@@ -77,7 +77,7 @@ TEST(ColorReduce, IndexedPicturesClearOfTheUiColoursGoInAsTheyAre) {
     struct Case { int w, h, entries; };
     for (Case c : {Case{10, 7, 100}, Case{300, 270, 256}, Case{256, 256, 240}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        PngImage image = indexed_image(c.w, c.h, c.entries, [](int x, int y) { return (x * 3 + y * 7) % 240; });
+        Image image = indexed_image(c.w, c.h, c.entries, [](int x, int y) { return (x * 3 + y * 7) % 240; });
         auto page = reduce(image);
         expect_placed(*page, c.w, c.h);
         EXPECT_EQ(page->reduced, 0);
@@ -93,7 +93,7 @@ TEST(ColorReduce, IndexedPicturesClearOfTheUiColoursGoInAsTheyAre) {
 TEST(ColorReduce, FewColoursKeepExactEntriesInTheOrderTheyAppear) {
     struct Case {
         const char* what;
-        PngImage image;
+        Image image;
         int colors;
     };
     auto numbered = [](int n) {   // colour k of n, each distinct at 6 bits; the low bits vary too
@@ -131,7 +131,7 @@ TEST(ColorReduce, FewColoursKeepExactEntriesInTheOrderTheyAppear) {
 TEST(ColorReduce, ManyColoursTakeTheNearestEntryOfTheirOwnCut) {
     struct Case {
         const char* what;
-        PngImage image;
+        Image image;
         int max_distance;   // worst squared distance, 6-bit units, of a pixel from its entry
     };
     Case cases[] = {
@@ -181,8 +181,8 @@ TEST(ColorReduce, IndexedPicturesKeepTheirIndicesButForUiPixelsOfOtherColours) {
         if ((x % 8 == 1 && y % 8 == 1) || (x == 250 && y == 3)) return x % 16 ? 250 : 251;
         return static_cast<uint8_t>(16 * (x / 8 % 15) + 1 + y % 4);
     };
-    PngImage foreign = indexed_image(256, 256, 256, pixel);
-    PngImage written_here = foreign;
+    Image foreign = indexed_image(256, 256, 256, pixel);
+    Image written_here = foreign;
     for (int k = 0; k < 16; k++)
         for (int a = 0; a < 3; a++)
             written_here.palette[3 * (240 + k) + a] = static_cast<uint8_t>(ui_colors[k][a] << 2 | ui_colors[k][a] >> 4);
@@ -220,7 +220,7 @@ TEST(ColorReduce, AlphaIsCompositedOverBlack) {
     const Rgba pixels[] = {
         {255, 255, 255, 0}, {200, 100, 40, 128}, {255, 128, 4, 255}, {255, 255, 255, 1}, {12, 200, 96, 254}};
     const Rgb want[] = {{0, 0, 0}, {25, 12, 5}, {63, 32, 1}, {0, 0, 0}, {3, 49, 24}};
-    PngImage image = rgba_image(5, 1, [&](int x, int) { return pixels[x]; });
+    Image image = rgba_image(5, 1, [&](int x, int) { return pixels[x]; });
     auto page = reduce(image);
     for (int x = 0; x < 5; x++) EXPECT_EQ(entry(*page, page->pixels[x]), want[x]) << x;
 }

@@ -12,6 +12,7 @@
 #include "files/browser_support.h"
 #include "files/pcx_fixtures.h"
 #include "files/picture.h"
+#include "files/load_check.h"
 #include "files/picture_file.h"
 #include "files/png_picture.h"
 #include "palette/palette.h"
@@ -35,7 +36,7 @@ struct Loaded {
 Loaded load_alone(const std::string& path) {
     reset_all();
     Loaded l;
-    if (page_load_png(path.c_str(), &l.reduced) != nullptr) return l;
+    if (load_at(path.c_str(), PICTURES_ANY, page_x, page_y, &l.reduced) != nullptr) return l;
     l.page = page_now();
     l.pal.assign(reinterpret_cast<const char*>(palette), 720);
     return l;
@@ -173,7 +174,7 @@ TEST(FileOpen, BanksSwitchImportsThePictureIntoBanks) {
     // Alt+L takes no part in it.
     RunResult r = run_editor_in(dir, OPEN + SWITCH + "key Esc\nwait 3\nkey Alt+L\nwait 3\n" + row(0) + LOAD + AWAY);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(page_difference(read_file(pcx_fixture_dir() + "/P64X64.page")), "");
+    EXPECT_EQ(indexed_rule_difference(read_file(pcx_fixture_dir() + "/P64X64.page"), false), "");
 }
 
 // `veldine FILE`: the picture loaded at start, its name on the top line, the browser in its
@@ -184,11 +185,10 @@ TEST(StartFile, StartsWithThePictureLoadedInItsDirectory) {
     std::string dir = make_dir({"SUB/", "SUB/OTHER.PCX"});
     write_file(dir + "/SUB/P64X64.PCX", read_file(pcx_fixture_dir() + "/P64X64.PCX"));
     write_file(dir + "/SUB/colours300.png", read_file(png_fixture_dir() + "/colours300.png"));
-    Loaded png = load_alone(dir + "/SUB/colours300.png");
+    Loaded png = load_alone(dir + "/SUB/colours300.png"), pcx = load_alone(dir + "/SUB/P64X64.PCX");
     struct Case { std::vector<std::string> args; std::string name, page, pal; int reduced; };
     const Case cases[] = {
-        {{"SUB/P64X64.PCX"}, "P64X64", read_file(pcx_fixture_dir() + "/P64X64.page"),
-         read_file(pcx_fixture_dir() + "/P64X64.pal").substr(0, 720), 0},
+        {{"SUB/P64X64.PCX"}, "P64X64", pcx.page, pcx.pal, pcx.reduced},
         {{"vesa", dir + "/SUB/colours300.png"}, "colours300", png.page, png.pal, png.reduced},
     };
     std::string state = dir + "/state.json";

@@ -97,7 +97,7 @@ TEST(PcxKinds, CtrlOReadsEveryKindAsItsReferenceAndAltLSaysWhyNot) {
         EXPECT_FALSE(picture_exact(*picture, path)) << "Ctrl+S would write another file over it unasked";
 
         std::memset(picture.get(), 0x5A, sizeof(Picture));
-        const char* refused = picture_read(path.c_str(), PICTURES_PCX, picture.get());
+        const char* refused = picture_read(path.c_str(), PICTURES_PLAIN, picture.get());
         if (k.refusal == "-") {
             ASSERT_EQ(refused, nullptr);
             EXPECT_EQ(shown_difference(*picture, want), "");

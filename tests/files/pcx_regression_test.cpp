@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../../fuzz/pcx_check.h"
-#include "files/pcx_load.h"
+#include "files/load_check.h"
 #include "palette/palette.h"
 #include "support/e2e.h"
 #include "ui/geometry.h"
@@ -73,7 +73,7 @@ TEST(PcxRegression, FileLargerThanMemoryLoadsItsPicture) {
     reset_all();
     palette[3] = 40;
     palette[3 * 255] = 11;
-    EXPECT_EQ(pcx_load(path.c_str(), page_x, page_y), nullptr);
+    EXPECT_EQ(load_at(path.c_str(), PICTURES_PLAIN, page_x, page_y), nullptr);
     unlink(path.c_str());
     EXPECT_EQ(page_pixel(0, 0), 7);
     EXPECT_EQ(page_pixel(1, 0), 8);

@@ -18,8 +18,8 @@
 #include "files/load_check.h"
 #include "files/pcx.h"
 #include "files/pcx_fixtures.h"
-#include "files/pcx_load.h"
 #include "palette/palette.h"
+#include "platform/dac.h"
 #include "platform/display.h"
 #include "support/e2e.h"
 #include "ui/geometry.h"
@@ -41,9 +41,6 @@ std::string page_difference(const uint8_t* expected, const uint8_t* got, int str
                 return s.str();
             }
     return "";
-}
-std::string screen_page_difference(const std::string& expected) {
-    return page_difference(bytes_of(expected), surface + PY * SURFACE_W + PX, SURFACE_W);
 }
 
 struct Fixture {
@@ -70,10 +67,10 @@ std::unique_ptr<Picture> decoded(const std::string& file, const char** refused) 
     return picture;
 }
 
-// pcx_load's result, or false when it has not returned within five seconds.
+// The plain load's result, or false when it has not returned within five seconds.
 bool load_returns(const std::string& path, const char** result) {
     auto got = std::make_shared<const char*>(nullptr);
-    if (!returns_in_time([path, got] { *got = pcx_load(path.c_str(), PX, PY); })) return false;
+    if (!returns_in_time([path, got] { *got = load_at(path.c_str(), PICTURES_PLAIN, PX, PY); })) return false;
     *result = *got;
     return true;
 }
@@ -182,7 +179,7 @@ TEST(PcxLoad, PicturesOnThePageAndTheUserColoursAndRefusedFilesChangeNothing) {
         SCOPED_TRACE(f.name);
         Snapshot before = mark_and_snapshot();
         std::string base = pcx_fixture_dir() + "/" + f.name;
-        const char* refused = pcx_load((base + ".PCX").c_str(), PX, PY);
+        const char* refused = load_at((base + ".PCX").c_str(), PICTURES_PLAIN, PX, PY);
         if (!f.refusal.empty()) {
             EXPECT_STREQ(refused, f.refusal.c_str());
             EXPECT_TRUE(snapshot() == before);
@@ -190,7 +187,8 @@ TEST(PcxLoad, PicturesOnThePageAndTheUserColoursAndRefusedFilesChangeNothing) {
         }
         ASSERT_EQ(refused, nullptr) << refused;
         EXPECT_EQ(outside_difference(before), "");
-        EXPECT_EQ(screen_page_difference(read_file(base + ".page")), "");
+        // Pixels of 240..255 move unless the file's entries there are the UI colours.
+        EXPECT_EQ(indexed_rule_difference(read_file(base + ".page"), ui_entries_of(read_file(base + ".pal"))), "");
         EXPECT_TRUE(std::memcmp(palette, read_file(base + ".pal").data(), 720) == 0) << "user colours";
         EXPECT_TRUE(std::memcmp(palette + 720, before.pal.data() + 720, 48) == 0) << "UI colours kept";
         EXPECT_TRUE(std::memcmp(color_table, palette, 768) == 0) << "all 256 entries loaded";
@@ -202,7 +200,8 @@ TEST(PcxLoad, PicturesOnThePageAndTheUserColoursAndRefusedFilesChangeNothing) {
 TEST(PcxLoad, PiecesReadAsTheDecoderSeesTheWholeFile) {
     std::string dir = make_temp_dir();
     std::mt19937 rng(7);
-    std::string wide = header(299, 4096), padded = header(2, 5), pal(768, '\x40');
+    std::string wide = header(299, 4096), padded = header(2, 5), pal(720, '\x40');
+    for (int i = 0; i < 48; i++) pal += static_cast<char>(component_8bit(ui_colors[i / 3][i % 3]));   // pixels as they are
     for (int i = 0; i < 300 * 4096; i++) {
         uint8_t v = static_cast<uint8_t>(rng() % 3 ? rng() : 7);
         if ((v & 0xC0) == 0xC0) wide += '\xC1';
@@ -218,7 +217,7 @@ TEST(PcxLoad, PiecesReadAsTheDecoderSeesTheWholeFile) {
         ASSERT_EQ(refused, nullptr);
         write_file(dir + "/P.PCX", file);
         mark_and_snapshot();
-        ASSERT_EQ(pcx_load((dir + "/P.PCX").c_str(), PX, PY), nullptr);
+        ASSERT_EQ(load_at((dir + "/P.PCX").c_str(), PICTURES_PLAIN, PX, PY), nullptr);
         EXPECT_EQ(page_difference(picture->pixels, surface + PY * SURFACE_W + PX, SURFACE_W), "");
     }
     EXPECT_EQ(page_pixel(4, 2), 5);
@@ -239,7 +238,7 @@ TEST(PcxLoad, OnlyRegularFilesAreRead) {
             // Give the blocked reader a writer so it can finish, then report.
             int w = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
             if (w >= 0) close(w);
-            FAIL() << "pcx_load blocked";
+            FAIL() << "the load blocked";
         }
         EXPECT_STREQ(result, PCX_CANT_READ);
         EXPECT_TRUE(snapshot() == before);
@@ -250,7 +249,7 @@ TEST(PcxLoad, PicturePlacedAtTheSurfaceEdgeStaysInsideTheBuffer) {
     REQUIRE_PCX_FIXTURES();
     mark_and_snapshot();
     std::string page = read_file(pcx_fixture_dir() + "/P256.page");
-    EXPECT_EQ(pcx_load((pcx_fixture_dir() + "/P256.PCX").c_str(), 900, 300), nullptr);
+    EXPECT_EQ(load_at((pcx_fixture_dir() + "/P256.PCX").c_str(), PICTURES_PLAIN, 900, 300), nullptr);
     // Like put_pixel, a row running past x 1023 goes on in the next surface row, and rows past
     // the buffer's end are dropped.
     EXPECT_EQ(surface[300 * SURFACE_W + 900], static_cast<uint8_t>(page[0]));
@@ -267,7 +266,7 @@ TEST(PcxLoad, DataBeyondWhatAnyPictureNeedsIsNotRead) {
     pal[3] = (char)252;                             // entry 1 red 252 -> 63
     write_file(dir + "/PAD.PCX", header(0, 1) + filler + "\x05" + pal);
     Snapshot before = mark_and_snapshot();
-    EXPECT_EQ(pcx_load((dir + "/PAD.PCX").c_str(), PX, PY), nullptr);
+    EXPECT_EQ(load_at((dir + "/PAD.PCX").c_str(), PICTURES_PLAIN, PX, PY), nullptr);
     EXPECT_EQ(outside_difference(before), "");
     for (int py = 0; py < 256; py++)
         for (int px = 0; px < 256; px++) ASSERT_EQ(page_pixel(px, py), 0);

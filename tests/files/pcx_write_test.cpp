@@ -1,4 +1,4 @@
-// The PCX encoder and page_save_pcx: what they write, read back by our decoder and by Pillow.
+// The PCX encoder and picture_save of a .PCX name: what they write, read back by our decoder and by Pillow.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/page_save.h"
+#include "files/picture_file.h"
 #include "files/pcx.h"
 #include "files/pcx_fixtures.h"
 #include "palette/palette.h"
@@ -107,14 +107,14 @@ TEST(PcxEncode, HeaderRunsAndPalette) {
 }
 
 // The page as it is on the screen and all 256 colours, saved and read back by Pillow.
-TEST(PageSavePcx, PillowReadsThePageAndThePalette) {
+TEST(PictureSavePcx, PillowReadsThePageAndThePalette) {
     if (!pillow_available()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
     reset_all();
     Bytes page = test_page(), pal = test_palette();
     for (int y = 0; y < 256; y++) std::memcpy(surface + (page_y + y) * SURFACE_W + page_x, &page[y * 256], 256);
     std::memcpy(palette, pal.data(), 768);
     std::string dir = make_temp_dir(), path = dir + "/SAVED.PCX";
-    ASSERT_EQ(page_save_pcx(path.c_str()), nullptr);
+    ASSERT_EQ(picture_save(path.c_str()), nullptr);
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"SAVED.PCX"}) << "a temporary file is left";
 
     std::string dump = dir + "/dump";

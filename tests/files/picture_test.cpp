@@ -12,6 +12,7 @@
 
 #include "files/file_read.h"
 #include "files/pcx.h"
+#include "files/picture_file.h"
 #include "files/png_picture.h"
 #include "platform/png_fixtures.h"
 #include "support/e2e.h"
@@ -45,7 +46,7 @@ std::string png_written_here() {
 // The picture of `bytes`, PCX or PNG by their signature as picture_read takes them.
 const char* decode(const std::string& bytes, Picture* picture) {
     FileBytes file(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return bytes.compare(0, 4, "\x89PNG") == 0 ? png_picture_read(&file, picture) : pcx_picture_read(&file, picture);
+    return picture_decode(&file, "", PICTURES_ANY, picture);
 }
 
 }  // namespace

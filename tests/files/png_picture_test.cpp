@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/load_check.h"
+#include "files/pcx.h"
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "platform/png_fixtures.h"
@@ -37,11 +38,11 @@ TEST(PageLoadPng, EveryKindLandsOnThePageInUserColours) {
     for (const std::string& name : png_fixture_names()) {
         SCOPED_TRACE(name);
         bool whole = false;
-        PngImage want = png_fixture_expect(name, &whole);
+        Image want = png_fixture_expect(name, &whole);
         ASSERT_TRUE(whole);
         Snapshot before = mark_and_snapshot();
         int reduced = -1;
-        ASSERT_EQ(page_load_png((png_fixture_dir() + "/" + name + ".png").c_str(), &reduced), nullptr);
+        ASSERT_EQ(load_at((png_fixture_dir() + "/" + name + ".png").c_str(), PICTURES_ANY, page_x, page_y, &reduced), nullptr);
 
         EXPECT_EQ(outside_difference(before), "");
         EXPECT_TRUE(std::memcmp(palette + 720, before.pal.data() + 720, 48) == 0) << "UI colours kept";
@@ -83,7 +84,7 @@ TEST(PageLoadPng, EveryKindLandsOnThePageInUserColours) {
         // The same file gives the same page and colours again.
         Snapshot first = snapshot();
         mark_and_snapshot();
-        ASSERT_EQ(page_load_png((png_fixture_dir() + "/" + name + ".png").c_str(), &reduced), nullptr);
+        ASSERT_EQ(load_at((png_fixture_dir() + "/" + name + ".png").c_str(), PICTURES_ANY, page_x, page_y, &reduced), nullptr);
         EXPECT_TRUE(snapshot() == first) << "not deterministic";
     }
 }
@@ -97,7 +98,8 @@ TEST(PageLoadPng, RefusedFilesChangeNothing) {
     struct Case { const char* name; std::string bytes; const char* reason; };
     const Case cases[] = {
         {"EMPTY.PNG", "", PNG_NOT_PNG},
-        {"PCX.PNG", std::string("\x0A\x05\x01\x08", 4) + std::string(1000, '\0'), PNG_NOT_PNG},
+        // Read as what its bytes begin as: a PCX of no kind there is.
+        {"PCX.PNG", std::string("\x0A\x05\x01\x08", 4) + std::string(1000, '\0'), PCX_ODD_DEPTH},
         {"HALF.PNG", good.substr(0, good.size() / 2), PNG_NOT_PNG},
         {"NOEND.PNG", good.substr(0, good.size() - 1), PNG_NOT_PNG},
         {"WIDE.PNG", handmade(20000, 1, 8, 0, grey_row), PNG_TOO_BIG},
@@ -123,10 +125,10 @@ TEST(PageLoadPng, RefusedFilesChangeNothing) {
         int reduced = 12345;
         const char* got = nullptr;
         std::string path = name[0] == '/' ? name : dir + "/" + name;
-        if (!returns_in_time([path, &got, &reduced] { got = page_load_png(path.c_str(), &reduced); })) {
+        if (!returns_in_time([path, &got, &reduced] { got = load_at(path.c_str(), PICTURES_ANY, page_x, page_y, &reduced); })) {
             int w = open((dir + "/PIPE.PNG").c_str(), O_WRONLY | O_NONBLOCK);   // let the blocked reader go
             if (w >= 0) close(w);
-            FAIL() << "page_load_png blocked";
+            FAIL() << "the load blocked";
         }
         EXPECT_STREQ(got, reason);
         EXPECT_TRUE(snapshot() == before) << "something changed";
@@ -135,7 +137,7 @@ TEST(PageLoadPng, RefusedFilesChangeNothing) {
     // The same picture whole loads.
     int reduced = -1;
     write_file(dir + "/GOOD.PNG", good);
-    EXPECT_EQ(page_load_png((dir + "/GOOD.PNG").c_str(), &reduced), nullptr);
+    EXPECT_EQ(load_at((dir + "/GOOD.PNG").c_str(), PICTURES_ANY, page_x, page_y, &reduced), nullptr);
     EXPECT_EQ(page_pixel(63, 63), 7);
     EXPECT_EQ(page_pixel(64, 0), 0);
 }
@@ -170,7 +172,7 @@ TEST(PageSavePng, PillowReadsThePageAndTheWholePalette) {
     if (!pillow_available()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
     Snapshot before = mark_and_snapshot();
     std::string path = make_temp_dir() + "/PAGE.PNG";
-    ASSERT_EQ(page_save_png(path.c_str()), nullptr);
+    ASSERT_EQ(picture_save(path.c_str()), nullptr);
     EXPECT_TRUE(snapshot() == before) << "saving changed the screen or the palette";
 
     std::string file = read_file(path);
@@ -191,11 +193,11 @@ TEST(PageSavePng, SavedPageLoadsBackExactly) {
     std::string page = page_bytes();
     std::vector<uint8_t> user(palette, palette + 720);
     std::string path = make_temp_dir() + "/PAGE.PNG";
-    ASSERT_EQ(page_save_png(path.c_str()), nullptr);
+    ASSERT_EQ(picture_save(path.c_str()), nullptr);
 
     Snapshot before = mark_and_snapshot();
     int reduced = -1;
-    ASSERT_EQ(page_load_png(path.c_str(), &reduced), nullptr);
+    ASSERT_EQ(load_at(path.c_str(), PICTURES_ANY, page_x, page_y, &reduced), nullptr);
     EXPECT_EQ(reduced, 0);
     EXPECT_TRUE(page_bytes() == page);
     EXPECT_TRUE(std::memcmp(palette, user.data(), 720) == 0) << "user colours";
@@ -209,7 +211,7 @@ TEST(PageSavePng, RefusedWritesLeaveNoFileBehind) {
     for (const std::string& path : {dir + "/DIR.PNG", dir + "/MISSING/PAGE.PNG"}) {
         SCOPED_TRACE(path);
         mark_and_snapshot();
-        EXPECT_NE(page_save_png(path.c_str()), nullptr);
+        EXPECT_NE(picture_save(path.c_str()), nullptr);
     }
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"DIR.PNG"}) << "a temporary file was left";
     EXPECT_TRUE(names_in(dir + "/DIR.PNG").empty());

@@ -404,7 +404,7 @@ TEST_F(MapFileDialogs, TiledDrawsTheSavedMapWithThePageAsItsTilesAndItsCopyComes
 
     ASSERT_EQ(tiled_run("tmxrasterizer", "--tilesize 4 --no-smoothing " + dir + "/BLOCKS.TMX " + dir + "/drawn.png"), "");
     std::string png = read_file(dir + "/drawn.png");
-    PngImage drawn;
+    Image drawn;
     ASSERT_EQ(png_decode(reinterpret_cast<const uint8_t*>(png.data()), png.size(), 4 * MAP_SIZE, 4 * MAP_SIZE, &drawn),
               nullptr);
     ASSERT_EQ(drawn.width, 4 * MAP_SIZE);

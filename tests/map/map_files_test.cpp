@@ -171,8 +171,8 @@ uint8_t tile_pixel(int x, int y) { return static_cast<uint8_t>((7 * x + 13 * y) 
 // A tile pixel as the page shows it: a PCX gives its pixels as they are; a PNG whose entries
 // 240..255 are not the UI colours keeps its pixels of 0..239 and maps those of the UI colours
 // onto user colours (color_reduce_test checks onto which).
-bool tile_shown(uint8_t shown, int x, int y, bool png) {
-    return png && tile_pixel(x, y) >= 240 ? shown < 240 : shown == tile_pixel(x, y);
+bool tile_shown(uint8_t shown, int x, int y) {
+    return tile_pixel(x, y) >= 240 ? shown < 240 : shown == tile_pixel(x, y);
 }
 uint8_t tile_color(int e, int k) { return static_cast<uint8_t>((k == 0 ? e : k == 1 ? 255 - e : 3 * e % 256) >> 2); }
 
@@ -261,12 +261,12 @@ TEST_F(MapLoad, TheTilesetPictureGoesIntoThePageWhenItIsThePagesKind) {
             continue;
         }
         EXPECT_EQ(note, nullptr);
-        EXPECT_EQ(outside_difference(before), "");
-        const bool png = c.image.ends_with(".png");
+        EXPECT_EQ(outside_difference(before, true), "");
+        // Its pixels of the UI colours move, whether PNG or PCX: its entries 240..255 are its own.
         int wrong = 0;
         for (int y = 0; y < 256; y++)
             for (int x = 0; x < 256; x++)
-                if (!tile_shown(page_pixel(x, y), x, y, png) && wrong++ < 3)
+                if (!tile_shown(page_pixel(x, y), x, y) && wrong++ < 3)
                     ADD_FAILURE() << "page pixel " << x << "," << y;
         for (int e = 0; e < 256; e++)
             for (int k = 0; k < 3; k++) {

@@ -12,6 +12,7 @@
 
 #include "files/pcx.h"
 #include "page/zoom.h"
+#include "ui/colors.h"
 #include "page/zoom_window_check.h"
 #include "platform/display.h"
 #include "support/e2e.h"
@@ -60,6 +61,9 @@ inline Page fixture_palette() {
     set(0x26, 30, 30, 30);  // as near to 0x14..0x1F: the lowest, 0x14
     set(0x37, 2, 50, 10);   // nearest 0x12
     set(0x40, 60, 0, 0);    // colour 0 of bank 4: becomes colour 0 of bank 1, though 0x11 is as red
+    // The UI colours, as every picture the editor writes holds them, so its pixels of 240..255
+    // load as they are.
+    for (int k = 0; k < 16; k++) set(240 + k, ui_colors[k][0], ui_colors[k][1], ui_colors[k][2]);
     return pal;
 }
 

@@ -31,8 +31,8 @@ inline std::vector<std::string> png_fixture_names() {
 }
 
 // What NAME.expect says decoding NAME.png gives; `ok` is false when the file is not whole.
-inline PngImage png_fixture_expect(const std::string& name, bool* ok) {
-    PngImage e;
+inline Image png_fixture_expect(const std::string& name, bool* ok) {
+    Image e;
     *ok = false;
     std::string bytes = read_file(png_fixture_dir() + "/" + name + ".expect");
     size_t eol = bytes.find('\n');
@@ -52,7 +52,7 @@ inline PngImage png_fixture_expect(const std::string& name, bool* ok) {
 
 // The colour a picture shows at (x, y) at the palette's 6 bits a component, alpha over black:
 // what the page may show there when the picture's colours fit the user colours.
-inline std::array<uint8_t, 3> shown_color(const PngImage& image, int x, int y) {
+inline std::array<uint8_t, 3> shown_color(const Image& image, int x, int y) {
     size_t at = static_cast<size_t>(y) * image.width + x;
     uint8_t rgba[4] = {0, 0, 0, 255};
     if (!image.indexed) {

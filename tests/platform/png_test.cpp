@@ -45,7 +45,7 @@ TEST(Png, IndexedPicturesComeBackAsWritten) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         std::vector<uint8_t> pixels, palette;
         std::string file = encoded(c.w, c.h, &pixels, &palette, c.stride);
-        PngImage image;
+        Image image;
         ASSERT_EQ(png_decode(bytes_of(file), file.size(), PNG_MAX_SIDE, PNG_MAX_SIDE, &image), nullptr);
         ASSERT_TRUE(image.indexed);
         ASSERT_EQ(image.width, c.w);
@@ -63,10 +63,10 @@ TEST(Png, EveryKindDecodesToWhatPillowReads) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         bool whole = false;
-        PngImage want = png_fixture_expect(name, &whole);
+        Image want = png_fixture_expect(name, &whole);
         ASSERT_TRUE(whole);
         std::string file = read_file(png_fixture_dir() + "/" + name + ".png");
-        PngImage image;
+        Image image;
         ASSERT_EQ(png_decode(bytes_of(file), file.size(), PNG_MAX_SIDE, PNG_MAX_SIDE, &image), nullptr);
         EXPECT_EQ(image.indexed, want.indexed);
         EXPECT_EQ(image.width, want.width);
@@ -75,7 +75,7 @@ TEST(Png, EveryKindDecodesToWhatPillowReads) {
         EXPECT_TRUE(image.palette == want.palette) << "palette";
 
         // A crop keeps the top-left corner, interlaced or not.
-        PngImage corner;
+        Image corner;
         ASSERT_EQ(png_decode(bytes_of(file), file.size(), 7, 5, &corner), nullptr);
         ASSERT_EQ(corner.width, 7);
         ASSERT_EQ(corner.height, 5);
@@ -112,7 +112,7 @@ TEST(Png, BrokenOrHugePicturesAreRefused) {
         {"more than 64 Mpixels", handmade(8193, 8192, 8, 0, grey_row), "TOO BIG"},
         {"4 Gpixels", handmade(0x7FFFFFFFu, 0x7FFFFFFFu, 8, 0, grey_row), "TOO BIG"},
     };
-    PngImage image;
+    Image image;
     ASSERT_EQ(png_decode(bytes_of(good), good.size(), 64, 64, &image), nullptr) << "the undamaged picture";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,7 +134,7 @@ TEST(Png, TruncatedAndDamagedDataNeverCrashes) {
         for (const char* name : {"rgbainterlaced", "palette4", "grey16", "rgbtrns"})
             files.push_back(read_file(png_fixture_dir() + "/" + name + ".png"));
     for (const std::string& file : files) {
-        PngImage image;
+        Image image;
         for (size_t n = 0; n < file.size(); n++)
             ASSERT_NE(png_decode(bytes_of(file), n, 256, 256, &image), nullptr) << "prefix of " << n << " bytes";
         for (size_t at = 0; at < file.size(); at++) {
