@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "doc/page_file.h"
+#include "files/codecs.h"
 #include "page/zoom.h"
 #include "palette/palette.h"
 #include "palette/rgb_editor.h"
@@ -19,7 +20,7 @@ void page_new() {
     // The start-up colours: entries 224..239 are the black palette_init leaves, as at start-up.
     std::fill(palette, palette + 3 * 240, 0);
     palette_init();
-    page_file_set({"NONAME", ".PCX", "", FORMAT_PCX, false});
+    page_file_set({"NONAME", ".PCX", "", CODEC_PCX, false});
     file_name_show();
     rgb_panel_refresh();
     zoom_redraw();
