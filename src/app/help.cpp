@@ -71,7 +71,8 @@ std::string help_text() {
     s += "consoles (--export TARGET, Ctrl+E):\n";
     for (const Console& c : consoles) {
         char text[80];
-        std::snprintf(text, sizeof text, "%s: %d palettes of 16 colours, %d tiles", c.label, c.palettes, c.tile_limit);
+        std::snprintf(text, sizeof text, "%s: %d palettes of 16 colours, tiles %d..%d", c.label, c.palettes,
+                      c.least_tile_base, c.tile_limit - 1);
         s += entry(c.option, text);
     }
     s += "\nkeys in the editor:\n" + key_entries(PLACE_EDITOR);

@@ -53,7 +53,7 @@ struct Console {
     const char* note;           // NAME.TXT: a paragraph of its own about the map memory, or ""
 };
 
-constexpr int CONSOLE_COUNT = 3;
+constexpr int CONSOLE_COUNT = 6;
 extern const Console consoles[CONSOLE_COUNT];
 // The row a new editor starts with.
 constexpr int CONSOLE_FIRST = 0;

@@ -68,7 +68,8 @@ std::string export_text(const ExportOptions& o, const std::string& name, const E
     line(&out, "%s", k.zero_text);
     if (*k.note) {
         out += '\n';
-        line(&out, "%s", k.note);
+        out += k.note;
+        out += '\n';
     }
     if (!s.warnings.empty()) {
         out += '\n';

@@ -84,14 +84,14 @@ const Option options[] = {
      "headless run keeps one only with this)"},
     {"autosave", 0, "N", number(&o.autosave, 1, 3600, "--autosave needs a whole number of seconds from 1 to 3600"),
      "while there is unsaved work, keep the session every N seconds\n(1..3600, default 30)"},
-    {"export", 0, "TARGET", text(&o.export_target, "--export needs a target: gba, snes or md"),
+    {"export", 0, "TARGET", text(&o.export_target, "--export needs a target: gba, snes, md, sms, gg or pce"),
      "write PICTURE's tiles, palettes and screen for TARGET (a console\nbelow) as NAME.CHR .PAL .SCR .MTL "
      ".TXT (NAME: PICTURE's name\nwithout its extension), without a window; status 0 written, 2\n"
      "refused (the reason on one line), 1 not written"},
     {"no-flip", 0, nullptr, flag(&o.no_flip), "export: find no cell as a flipped copy of a tile"},
     {"no-dedupe", 0, nullptr, flag(&o.no_dedupe), "export: tile n is cell n, no tile shared"},
     {"tile-base", 0, "N", number(&o.tile_base, 0, 2047, "--tile-base needs a whole number from 0 to 2047"),
-     "export: the first tile's number in the entries (default 0)"},
+     "export: the first tile's number in the entries (default: the\nconsole's least, below)"},
     {"map", 0, "FILE", text(&o.map, "--map needs a map file"),
      "export: also the map of FILE (.TMX, or .BIN as the map screen\nwrites it) as NAME.MAP"},
     {"region", 0, "X,Y,W,H", text(&o.region, "--region needs X,Y,W,H"),

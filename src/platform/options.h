@@ -15,7 +15,7 @@ struct HostOptions {
     bool resume = false;       // --resume: start with the last session
     std::string session_dir;   // --session-dir DIR; empty: the user's state directory (window only)
     int autosave = 30;         // --autosave SECONDS: the least time between two session writes
-    // The export from the command line (--export TARGET: gba, snes or md; empty: none) and its
+    // The export from the command line (--export TARGET, a console's option; empty: none) and its
     // options, which only it takes.
     std::string export_target;
     bool no_flip = false, no_dedupe = false;

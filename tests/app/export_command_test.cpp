@@ -80,7 +80,7 @@ TEST(ExportCommand, RefusalsAndBadArgumentsAreOneLineAndWriteNothing) {
         {{"--export", "gba", "mixed.pcx"}, 2,
          "veldine: cannot export 'mixed.pcx' for the GBA: MIXED BANKS 7,5 (the cell at page pixel 56,40 holds "
          "colours of banks 3 and 5)\n"},
-        {{"--export", "nes", "Hero.pcx"}, 2, "veldine: unknown export target 'nes' (gba, snes or md)\n"},
+        {{"--export", "nes", "Hero.pcx"}, 2, "veldine: unknown export target 'nes' (gba, snes, md, sms, gg or pce)\n"},
         {{"--export", "gba"}, 2, "veldine: --export needs one PICTURE (none given)\n"},
         {{"--export", "gba", "Hero.pcx", "mixed.pcx"}, 2, "veldine: --export needs one PICTURE (more given)\n"},
         {{"--export", "gba", "none.pcx"}, 2, "veldine: cannot load 'none.pcx': CAN'T READ\n"},

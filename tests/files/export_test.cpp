@@ -12,7 +12,8 @@
 namespace {
 
 constexpr int SIDE = 256, MAP_SIDE = 512;
-const int GBA = console_find("gba"), SNES = console_find("snes"), MD = console_find("md");
+const int GBA = console_find("gba"), SNES = console_find("snes"), MD = console_find("md"), SMS = console_find("sms"),
+          GG = console_find("gg"), PCE = console_find("pce");
 
 struct Page {
     std::vector<uint8_t> pixels = std::vector<uint8_t>(SIDE * SIDE, 0);
@@ -61,6 +62,8 @@ HardwareEntry unpack(int target, uint16_t v) {
     if (target == GBA) return {(uint16_t)(v & 0x3FF), (uint8_t)(v >> 12), (uint8_t)((v >> 10) & 3)};
     if (target == SNES) return {(uint16_t)(v & 0x3FF), (uint8_t)((v >> 10) & 7), (uint8_t)((v >> 14) & 3)};
     if (target == MD) return {(uint16_t)(v & 0x7FF), (uint8_t)((v >> 13) & 3), (uint8_t)((v >> 11) & 3)};
+    if (target == SMS || target == GG) return {(uint16_t)(v & 0x1FF), (uint8_t)((v >> 11) & 1), (uint8_t)((v >> 9) & 3)};
+    if (target == PCE) return {(uint16_t)(v & 0xFFF), (uint8_t)(v >> 12), 0};
     ADD_FAILURE() << "no decoder for console " << target;
     return {};
 }
@@ -103,12 +106,19 @@ TEST(ExportBytes, HandWorkedTilesColoursAndEntriesPerConsole) {
         const char* tile_from_16;    // its bytes 16..19
         const char* colour_1;        // palette 0, colour 1
         int palette;                 // cell (2,0)'s palette
-        const char* entry;           // cell (2,0)'s entry in .SCR: no priority
-        const char* entry_priority;  // the same with the priority, where the console has one
+        HardwareEntry cell_2;        // cell (2,0)'s entry in .SCR, decoded
+        const char* entry;           // and its bytes: no priority
+        const char* entry_priority;  // tile 0x123, h-flip, the palette and the priority, packed
+        int tiles;
     } cases[] = {
-        {GBA, true, "10 32 54 76 98 ba dc fe", "00 00 00 00", "1f 06", 5, "23 55", "23 55"},
-        {SNES, true, "55 33 55 33 00 00 00 00", "0f 00 0f ff", "1f 06", 5, "23 55", "23 75"},
-        {MD, true, "01 23 45 67 89 ab cd ef", "00 00 00 00", "00 8e", 2, "49 23", "c9 23"},
+        {GBA, true, "10 32 54 76 98 ba dc fe", "00 00 00 00", "1f 06", 5, {0x123, 5, FLIP_H}, "23 55", "23 55", 3},
+        {SNES, true, "55 33 55 33 00 00 00 00", "0f 00 0f ff", "1f 06", 5, {0x123, 5, FLIP_H}, "23 55", "23 75", 3},
+        {MD, true, "01 23 45 67 89 ab cd ef", "00 00 00 00", "00 8e", 2, {0x123, 2, FLIP_H}, "49 23", "c9 23", 3},
+        // Banks 0 and 5 pack into the two palettes.
+        {SMS, false, "55 33 0f 00 55 33 0f ff", "00 00 00 00", "0b", 1, {0x123, 1, FLIP_H}, "23 0b", "23 1b", 2},
+        {GG, false, "55 33 0f 00 55 33 0f ff", "00 00 00 00", "8f 00", 1, {0x123, 1, FLIP_H}, "23 0b", "23 1b", 2},
+        // No flips: the mirrored cell is a tile of its own, and the entry drops the flip and the priority.
+        {PCE, true, "55 33 55 33 00 00 00 00", "0f 00 0f ff", "38 01", 5, {0x124, 5, 0}, "24 51", "23 51", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(consoles[c.target].label);
@@ -119,7 +129,7 @@ TEST(ExportBytes, HandWorkedTilesColoursAndEntriesPerConsole) {
         ExportResult r = run(page, o);
         ASSERT_EQ(r.refusal, REFUSE_NONE) << r.reason;
         const std::string& chr = file(r, "CHR");
-        ASSERT_EQ(chr.size(), (c.bank_1 ? 3u : 2u) * 32);   // blank, the worked cell, the bank-1 pixel
+        ASSERT_EQ(chr.size(), (size_t)c.tiles * 32);   // blank, the worked cell (its mirror), the bank-1 pixel
         EXPECT_EQ(hex(chr, 0, 32), hex(std::string(32, '\0'), 0, 32));
         EXPECT_EQ(hex(chr, 32, 8), c.tile_rows_0_1);
         EXPECT_EQ(hex(chr, 48, 4), c.tile_from_16);
@@ -127,7 +137,7 @@ TEST(ExportBytes, HandWorkedTilesColoursAndEntriesPerConsole) {
         EXPECT_EQ(hex(file(r, "PAL"), colour_bytes, colour_bytes), c.colour_1);
         EXPECT_EQ(hex(file(r, "SCR"), 2 * 2, 2), c.entry);
         EXPECT_EQ(show(scr(r, c.target, 1, 0)), show({0x123, 0, 0}));
-        EXPECT_EQ(show(scr(r, c.target, 2, 0)), show({0x123, (uint8_t)c.palette, FLIP_H}));
+        EXPECT_EQ(show(scr(r, c.target, 2, 0)), show(c.cell_2));
         EXPECT_EQ(show(scr(r, c.target, 0, 0)), show({0x122, 0, 0}));   // the blank tile
         EXPECT_EQ(file(r, "SCR").size(), 32u * 32 * 2);
         EXPECT_EQ(file(r, "PAL").size(), (size_t)consoles[c.target].palettes * 16 * colour_bytes);
@@ -143,6 +153,9 @@ TEST(ExportBytes, EachFieldOfAnEntryAtItsTop) {
     EXPECT_EQ(entry_pack(SNES, {0x3FF, 7, FLIP_V}), 0x9FFF);
     EXPECT_EQ(entry_pack(MD, {0x7FF, 3, FLIP_V}), 0x77FF);
     EXPECT_EQ(entry_pack(GBA, {0x7FF, 16, 0}), 0x03FF);
+    EXPECT_EQ(entry_pack(SMS, {0x1FF, 1, FLIP_V}), 0x0DFF);
+    EXPECT_EQ(entry_pack(SMS, {0x3FF, 3, 0}), 0x09FF);
+    EXPECT_EQ(entry_pack(PCE, {0xFFF, 15, FLIP_H | FLIP_V, true}), 0xFFFF);
 }
 
 // One asymmetric cell, so each flip of it is a different picture.
@@ -266,6 +279,39 @@ TEST(ExportBanks, ColourZeroOfAnyBankIsTheBackdropAndWarnsWhenItLooksOtherwise) 
     EXPECT_NE(file(r, "TXT").find(r.summary.warnings[0]), std::string::npos);
 }
 
+// The colour a pixel of value 0 shows, where each console keeps it: entry 0 of palette 0 holds
+// page colour 0 (white); where a pixel shows its own palette's entry 0 (the Sega consoles), every
+// palette's entry 0 does, and elsewhere a bank's own colour 0 (blue) stays in its palette unseen.
+TEST(ExportBanks, PageColourZeroIsWhereTheConsoleShowsColourZero) {
+    Page page;
+    page.colour(0, 62, 62, 62);
+    for (int bank : {3, 9}) {
+        page.colour(16 * bank, 0, 0, 62);
+        page.cell(bank, 0, 1, 1) = (uint8_t)(16 * bank + 2);
+    }
+    struct Case {
+        int target;
+        std::vector<int> palettes;        // palettes whose entry 0 is read
+        std::vector<const char*> zero;    // the bytes of each one's entry 0
+    } cases[] = {
+        {GBA, {0, 3, 9}, {"ff 7f", "00 7c", "00 7c"}},
+        {MD, {0, 1}, {"0e ee", "0e 00"}},   // packed: 3 -> 0, 9 -> 1
+        {SMS, {0, 1}, {"3f", "3f"}},
+        {GG, {0, 1}, {"ff 0f", "ff 0f"}},
+        {PCE, {0, 3, 9}, {"ff 01", "07 00", "07 00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(consoles[c.target].label);
+        ExportOptions o;
+        o.target = c.target;
+        ExportResult r = run(page, o);
+        ASSERT_EQ(r.refusal, REFUSE_NONE) << r.reason;
+        int size = 16 * consoles[c.target].colour_bytes;
+        for (size_t i = 0; i < c.palettes.size(); i++)
+            EXPECT_EQ(hex(file(r, "PAL"), c.palettes[i] * size, size / 16), c.zero[i]) << "palette " << c.palettes[i];
+    }
+}
+
 // A page of `count` different cells (none a flip of another), row by row.
 Page distinct_cells(int count) {
     Page p;
@@ -337,6 +383,21 @@ TEST(ExportRefusals, EachNamesItsPlaceAndWritesNothing) {
         -1, 0, none, [](ExportOptions& o) { o.dedupe = false, o.tile_base = 1, o.target = SNES; });
     add("the Mega Drive's 2048 tiles", REFUSE_TILES, "TILES>2048", "TOO MANY TILES (1024 tiles from tile base 1025;",
         -1, -1, 0, none, [](ExportOptions& o) { o.dedupe = false, o.tile_base = 1025, o.target = MD; });
+    add("three banks on the Master System", REFUSE_BANKS, "BANKS > 2",
+        "TOO MANY BANKS (3 are used: 0 1 2; the SMS has 2 palettes)", -1, -1, 0,
+        [](Page& p) { for (int k = 0; k < 3; k++) p.cell(k, 0, 0, 0) = (uint8_t)(16 * k + 1); }, target(SMS));
+    add("448 different cells and the blank tile on the Master System", REFUSE_TILES, "TILES>448",
+        "TOO MANY TILES (449 tiles from tile base 0; the SMS holds tiles 0..447, below its name table at 0x3800)",
+        -1, -1, 0, [](Page& p) { p = distinct_cells(448); }, target(SMS));
+    add("a tile base among the PC Engine's BAT words", REFUSE_BASE, "BASE < 64",
+        "TILE BASE 63 (the BAT of 32 x 32 words at VRAM word 0 takes tile numbers 0..63: the tile base must be at "
+        "least 64)", -1, -1, 0, none, [](ExportOptions& o) { o.target = PCE, o.tile_base = 63; });
+    add("a region wider than a Game Gear name table", REFUSE_REGION, "BAD REGION",
+        "BAD REGION 0,0,17,1 (a Game Gear name table row holds 32 entries: W at most 16)", -1, -1, 0, none,
+        [](ExportOptions& o) {
+            static std::vector<uint16_t> map(MAP_SIDE * MAP_SIDE, 0);
+            o.target = GG, o.map = map.data(), o.region = true, o.region_w = 17, o.region_h = 1;
+        });
     add("cell 0 is tile 0 on the Mega Drive", REFUSE_CELL0, "CELL 0", "CELL 0 NOT BLANK", 0, 0, 1ull << 9,
         [](Page& p) { p.cell(0, 0, 1, 1) = 1, p.cell(0, 0, 2, 1) = 16; },
         [](ExportOptions& o) { o.dedupe = false, o.target = MD; });
@@ -377,6 +438,9 @@ TEST(ExportRefusals, WhatTheLimitsStillTake) {
          {MD, true, true, 1024}},
         {"without dedupe from tile base 0", distinct_cells(1024), {GBA, true, false, 0}},
         {"cell 0 not blank on the Mega Drive with a tile base", distinct_cells(3), {MD, true, false, 16}},
+        {"447 different cells and the blank tile on the Master System", distinct_cells(447), {SMS}},
+        {"1024 cells without dedupe on the PC Engine from its least tile base", distinct_cells(1024),
+         {PCE, true, false}},
         {"fifteen banks on the GBA", [] {
              Page p;
              for (int k = 0; k < 15; k++) p.cell(k, 0, 0, 0) = (uint8_t)(16 * k + 1);
@@ -477,6 +541,78 @@ TEST(ExportMap, MetatilesMapAndRegionLayoutPerTarget) {
         ASSERT_EQ(r.summary.warnings.size(), 1u);
         EXPECT_NE(r.summary.warnings[0].find("1 map cells name pattern 0"), std::string::npos);
     }
+}
+
+// Tile n of a .CHR in the SNES's and PC Engine's planes, as 64 pixel values.
+std::vector<int> planar_tile(const std::string& chr, int n) {
+    std::vector<int> px(64);
+    for (int i = 0; i < 64; i++) {
+        int r = i / 8, bit = 7 - i % 8;
+        const char* t = chr.data() + 32 * n;
+        px[i] = (t[2 * r] >> bit & 1) | (t[2 * r + 1] >> bit & 1) << 1 | (t[16 + 2 * r] >> bit & 1) << 2 |
+                (t[17 + 2 * r] >> bit & 1) << 3;
+    }
+    return px;
+}
+
+// Cell (cx, cy) of the page as 64 pixel values (0..15), mirrored by `flips`.
+std::vector<int> cell_seen(Page& p, int cx, int cy, int flips) {
+    std::vector<int> px(64);
+    for (int i = 0; i < 64; i++) {
+        int c = i % 8, r = i / 8;
+        px[i] = p.cell(cx, cy, flips & FLIP_H ? 7 - c : c, flips & FLIP_V ? 7 - r : r) & 15;
+    }
+    return px;
+}
+
+// On the PC Engine a map cell's flips become tiles: each flipped map cell of the region shows
+// its pattern's cells mirrored in tiles of their own, counted with the rest; .MTL and .SCR stay
+// unflipped. The Master System flips in its entries, in rows of a 32-entry name table.
+TEST(ExportMap, WithoutFlipsAFlippedMapCellHasFlippedTilesOfItsOwn) {
+    Page page = pattern_page();
+    std::vector<uint16_t> map = small_map();
+    for (bool dedupe : {true, false}) {
+        SCOPED_TRACE(dedupe ? "dedupe" : "no dedupe");
+        ExportOptions o;
+        o.target = PCE;
+        o.dedupe = dedupe;
+        o.map = map.data();
+        ExportResult plain = run(page, o);
+        ASSERT_EQ(plain.refusal, REFUSE_NONE) << plain.reason;
+        o.region = true;
+        o.region_x = 10, o.region_y = 20, o.region_w = 4, o.region_h = 1;
+        ExportResult r = run(page, o);
+        ASSERT_EQ(r.refusal, REFUSE_NONE) << r.reason;
+        // 18 under three flips, four cells each.
+        EXPECT_EQ(r.summary.tiles, plain.summary.tiles + 12);
+        EXPECT_TRUE(file(r, "MTL") == file(plain, "MTL"));
+        EXPECT_TRUE(file(r, "SCR") == file(plain, "SCR"));
+        ASSERT_EQ(file(r, "REG").size(), 2u * 32 * 2);
+        const std::string& chr = file(r, "CHR");
+        auto reg_at = [&](int x, int y) { return unpack(PCE, word(r, "REG", y * 32 + x, PCE)); };
+        // Map cell (11,20), 18 mirrored left-right: its top-left entry shows cell (5,2) mirrored.
+        struct Seen {
+            int x, y, cx, cy, flips;
+        } seen[] = {{0, 0, 2, 2, 0}, {2, 0, 5, 2, FLIP_H}, {3, 1, 4, 3, FLIP_H}, {4, 0, 4, 3, FLIP_V},
+                    {6, 0, 5, 3, FLIP_H | FLIP_V}, {7, 1, 4, 2, FLIP_H | FLIP_V}};
+        for (const Seen& e : seen) {
+            HardwareEntry got = reg_at(e.x, e.y);
+            EXPECT_EQ(got.flips, 0);
+            ASSERT_LT(got.tile - 64, r.summary.tiles) << e.x << "," << e.y;
+            EXPECT_EQ(planar_tile(chr, got.tile - 64), cell_seen(page, e.cx, e.cy, e.flips)) << e.x << "," << e.y;
+        }
+        EXPECT_NE(file(r, "TXT").find("3 map cells are flipped, which the PCE's entries cannot be"), std::string::npos);
+    }
+    ExportOptions o;
+    o.target = SMS;
+    o.map = map.data();
+    o.region = true;
+    o.region_x = 10, o.region_y = 20, o.region_w = 16, o.region_h = 2;
+    ExportResult r = run(page, o);
+    ASSERT_EQ(r.refusal, REFUSE_NONE) << r.reason;
+    ASSERT_EQ(file(r, "REG").size(), 4u * 32 * 2);
+    EXPECT_EQ(show(unpack(SMS, word(r, "REG", 2, SMS))), show({(uint16_t)scr(r, SMS, 5, 2).tile, 1, FLIP_H}));
+    EXPECT_EQ(show(unpack(SMS, word(r, "REG", 3 * 32 + 31, SMS))), show({0, 0, 0}));
 }
 
 TEST(ExportMap, FilesWithoutAMapAndTheText) {
