@@ -40,7 +40,7 @@ const Console consoles[CONSOLE_COUNT] = {
      9, 11, 1, 9, 10, 12, 448, 0, false, 32, 0, 256, 192,
      "the 5-bit values of the RGB panel shifted right by 3 (c5 >> 3), one byte --BBGGRR",
      "colour 0 of both palettes is page colour 0: a pixel of value 0 shows its own palette's colour 0",
-     "its palette's colour 0, colour 0",
+     "colour 0 of their palette, page colour 0",
      "the SMS holds tiles 0..447, below its name table at 0x3800",
      "a Master System name table row holds 32 entries: W at most 16", "", "",
      "The name table at VRAM 0x3800 holds 32 x 28 entries (the vertical scroll wraps at 224 lines):\n"
@@ -52,7 +52,7 @@ const Console consoles[CONSOLE_COUNT] = {
      9, 11, 1, 9, 10, 12, 448, 0, false, 32, 0, 160, 144,
      "the 5-bit values of the RGB panel shifted right by 1 (c5 >> 1), two bytes ----BBBBGGGGRRRR",
      "colour 0 of both palettes is page colour 0: a pixel of value 0 shows its own palette's colour 0",
-     "its palette's colour 0, colour 0",
+     "colour 0 of their palette, page colour 0",
      "the GG holds tiles 0..447, below its name table at 0x3800",
      "a Game Gear name table row holds 32 entries: W at most 16", "", "",
      "The name table at VRAM 0x3800 holds 32 x 28 entries (the vertical scroll wraps at 224 lines):\n"
@@ -66,7 +66,7 @@ const Console consoles[CONSOLE_COUNT] = {
      12, 12, 4, -1, -1, -1, 2048, 64, false, 32, 0, 256, 224,
      "the 5-bit values of the RGB panel shifted right by 2 (c5 >> 2), 9 bits 0000000GGGRRRBBB",
      "palette 0, colour 0 is page colour 0, which a pixel of value 0 shows in every palette",
-     "palette 0's colour 0, colour 0",
+     "colour 0 of palette 0, page colour 0",
      "the PCE's video memory holds tiles 0..2047",
      "a PC Engine BAT of 32 x 32 words holds rows of 32 entries: W at most 16", "",
      "the BAT of 32 x 32 words at VRAM word 0 takes tile numbers 0..63",

@@ -15,8 +15,9 @@ BANKS = (2, 3, 9, 14)
 SIZE = 256
 
 
-def make_page(seed=21):
-    """Returns (pixels, palette8): 256x256 indices row by row, 240 RGB triples of 8 bits."""
+def make_page(seed=21, banks=BANKS):
+    """Returns (pixels, palette8): 256x256 indices row by row, 240 RGB triples of 8 bits, the
+    cells in `banks`."""
     rng = random.Random(seed)
     palette8 = [tuple(rng.randrange(256) for _ in range(3)) for _ in range(240)]
     shapes = [[[rng.choice((0, 0) + tuple(range(1, 16))) for _ in range(8)] for _ in range(8)]
@@ -27,7 +28,7 @@ def make_page(seed=21):
             roll = rng.random()
             if (cx, cy) == (0, 0) or roll < 0.08:
                 continue                          # blank: colour 0
-            bank = rng.choice(BANKS)
+            bank = rng.choice(banks)
             if roll < 0.12:
                 cell = [[0] * 8 for _ in range(8)]   # only the bank's colour 0: no bank used
             elif roll < 0.17:

@@ -1,7 +1,9 @@
 """Assembles the test ROMs around exported files.
 
 Each ROM takes its data from a directory holding tiles.chr, palettes.pal and entries.bin (the
-test links the exported files there), and its layout from the numbers given as symbols."""
+test links the exported files there; the Master System's, Game Gear's and PC Engine's take
+names.bin, the name table or BAT the test fills from the exported rows as a game would), and its
+layout from the numbers given as symbols."""
 import os
 import shutil
 import subprocess
@@ -12,6 +14,9 @@ TOOLS = {
     "gba": ("arm-none-eabi-as", "arm-none-eabi-ld", "arm-none-eabi-objcopy"),
     "snes": ("ca65", "ld65"),
     "md": ("m68k-linux-gnu-as", "m68k-linux-gnu-ld", "m68k-linux-gnu-objcopy"),
+    "sms": ("z80asm",),
+    "gg": ("z80asm",),
+    "pce": ("ca65", "ld65"),
 }
 
 
@@ -66,3 +71,41 @@ def _snes(data_dir, out_dir, symbols):
 
 def _md(data_dir, out_dir, symbols):
     return _gnu("m68k-linux-gnu", "md", data_dir, out_dir, symbols, 0, extra_as=("-m68000",))
+
+
+def _sega(data_dir, out_dir, symbols, region_code, name):
+    with open(os.path.join(data_dir, "symbols.inc"), "w") as f:
+        f.writelines(f"{k}: equ {v}\n" for k, v in symbols.items())
+    rom = os.path.join(out_dir, name)
+    done = subprocess.run(["z80asm", "-o", rom, os.path.join(HERE, "sms.asm")], cwd=data_dir,
+                          capture_output=True, text=True)
+    if done.returncode != 0 or not os.path.exists(rom):
+        raise RuntimeError(f"z80asm failed:\n{done.stdout}{done.stderr}")
+    # 32 KiB with the header the consoles' BIOSes check: "TMR SEGA", the sum of bytes 0..0x7FEF.
+    with open(rom, "r+b") as f:
+        data = bytearray(f.read())
+        if len(data) > 0x7FF0:
+            raise RuntimeError(f"the ROM's {len(data)} bytes do not fit below its header")
+        data += bytes(0x8000 - len(data))
+        data[0x7FF0:0x7FF8] = b"TMR SEGA"
+        data[0x7FFA:0x7FFC] = (sum(data[:0x7FF0]) & 0xFFFF).to_bytes(2, "little")
+        data[0x7FFF] = region_code
+        f.seek(0)
+        f.write(data)
+    return rom
+
+
+def _sms(data_dir, out_dir, symbols):
+    return _sega(data_dir, out_dir, symbols, 0x4C, "sms.sms")
+
+
+def _gg(data_dir, out_dir, symbols):
+    return _sega(data_dir, out_dir, symbols, 0x7C, "gg.gg")
+
+
+def _pce(data_dir, out_dir, symbols):
+    obj, rom = os.path.join(out_dir, "pce.o"), os.path.join(out_dir, "pce.pce")
+    defs = [arg for k, v in symbols.items() for arg in ("-D", f"{k}={v}")]
+    _run(["ca65", "--cpu", "huc6280", "--bin-include-dir", data_dir, *defs, "-o", obj, os.path.join(HERE, "pce.s")])
+    _run(["ld65", "-C", os.path.join(HERE, "pce.cfg"), "-o", rom, obj])
+    return rom
