@@ -55,7 +55,9 @@ void BM_export_encode(benchmark::State& state) {
     state.counters["bytes"] = (double)bytes;
     report_target(state, "ms", seconds * 1e3, 20);
 }
-BENCHMARK(BM_export_encode)->DenseRange(0, CONSOLE_COUNT - 1)->Unit(benchmark::kMillisecond);
+// The first three rows (GBA, SNES, Mega Drive): the page's 980 tiles in 4 banks are past the
+// Master System's and Game Gear's limits.
+BENCHMARK(BM_export_encode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // The floor: the files' bytes copied out of the page and the map into strings of their sizes.
 void BM_floor_export(benchmark::State& state) {
