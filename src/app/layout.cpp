@@ -25,7 +25,7 @@ void icons_draw() {
         for (int r = 0; r < 8; r++) draw_icon(TILE_FIELD.x + 16 * c, TILE_FIELD.y + 16 * r, ICON_TILE);
 }
 
-void screen_layout() {
+void screen_draw() {
     set_color(UI_BACKGROUND);
     fill_rect(0, 0, 639, 479);
     status_update();
@@ -46,6 +46,10 @@ void screen_layout() {
     int16_t s = zoom_cells * cell_px;
     set_color(UI_FRAME);
     frame_rect(zoom_x, zoom_y, zoom_x + s, zoom_y + s);
+}
+
+void screen_layout() {
+    screen_draw();
     palette_init();
     rgb_panel_refresh();
 }

@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include "app/fault.h"
 #include "app/layout.h"
 #include "app/new_page.h"
 #include "files/browser.h"
@@ -27,7 +28,7 @@
 
 // Runs one action of the main loop, by the command table's code or a screen region's: the one
 // place that turns an action into its procedure. The loop's end (ACT_QUIT) is the loop's own.
-static void run(CommandAction c) {
+static void dispatch(CommandAction c) {
     switch (c) {
     case ACT_UNDO: undo_key(false); break;
     case ACT_REDO: undo_key(true); break;
@@ -79,6 +80,33 @@ static void run(CommandAction c) {
     case ACT_ZOOM_BUTTONS: zoom_buttons(); break;
     default: break;   // the other loops' actions, ACT_QUIT and ACT_NOTHING
     }
+}
+
+// The name a fault in action `c` is told by: its row's in the command table, else its screen
+// region's.
+static const char* action_name(CommandAction c) {
+    static const struct {
+        CommandAction action;
+        const char* name;
+    } regions[] = {
+        {ACT_PEN_CLICK, "pen"}, {ACT_VIEW_JUMP, "view_jump"}, {ACT_CELL_GROW, "cell_grow"},
+        {ACT_CELL_SHRINK, "cell_shrink"}, {ACT_PALETTE_COLUMN_PICK, "palette_column"},
+        {ACT_COLUMN_SCROLL_UP, "column_scroll_up"}, {ACT_COLUMN_SCROLL_DOWN, "column_scroll_down"},
+        {ACT_GRID_PICK, "colour_grid"}, {ACT_RGB_STEP, "rgb_step"}, {ACT_RGB_SLIDER_RED, "red_slider"},
+        {ACT_RGB_SLIDER_GREEN, "green_slider"}, {ACT_RGB_SLIDER_BLUE, "blue_slider"},
+        {ACT_GREYSCALE_BANK, "greyscale_bank"}, {ACT_SWAP_COLORS, "swap_colours"}, {ACT_SNAP_SELECT, "snap_select"},
+        {ACT_TOOLBAR_CLICK, "toolbar"}, {ACT_ZOOM_BUTTONS, "zoom_buttons"},
+    };
+    for (int i = 0; i < COMMAND_COUNT; i++)
+        if (command_table[i].action == c) return command_table[i].name;
+    for (const auto& r : regions)
+        if (r.action == c) return r.name;
+    return "an action";
+}
+
+// Every action runs here, so that a fault in one ends only that action (app/fault.h).
+static void run(CommandAction c) {
+    fault_guard(action_name(c), [c] { dispatch(c); });
 }
 
 static const CommandAction zoom_button_table[4] = {ACT_ZOOM_LEVEL_UP, ACT_ZOOM_LEVEL_DOWN, ACT_CELL_GROW, ACT_CELL_SHRINK};

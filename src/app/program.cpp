@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "app/export_command.h"
@@ -85,7 +86,13 @@ int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
     if (importing || !host_options.export_target.empty()) {
         // Without a window or a script: the host's services only read and write files.
         headless_host_select();
-        return importing ? import_command(err, rest) : export_command(rest, err);
+        // No exception ends the program unsaid: one nothing expected is a fault, status 1.
+        try {
+            return importing ? import_command(err, rest) : export_command(rest, err);
+        } catch (const std::exception& e) {
+            std::fprintf(err, "veldine: FAULT in %s: %s\n", importing ? "--import-banks" : "--export", e.what());
+            return 1;
+        }
     }
     if (!script_setup(err, script)) return 2;
     state_writer = state_dump_write;

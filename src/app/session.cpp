@@ -380,6 +380,15 @@ std::string session_keep() {
     return "nothing changed, so no session was written to " + session_dir;
 }
 
+const char* session_write_now() {
+    if (!started || session_dir.empty()) return nullptr;
+    worker_join();
+    state_take(pending);
+    const char* failure = files_write(session_dir, pending, !earlier_copied);
+    written(failure);
+    return failure;
+}
+
 void session_reset() {
     worker_join();
     store_unlock(session_lock);

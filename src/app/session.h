@@ -34,4 +34,8 @@ bool session_autosave();
 // anything changed since it was last kept, lets go of the directory's lock, and returns the line
 // that says where it is kept (empty when no session is kept).
 std::string session_keep();
+// After a fault: waits for a write under way, then writes the state as a new generation at once,
+// changed or not, so the one before it stays beside it. nullptr (also when no session is kept),
+// or the reason.
+const char* session_write_now();
 void session_reset();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/fault.h"
 #include "app/layout.h"
 #include "app/main_loop.h"
 #include "app/session.h"
@@ -202,9 +203,10 @@ int veldine_main(int argc, char** argv) {
             if (start_map) {
                 if (start_map_file.note) file_name_note(start_map_file.note);
                 else if (!start_map_file.passed_over.empty()) file_name_note(layers_note(start_map_file.passed_over));
-                map_editor();
+                fault_guard("map editor", map_editor);
             }
-            main_loop();
+            // A fault outside any command (fault.h) leaves the loop, which starts again.
+            while (!fault_guard("main loop", main_loop)) {}
         }
     } catch (const ShutdownRequest&) {
         // The window was closed or the script ran out: leave through the normal shut-down.

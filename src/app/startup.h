@@ -3,12 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/console.h"
+
 extern int skip_detection;
 extern int saved_mode;
-// Console output of the program (start-up messages and the closing line), and its lines on
-// standard error (where the session is kept); tests point them at memory.
-extern FILE* console_out;
-extern FILE* console_err;
 
 // The program's own arguments (host options already taken out) checked, and the picture or map
 // they name loaded, before any display is opened: 0, or the exit status (2) with the reason on

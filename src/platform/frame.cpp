@@ -2,6 +2,10 @@
 
 #include <signal.h>
 
+#include <stdexcept>
+#include <string>
+
+#include "platform/host.h"
 #include "platform/script.h"
 #include "platform/services.h"
 #include "platform/start_values.h"
@@ -28,6 +32,8 @@ void frame_boundary() {
     if (signalled) shutdown_requested = true;
     services_deliver_ticks();
     if (shutdown_requested) throw ShutdownRequest{};
+    if (frame_count == host_fail.fault_frame)
+        throw std::runtime_error("planted fault at frame " + std::to_string(frame_count));
     if (between_frames) between_frames();
 }
 

@@ -20,9 +20,11 @@ struct Host {
 extern const Host* host;
 void host_select(const Host* h);
 
-// Host options that make a start-up check fail (headless only).
+// Host options that make a start-up check fail (headless only), and a fault planted for the tests:
+// the frame boundary numbered fault_frame (0: none) throws, from whatever loop is running then.
 struct HostFailures {
     bool mouse, memory, vesa, rowwidth;
+    uint64_t fault_frame;
 };
 extern HostFailures host_fail;
 

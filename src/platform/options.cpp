@@ -60,6 +60,9 @@ bool headless_fail(const char* what, std::string* error) {
     else if (std::strcmp(what, "memory") == 0) host_fail.memory = true;
     else if (std::strcmp(what, "vesa") == 0) host_fail.vesa = true;
     else if (std::strcmp(what, "rowwidth") == 0) host_fail.rowwidth = true;
+    else if (std::strncmp(what, "fault@", 6) == 0 && std::strtoull(what + 6, nullptr, 10) > 0 &&
+             std::strspn(what + 6, "0123456789") == std::strlen(what + 6))
+        host_fail.fault_frame = std::strtoull(what + 6, nullptr, 10);
     else return *error = std::string("unknown start-up check '") + what + "'", false;
     fail_given = true;
     return true;
@@ -77,7 +80,7 @@ const Option options[] = {
      "window scale 1..8 (default: the largest that fits, at most 3)"},
     {"fullscreen", 0, nullptr, flag(&o.fullscreen), "fill the desktop"},
     {"headless-fail", 0, "CHECK", headless_fail,
-     "make one start-up check fail (headless only): mouse, memory, vesa\nor rowwidth"},
+     "make one start-up check fail (headless only): mouse, memory, vesa\nor rowwidth; fault@N: frame N throws, as a fault in a command would"},
     {"resume", 0, nullptr, flag(&o.resume), "start with the session written last that no running editor holds"},
     {"session-dir", 0, "DIR", text(&o.session_dir, "--session-dir needs a directory"),
      "keep the session in DIR (default: $XDG_STATE_HOME/veldine, or\n~/.local/state/veldine; a "

@@ -70,6 +70,8 @@ TEST(Options, ErrorsNameTheOptionInOneLine) {
         {{"--autosave", "3601"}, "--autosave needs a whole number of seconds from 1 to 3600"},
         {{"--headless", "--headless-fail"}, "--headless-fail needs a start-up check"},
         {{"--headless", "--headless-fail=disk"}, "unknown start-up check 'disk'"},
+        {{"--headless", "--headless-fail=fault@0"}, "unknown start-up check 'fault@0'"},
+        {{"--headless", "--headless-fail=fault@9x"}, "unknown start-up check 'fault@9x'"},
         {{"--headless-fail=mouse"}, "--headless-fail works only with --headless"},
         {{"--headless=1"}, "--headless takes no value"},
         {{"--help=x"}, "--help takes no value"},
