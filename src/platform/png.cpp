@@ -6,6 +6,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dac.h"
@@ -63,8 +65,36 @@ bool encode(int width, int height, const uint8_t* pixels, int stride, const uint
 // The chunks libpng may hold in memory at once; a picture's own data never comes near.
 constexpr size_t CHUNK_LIMIT = 8u << 20;
 
+// Every byte libpng takes while it decodes comes from here, within one budget for all it holds,
+// whatever the chunk: a request past it fails as memory that is not there does.
+struct Held {
+    size_t now, peak;
+};
+thread_local Held held;
+constexpr size_t BLOCK_HEADER = alignof(std::max_align_t);
+
+png_voidp budget_malloc(png_structp, png_alloc_size_t n) {
+    if (n > PNG_MEMORY_LIMIT - held.now) return nullptr;
+    auto* block = static_cast<unsigned char*>(std::malloc(n + BLOCK_HEADER));
+    if (!block) return nullptr;
+    std::memcpy(block, &n, sizeof n);
+    held.now += n;
+    held.peak = std::max(held.peak, held.now);
+    return block + BLOCK_HEADER;
+}
+
+void budget_free(png_structp, png_voidp p) {
+    if (!p) return;
+    unsigned char* block = static_cast<unsigned char*>(p) - BLOCK_HEADER;
+    size_t n;
+    std::memcpy(&n, block, sizeof n);
+    held.now -= n;
+    std::free(block);
+}
+
 const char* decode(Source* source, int crop_w, int crop_h, Image* image) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet, nullptr,
+                                               budget_malloc, budget_free);
     if (!png) return PNG_NOT_PNG;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -79,6 +109,9 @@ const char* decode(Source* source, int crop_w, int crop_h, Image* image) {
     // libpng's own size limit would fail the header as broken; the size is judged here instead.
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_chunk_malloc_max(png, CHUNK_LIMIT);
+    // Only the chunks that make the picture are read into memory (IHDR, PLTE, tRNS, IDAT, IEND);
+    // every other chunk, known or not, is read past a piece at a time, whatever length it claims.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
 
     png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
@@ -151,8 +184,11 @@ void png_palette_widen(const uint8_t* table, uint8_t* palette_rgb) {
     for (int i = 0; i < 768; i++) palette_rgb[i] = component_8bit(table[i]);
 }
 
+size_t png_decode_peak() { return held.peak; }
+
 const char* png_decode(const uint8_t* data, size_t size, int crop_w, int crop_h, Image* image) {
     *image = Image();
+    held = {};
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return PNG_NOT_PNG;
     Source source = {data, size, 0};
     const char* failure = decode(&source, std::max(crop_w, 0), std::max(crop_h, 0), image);

@@ -10,6 +10,9 @@
 // The largest picture the decoder takes on; anything wider, taller or with more pixels is too big.
 constexpr int PNG_MAX_SIDE = 16384;
 constexpr long PNG_MAX_PIXELS = 64L * 1024 * 1024;
+// The most memory the decoder lets libpng hold at once, for all it reads (the picture's pixels
+// are the caller's, within the crop); a file that would need more is NOT PNG.
+constexpr size_t PNG_MEMORY_LIMIT = size_t{16} << 20;
 
 // Why data was refused; short enough for a line of a dialog.
 inline constexpr char PNG_NOT_PNG[] = "NOT PNG";   // not a whole, valid PNG
@@ -32,3 +35,5 @@ void png_palette_widen(const uint8_t* table, uint8_t* palette_rgb);
 // (one of the two above), and `image` is then empty.
 // Rows below the crop of a non-interlaced picture are not read, so damage there goes unnoticed.
 const char* png_decode(const uint8_t* data, size_t size, int crop_w, int crop_h, Image* image);
+// The most bytes libpng held at once during the last png_decode.
+size_t png_decode_peak();

@@ -148,3 +148,45 @@ TEST(Png, TruncatedAndDamagedDataNeverCrashes) {
         }
     }
 }
+
+// The chunks besides the picture's own, whatever they claim or hold, cost libpng no memory: one
+// claiming 2^31 - 1 bytes is refused as the data ends, and compressed text or profiles that would
+// inflate to 32 MB are read past, the picture decoding as without them. libpng's own count of
+// what it held (png_decode_peak) stays that of a small picture.
+TEST(Png, NoChunkMakesTheDecoderHoldMemory) {
+    constexpr size_t SMALL = 256 * 1024;
+    std::string palette_ihdr = handmade(6, 6, 8, 3, "").substr(8, 25) + chunk("PLTE", std::string(768, '\x11'));
+    for (const char* kind : {"tEXt", "zTXt", "iTXt", "iCCP", "sPLT", "vpAg", "gAMA"}) {
+        SCOPED_TRACE(kind);
+        const std::string claim = SIGNATURE + palette_ihdr + be32(0x7FFFFFFF) + kind + "ssss";
+        PngImage image;
+        EXPECT_STREQ(png_decode(bytes_of(claim), claim.size(), 256, 256, &image), "NOT PNG");
+        EXPECT_LT(png_decode_peak(), SMALL);
+    }
+
+    std::string zeros(32u << 20, '\0');
+    uLongf packed_size = compressBound(static_cast<uLong>(zeros.size()));
+    std::string packed(packed_size, '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, bytes_of(zeros),
+                        static_cast<uLong>(zeros.size()), 9), Z_OK);
+    packed.resize(packed_size);
+    std::string grey_row(1 + 4, '\x40');
+    grey_row[0] = 0;
+    const std::string plain = handmade(4, 4, 8, 0, grey_row + grey_row + grey_row + grey_row);
+    PngImage want;
+    ASSERT_EQ(png_decode(bytes_of(plain), plain.size(), 256, 256, &want), nullptr);
+    const std::pair<const char*, std::string> inflating[] = {
+        {"zTXt", std::string("Comment\0\0", 9) + packed},
+        {"iTXt", std::string("Comment\0\1\0\0\0", 12) + packed},
+        {"iCCP", std::string("icc\0\0", 5) + packed},
+    };
+    for (const auto& [kind, data] : inflating) {
+        SCOPED_TRACE(kind);
+        std::string file = plain;
+        file.insert(33, chunk(kind, data));   // after IHDR
+        PngImage image;
+        ASSERT_EQ(png_decode(bytes_of(file), file.size(), 256, 256, &image), nullptr);
+        EXPECT_EQ(image.pixels, want.pixels);
+        EXPECT_LT(png_decode_peak(), SMALL);
+    }
+}

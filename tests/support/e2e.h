@@ -9,6 +9,7 @@ struct RunResult {
     int status;        // exit status the program would end with
     std::string out;   // what it printed on the console (the closing line, start-up messages)
     std::string err;   // what went to standard error (script errors, where the session was kept)
+    long peak_kb = 0;  // run_binary: the child's peak resident memory (ru_maxrss), in KB
 };
 
 // Resets every state variable, then runs the editor with the given script text. `args` are the
