@@ -16,6 +16,7 @@
 #include "files/page_load.h"
 #include "files/picture.h"
 #include "files/picture_file.h"
+#include "files/tmx.h"
 #include "map/map_editor.h"
 #include "map/map_files.h"
 #include "page/block_copy.h"
@@ -69,6 +70,11 @@ static bool start_map_read(const char* path) {
         std::fprintf(stderr, "veldine: cannot load '%s': %s\n", path, refused);
         return false;
     }
+    // What the load left out, in the top line's words.
+    const MapRead& m = start_map_file;
+    if (m.note && std::strcmp(m.note, TMX_CUT) == 0) std::fprintf(console_err, "veldine: '%s': %s\n", path, TMX_CUT);
+    if (m.tiles_refused) std::fprintf(console_err, "veldine: '%s': CELLS ONLY (tileset: %s)\n", path, m.tiles_refused);
+    if (!m.passed_over.empty()) std::fprintf(console_err, "veldine: '%s': %s\n", path, layers_note(m.passed_over).c_str());
     start_map = true;
     start_dir_take(path);
     return true;

@@ -32,6 +32,9 @@ enum TmxLayerData { TMX_DATA_CSV, TMX_DATA_ZLIB };
 // `image_name`, named relative to the TMX's own directory, its gids as `layer_data` says.
 std::string tmx_encode(const uint16_t* cells, const char* image_name, TmxLayerData layer_data = TMX_DATA_CSV);
 
+// The note of a map larger than the pattern map, of which only the top-left cells load.
+inline constexpr char TMX_CUT[] = "CUT TO 512";
+
 // What tmx_decode found. A refusal is a reason of at most 10 upper-case characters: "NOT TMX",
 // "NOT ORTHO", "INFINITE", "TILE SIZE", "BAD SIZE", "TOO BIG", "BAD SET", "NO LAYER",
 // "BAD DATA", "FLIPPED" (a diagonal flip or a hexagonal turn), "BAD TILE", "BAD CELLS".
@@ -45,8 +48,8 @@ struct TmxResult {
                                     // one whose image has a margin or spacing between tiles
     std::string tileset;            // the first tileset's .tsx file as written (relative to the
                                     // TMX's directory) when it is external, else empty
-    std::string passed_over;        // when loaded: the layers not taken (tile layers after the
-                                    // first, object and image layers), each by its name, or by
+    std::string passed_over;        // when loaded: the layers not taken (the other tile layers,
+                                    // object and image layers), each by its name, or by
                                     // its kind where it has none, joined by ", "; else empty
 };
 
@@ -55,7 +58,8 @@ struct TmxResult {
 // else empty.
 std::string tsx_image(const uint8_t* bytes, size_t size);
 
-// Reads the map in `bytes`: orthogonal, 16 x 16 tiles, the first tile layer (CSV, base64,
+// Reads the map in `bytes`: orthogonal, 16 x 16 tiles, the first visible tile layer (one hidden,
+// or in a hidden group, is passed over; of a map whose tile layers are all hidden the first) (CSV, base64,
 // base64 with zlib, gzip or zstd, or <tile> elements), gids of the first tileset only. A map smaller
 // than 512 x 512 fills the top-left cells, the rest empty. `cells` (512 x 512) is written only
 // when the map loads; a refused map leaves it untouched.

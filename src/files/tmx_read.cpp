@@ -16,12 +16,15 @@ bool number_attr(pugi::xml_attribute a, uint64_t max, uint64_t* value) {
     return end && *end == '\0' && *value <= max;
 }
 
-// The first tile layer in document order, group layers included. Walks the tree without
-// recursion, so no nesting depth can exhaust the stack.
-pugi::xml_node first_tile_layer(pugi::xml_node map) {
+bool hidden(pugi::xml_node n) { return std::strcmp(n.attribute("visible").value(), "0") == 0; }
+
+// The first tile layer in document order, group layers included; with `visible`, the first that
+// is neither hidden itself nor in a hidden group. Walks the tree without recursion, so no nesting
+// depth can exhaust the stack.
+pugi::xml_node first_tile_layer(pugi::xml_node map, bool visible) {
     pugi::xml_node n = map.first_child();
     while (n) {
-        if (n.type() == pugi::node_element) {
+        if (n.type() == pugi::node_element && !(visible && hidden(n))) {
             if (std::strcmp(n.name(), "layer") == 0) return n;
             if (std::strcmp(n.name(), "group") == 0 && n.first_child()) {
                 n = n.first_child();
@@ -165,7 +168,9 @@ const char* read_map(const uint8_t* bytes, size_t size, uint16_t* cells, TmxResu
     if (pugi::xml_node tileset = map.child("tileset"))
         if (const char* bad = read_tileset(tileset, sink, result)) return bad;
 
-    pugi::xml_node layer = first_tile_layer(map);
+    // A map whose tile layers are all hidden still loads its first.
+    pugi::xml_node layer = first_tile_layer(map, true);
+    if (!layer) layer = first_tile_layer(map, false);
     if (!layer) return "NO LAYER";
     // Fixed-size maps give every layer the map's size; the data follows the layer's own.
     if (layer.attribute("width") || layer.attribute("height"))
@@ -174,7 +179,7 @@ const char* read_map(const uint8_t* bytes, size_t size, uint16_t* cells, TmxResu
     sink.height = h;
     if (const char* bad = read_layer_data(layer.child("data"), sink)) return bad;
     if (const char* bad = apply_exact_cells(layer, cells)) return bad;
-    if (w > TMX_MAP_SIDE || h > TMX_MAP_SIDE) result.note = "CUT TO 512";
+    if (w > TMX_MAP_SIDE || h > TMX_MAP_SIDE) result.note = TMX_CUT;
     result.passed_over = layers_passed_over(map, layer);
     return nullptr;
 }

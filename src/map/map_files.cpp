@@ -124,6 +124,7 @@ const char* map_read(const char* path, MapRead* read) {
     read->note = nullptr;
     read->passed_over.clear();
     read->with_tiles = false;
+    read->tiles_refused = nullptr;
     std::vector<uint8_t> file;
     if (const char* refused = file_read(path, TMX_MAX_BYTES, &file)) return refused;
     // The tiles are read before anything changes; the cells load with or without them.
@@ -134,8 +135,10 @@ const char* map_read(const char* path, MapRead* read) {
     if (map.image.empty() && !map.tileset.empty()) map.image = tsx_image_read(path, map.tileset);
     if (!read->tiles) read->tiles = std::make_unique<Picture>();
     const std::string tiles_path = map.image.empty() ? "" : beside_map(path, map.image);
-    read->with_tiles =
-        !tiles_path.empty() && !picture_read(tiles_path.c_str(), PICTURES_ANY, read->tiles.get()) && tiles_fit(*read->tiles);
+    read->tiles_refused = tiles_path.empty() ? MAP_TILES_NO_IMAGE
+                                             : picture_read(tiles_path.c_str(), PICTURES_ANY, read->tiles.get());
+    if (!read->tiles_refused && !tiles_fit(*read->tiles)) read->tiles_refused = MAP_TILES_NOT_PAGE;
+    read->with_tiles = !read->tiles_refused;
     if (read->with_tiles) {
         // The page then holds the tiles' file, as after a picture load: Ctrl+S writes there, not
         // over the picture before. A map may name any picture on the disk; only one in its own

@@ -39,7 +39,12 @@ struct MapRead {
     PageFile tiles_file;
     const char* note = nullptr;      // as map_load's
     std::string passed_over;
+    // Why the tiles did not load (nullptr when they did): the reason the picture was refused
+    // with, or one of the two below.
+    const char* tiles_refused = nullptr;
 };
+inline constexpr char MAP_TILES_NO_IMAGE[] = "NO IMAGE";      // the map names no usable tileset image
+inline constexpr char MAP_TILES_NOT_PAGE[] = "NOT 256x256";   // the picture is not 256 wide and as tall
 const char* map_read(const char* path, MapRead* read);
 // The map read into pattern_map, and its tiles, where it has them, onto the page by the one load
 // (files/page_load.h, with `zoom` as there); the held pattern takes the new tile's picture.

@@ -396,10 +396,12 @@ TEST(TmxRead, AnEmptyMapNeedsNoTileset) {
     EXPECT_EQ(r.image, "");
 }
 
-// The first tile layer loads, found inside a group too; every other layer is named as passed
-// over, by its name or, unnamed, by its kind.
+// The first visible tile layer loads, found inside a group too; every other layer is named as
+// passed over, by its name or, unnamed, by its kind. A hidden layer or group is passed over
+// (of a map whose tile layers are all hidden the first loads).
 TEST(TmxRead, NamesTheLayersItPassesOver) {
     const std::string data = R"(<data encoding="csv">1,2,3,4</data>)";
+    const std::string other = R"(<data encoding="csv">9,9,9,9</data>)";
     struct Case {
         const char* what;
         std::string body;
@@ -410,6 +412,12 @@ TEST(TmxRead, NamesTheLayersItPassesOver) {
          R"(<group name="Back"><objectgroup name="Spawns"/><layer name="Ground">)" + data +
              R"(</layer></group><layer name="Top">)" + data + "</layer><imagelayer/>",
          "Spawns, Top, imagelayer"},
+        {"a hidden layer first", R"(<layer name="Off" visible="0">)" + other + R"(</layer><layer name="On">)" + data + "</layer>",
+         "Off"},
+        {"the first layer in a hidden group", R"(<group name="G" visible="0"><layer name="In">)" + other +
+             R"(</layer></group><layer name="On" visible="1">)" + data + "</layer>", "In"},
+        {"every tile layer hidden", R"(<layer name="A" visible="0">)" + data + R"(</layer><layer name="B" visible="0">)" +
+             other + "</layer>", "B"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

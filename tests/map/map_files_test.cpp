@@ -346,6 +346,7 @@ TEST_F(MapLoad, AMapOnTheCommandLineOpensTheMapEditorWithIt) {
     write_file(dir + "/maps/START.tmx", small_map("../tiles/page.pcx"));
     RunResult r = run_editor("wait 5\n", {dir + "/maps/START.tmx"});
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "") << "a map loaded whole says nothing";
     EXPECT_EQ(map_open, 1);
     EXPECT_TRUE(small_map_loaded());
     EXPECT_EQ(page_pixel(200, 100), tile_pixel(200, 100));
@@ -362,6 +363,55 @@ TEST_F(MapLoad, AMapOnTheCommandLineOpensTheMapEditorWithIt) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("veldine: cannot load '" + dir + "/maps/BAD.TMX': ", 0), 0u) << r.err;
+}
+
+// A map named on the command line says on standard error what it left out, in the words of the
+// top line and the map dialog; the top line shows the first of them, as after LOAD.
+TEST_F(MapLoad, AStartUpMapSaysWhatItLeftOut) {
+    const std::string layers = R"(<layer name="Off" visible="0" width="3" height="2"><data encoding="csv">9,9,9,9,9,9</data></layer>)"
+                               R"(<objectgroup name="Things"/>)";
+    auto with = [](const std::string& map, const std::string& from, const std::string& to) {
+        std::string s = map;
+        return s.replace(s.find(from), from.size(), to);
+    };
+    const std::string layer = R"(<layer id="1")";
+    // small_map's cells in a map 600 cells wide.
+    std::string csv;
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 600; x++) csv += std::string(x == 0 && y == 0 ? "" : ",") + (x > 1 ? "0" : y == 0 ? (x ? "19" : "2") : (x ? "1" : "256"));
+    const std::string wide_map = with(with(with(small_map("../tiles/page.pcx"), R"(width="3" height="2" tilewidth)",
+                                                R"(width="600" height="2" tilewidth)"),
+                                           R"(width="3" height="2"><data encoding="csv">)", R"(width="600" height="2"><data encoding="csv">)"),
+                                      "2,19,0,\n256,1,0\n", csv);
+    struct Case {
+        const char* what;
+        std::string map;
+        std::string said;   // after "veldine: 'PATH': " on each line
+        const char* top_line;
+    } cases[] = {
+        {"cut, a hidden layer and objects passed over", with(wide_map, layer, layers + layer),
+         "CUT TO 512\n|SKIPPED Off, Things\n", "CUT TO 512"},
+        {"a tileset picture that is not there", small_map("../tiles/none.png"), "CELLS ONLY (tileset: CAN'T READ)\n",
+         "CELLS ONLY"},
+        {"a tileset picture not 256 wide", small_map("../tiles/wide.png"), "CELLS ONLY (tileset: NOT 256x256)\n",
+         "CELLS ONLY"},
+        {"a tileset without an image, and a hidden layer",
+         with(with(small_map("x"), R"(<image source="x" width="256" height="256"/>)", ""), layer, layers + layer),
+         "CELLS ONLY (tileset: NO IMAGE)\n|SKIPPED Off, Things\n", "CELLS ONLY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir + "/maps/LEFT.TMX";
+        write_file(path, c.map);
+        RunResult r = run_editor("wait 5\n", {path});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string want = "veldine: '" + path + "': " + c.said;
+        for (size_t bar; (bar = want.find('|')) != std::string::npos;) want.replace(bar, 1, "veldine: '" + path + "': ");
+        EXPECT_EQ(r.err, want);
+        EXPECT_EQ(map_open, 1);
+        EXPECT_EQ(map_at(1, 0), 18) << "the visible layer loaded";
+        EXPECT_TRUE(map_test::text_at(FILE_NAME_X, TOP_LINE_Y, c.top_line));
+    }
 }
 
 }  // namespace
