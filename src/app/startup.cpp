@@ -209,10 +209,10 @@ int veldine_main(int argc, char** argv) {
             if (start_map) {
                 if (start_map_file.note) file_name_note(start_map_file.note);
                 else if (!start_map_file.passed_over.empty()) file_name_note(layers_note(start_map_file.passed_over));
-                fault_guard("map editor", map_editor);
+                fault_guard("map_editor", map_editor);
             }
             // A fault outside any command (fault.h) leaves the loop, which starts again.
-            while (!fault_guard("main loop", main_loop)) {}
+            while (!fault_guard("main_loop", main_loop)) {}
         }
     } catch (const ShutdownRequest&) {
         // The window was closed or the script ran out: leave through the normal shut-down.

@@ -42,9 +42,9 @@ TEST(Fault, APlantedFaultClosesItsScreenAndTheEditorGoesOn) {
     };
     const Case cases[] = {
         // The map cursor carries a pattern, which goes with the map screen.
-        {"map editor", std::string(open_map) + click(page_square(2, 1)) + point_to(window_cell(1, 1))},
-        {"file browser", "key Alt+L\nwait 5\n"},
-        {"main loop", ""},
+        {"map_editor", std::string(open_map) + click(page_square(2, 1)) + point_to(window_cell(1, 1))},
+        {"file_browser", "key Alt+L\nwait 5\n"},
+        {"main_loop", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
