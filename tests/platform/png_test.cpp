@@ -159,7 +159,7 @@ TEST(Png, NoChunkMakesTheDecoderHoldMemory) {
     for (const char* kind : {"tEXt", "zTXt", "iTXt", "iCCP", "sPLT", "vpAg", "gAMA"}) {
         SCOPED_TRACE(kind);
         const std::string claim = SIGNATURE + palette_ihdr + be32(0x7FFFFFFF) + kind + "ssss";
-        PngImage image;
+        Image image;
         EXPECT_STREQ(png_decode(bytes_of(claim), claim.size(), 256, 256, &image), "NOT PNG");
         EXPECT_LT(png_decode_peak(), SMALL);
     }
@@ -173,7 +173,7 @@ TEST(Png, NoChunkMakesTheDecoderHoldMemory) {
     std::string grey_row(1 + 4, '\x40');
     grey_row[0] = 0;
     const std::string plain = handmade(4, 4, 8, 0, grey_row + grey_row + grey_row + grey_row);
-    PngImage want;
+    Image want;
     ASSERT_EQ(png_decode(bytes_of(plain), plain.size(), 256, 256, &want), nullptr);
     const std::pair<const char*, std::string> inflating[] = {
         {"zTXt", std::string("Comment\0\0", 9) + packed},
@@ -184,7 +184,7 @@ TEST(Png, NoChunkMakesTheDecoderHoldMemory) {
         SCOPED_TRACE(kind);
         std::string file = plain;
         file.insert(33, chunk(kind, data));   // after IHDR
-        PngImage image;
+        Image image;
         ASSERT_EQ(png_decode(bytes_of(file), file.size(), 256, 256, &image), nullptr);
         EXPECT_EQ(image.pixels, want.pixels);
         EXPECT_LT(png_decode_peak(), SMALL);
