@@ -20,6 +20,15 @@ void page_file_set(const PageFile& file) {
     page_file_exact = file.exact;
 }
 
+std::string path_absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char dir[4096];
+    if (!getcwd(dir, sizeof dir)) return "";
+    size_t from = 0;
+    while (path.compare(from, 2, "./") == 0) from += 2;
+    return std::string(dir) + (dir[1] ? "/" : "") + path.substr(from);
+}
+
 PageFile page_file_of(const std::string& path, int format, bool exact) {
     PageFile file;
     size_t slash = path.rfind('/');
@@ -28,12 +37,7 @@ PageFile page_file_of(const std::string& path, int format, bool exact) {
     file.extension = dot == std::string::npos ? "" : file.name.substr(dot);
     if (dot != std::string::npos) file.name.resize(dot);
     // Absolute, as the browser may move on; without a current directory there is no path to keep.
-    file.path = path;
-    if (!path.empty() && path[0] != '/') {
-        char dir[4096];
-        if (!getcwd(dir, sizeof dir)) file.path.clear();
-        else file.path = std::string(dir) + (dir[1] ? "/" : "") + path;
-    }
+    file.path = path_absolute(path);
     file.format = format;
     file.exact = exact;
     return file;

@@ -24,6 +24,9 @@ struct PageFile {
 PageFile page_file_get();
 void page_file_set(const PageFile& file);
 
+// `path` made absolute against the current directory; "" when there is no current directory.
+std::string path_absolute(const std::string& path);
+
 // The record of a load or save of `path` (relative to the current directory): the name is its
 // last part cut at its last dot, the extension what was cut (dot included, "" for a name without
 // one), the path made absolute.

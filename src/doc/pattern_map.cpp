@@ -3,6 +3,13 @@
 #include "platform/start_values.h"
 
 uint16_t pattern_map[MAP_SIZE * MAP_SIZE];
+std::string map_file, map_tiles;
 
-static void pattern_map_reset() { zero_fill(pattern_map, sizeof pattern_map); }
+std::string map_file_name() { return map_file.substr(map_file.rfind('/') + 1); }
+
+static void pattern_map_reset() {
+    zero_fill(pattern_map, sizeof pattern_map);
+    map_file.clear();
+    map_tiles.clear();
+}
 static const StartValues pattern_map_start_values(pattern_map_reset);

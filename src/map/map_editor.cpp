@@ -57,12 +57,15 @@ static void map_file_dialog(int which) {
     map_cursor_hide();
     map_open = 0;
     cursor_show();
-    if (which == MAP_DIALOG_SAVE && save_dialog(DIALOG_MAP_SAVE, file_name + ".TMX", nullptr, map_save))
+    // SAVE offers the map's own file, or the picture's name for a map that has none.
+    const std::string offered = map_file.empty() ? file_name + ".TMX" : map_file_name();
+    if (which == MAP_DIALOG_SAVE && save_dialog(DIALOG_MAP_SAVE, offered, nullptr, map_save))
         undo_files_match();
     else if (which == MAP_DIALOG_EXPORT) export_dialog(true);
     else if (which == MAP_DIALOG_LOAD) file_dialog(DIALOG_MAP_LOAD, map_file_load);
     cursor_hide();
     map_open = 1;
+    map_heading_draw();
     map_cursor_show();
 }
 

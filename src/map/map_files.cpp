@@ -86,17 +86,34 @@ const char* bytes_write(const std::string& path, const std::string& bytes) {
     return safe_write(path.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
+// The name the tileset is written under, beside the map saved as `path` (whose folder part ends
+// at `start`): the picture the loaded map names, when it is a PNG in the map's folder or below it,
+// the map goes back into that folder and the page holds that picture exactly; else NAME-TILES.PNG,
+// NAME the map file's name without its extension (and no second -TILES on a NAME that has one).
+std::string tiles_name(const std::string& path, size_t start) {
+    const std::string saved = path_absolute(path);
+    const bool same_folder = saved.substr(0, saved.rfind('/')) == map_file.substr(0, map_file.rfind('/'));
+    if (!map_tiles.empty() && name_ends_with(map_tiles, ".PNG") && in_map_folder(map_tiles) && same_folder &&
+        page_file_exact && page_file == beside_map(map_file.c_str(), map_tiles))
+        return map_tiles;
+    const size_t dot = path.rfind('.');
+    std::string stem = path.substr(start, dot == std::string::npos || dot < start ? std::string::npos : dot - start);
+    if (!name_ends_with(stem, "-TILES")) stem += "-TILES";
+    return stem + ".PNG";
+}
+
 }  // namespace
 
 const char* map_save(const char* path) {
     std::string name = path;
-    if (name_ends_with(name, ".BIN")) return bytes_write(name, bin_encode(pattern_map));
-    // NAME-TILES.PNG beside the map, NAME being the map file's name without its extension.
+    if (name_ends_with(name, ".BIN")) {
+        const char* failed = bytes_write(name, bin_encode(pattern_map));
+        if (!failed) map_file = path_absolute(name);
+        return failed;
+    }
     size_t slash = name.rfind('/');
     size_t start = slash == std::string::npos ? 0 : slash + 1;
-    size_t dot = name.rfind('.');
-    std::string stem = name.substr(start, dot == std::string::npos || dot < start ? std::string::npos : dot - start);
-    std::string image = stem + "-TILES.PNG";
+    const std::string image = tiles_name(name, start);
     // The map names its tiles in its XML, which a name of other bytes would leave unreadable.
     if (!xml_can_hold(image)) return BAD_NAME;
     std::string tiles = name.substr(0, start) + image;
@@ -117,7 +134,10 @@ const char* map_save(const char* path) {
         safe_drop(&staged_map);
         return failed;
     }
-    return safe_commit(&staged_map);
+    if (const char* failed = safe_commit(&staged_map)) return failed;
+    map_file = path_absolute(name);
+    map_tiles = image;
+    return nullptr;
 }
 
 const char* map_read(const char* path, MapRead* read) {
@@ -132,7 +152,9 @@ const char* map_read(const char* path, MapRead* read) {
     TmxResult map = tmx_decode(file.data(), file.size(), read->cells.data());
     if (map.reason) return map.reason;
     read->passed_over = map.passed_over;
+    read->file = path_absolute(path);
     if (map.image.empty() && !map.tileset.empty()) map.image = tsx_image_read(path, map.tileset);
+    read->tiles_named = map.image;
     if (!read->tiles) read->tiles = std::make_unique<Picture>();
     const std::string tiles_path = map.image.empty() ? "" : beside_map(path, map.image);
     read->tiles_refused = tiles_path.empty() ? MAP_TILES_NO_IMAGE
@@ -155,6 +177,8 @@ const char* map_read(const char* path, MapRead* read) {
 
 void map_apply(const MapRead& read, bool zoom) {
     std::memcpy(pattern_map, read.cells.data(), sizeof pattern_map);
+    map_file = read.file;
+    map_tiles = read.tiles_named;
     if (!read.with_tiles) return;
     page_load(*read.tiles, read.tiles_file, zoom);
     held_image_take();

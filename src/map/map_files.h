@@ -10,13 +10,15 @@
 #include "files/picture.h"
 
 // Writes the map to `path`. A name ending in ".BIN" (any case) gets the raw map (map_bin.h);
-// any other gets the TMX, and beside it NAME-TILES.PNG, NAME being the file's name without its
-// extension: the page as it is on the screen (the caller takes the cursor off it) as an 8-bit
+// any other gets the TMX, and beside it its tileset: under the name the loaded map gave it when
+// that is a PNG in the map's folder or below it, the map goes back into that folder and the page
+// holds that picture exactly, else NAME-TILES.PNG, NAME being the file's name without its
+// extension (NAME.PNG for a NAME that ends in -TILES already): the page as it is on the screen (the caller takes the cursor off it) as an 8-bit
 // indexed 256 x 256 PNG with the whole palette. Each file is written safely (platform/safe_write.h),
 // the tiles first. nullptr when all was written, else the reason ("DENIED", "FULL", "ERROR", or
 // "BAD NAME" for a TMX whose name is not well-formed UTF-8 free of control characters, which the
 // map's XML could not hold), and no file has changed: tiles written for a map file that then
-// failed are taken back.
+// failed are taken back. A map written is the map's file (map_file, and map_tiles its tileset's).
 const char* map_save(const char* path);
 
 // Loads the TMX map `path` (a regular file of at most TMX_MAX_BYTES) into pattern_map. When the
@@ -42,6 +44,8 @@ struct MapRead {
     // Why the tiles did not load (nullptr when they did): the reason the picture was refused
     // with, or one of the two below.
     const char* tiles_refused = nullptr;
+    std::string file;                // the map file, absolute: map_file once applied
+    std::string tiles_named;         // the tileset picture as the map names it: map_tiles
 };
 inline constexpr char MAP_TILES_NO_IMAGE[] = "NO IMAGE";      // the map names no usable tileset image
 inline constexpr char MAP_TILES_NOT_PAGE[] = "NOT 256x256";   // the picture is not 256 wide and as tall

@@ -11,6 +11,7 @@
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
+#include "ui/name_display.h"
 
 uint16_t pattern_table[32][32];
 uint8_t pattern_table_ready;
@@ -91,14 +92,28 @@ void map_screen() {
     std::snprintf(size_x, sizeof size_x, "MAP-SIZE X:0 - %3d", MAP_SIZE - 1);
     std::snprintf(size_y, sizeof size_y, "MAP-SIZE Y:0 - %3d", MAP_SIZE - 1);
     const TextLine captions[] = {
-        {"EDIX-", 8, 312}, {"EDIY-", 8, 324}, {"FILE NAME:", 96, 20}, {"NONAME  .P-N", 176, 20},
+        {"EDIX-", 8, 312}, {"EDIY-", 8, 324}, {"FILE NAME:", 96, 20},
         {"COPY", MAP_COPY_BUTTON.x, MAP_COPY_BUTTON.y}, {"LOAD", MAP_LOAD_BUTTON.x, MAP_LOAD_BUTTON.y},
         {"SAVE", MAP_SAVE_BUTTON.x, MAP_SAVE_BUTTON.y}, {"QUIT", MAP_QUIT_BUTTON.x, MAP_QUIT_BUTTON.y},
         {size_x, 8, 284}, {size_y, 8, 296},
     };
     print_lines(captions, sizeof captions / sizeof captions[0]);
+    map_heading_draw();
     // 7.
     map_redraw();
+}
+
+// The map's name, or NONAME for a map of no file, padded to 8 columns as NONAME's caption was and
+// cut at 15, then ".P-N"; the field is cleared first, as a shorter name follows a longer one.
+constexpr int MAP_HEADING_COLUMNS = 15;
+
+void map_heading_draw() {
+    const std::string name = map_file_name();
+    std::string shown = name_display(name.empty() ? "NONAME" : name.substr(0, name.rfind('.')), MAP_HEADING_COLUMNS);
+    while (shown.size() > 8 && shown.back() == ' ') shown.pop_back();
+    set_color(UI_BACKGROUND);
+    fill_rect(MAP_HEADING);
+    print_at((shown + ".P-N").c_str(), MAP_HEADING.x, MAP_HEADING.y);
 }
 
 void map_redraw() {

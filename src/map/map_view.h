@@ -26,6 +26,8 @@ void pattern_draw(uint16_t value, int16_t x, int16_t y);
 bool in_map_window(int32_t x, int32_t y);
 
 void map_screen();
+// The heading after "FILE NAME:": the map's file name without its extension, or NONAME.
+void map_heading_draw();
 void map_redraw();
 void map_scroll_up();
 void map_scroll_down();

@@ -95,6 +95,8 @@ constexpr int16_t map_win_w = 320, map_win_h = 224;
 constexpr ScreenRect MAP_WINDOW = {map_win_x, map_win_y, map_win_w, map_win_h};
 // What the map screen covers, cleared when it closes.
 constexpr ScreenRect MAP_SCREEN = {7, 19, 322, 322};
+// The map's name after "FILE NAME:", to the map window's right edge (19 columns).
+constexpr ScreenRect MAP_HEADING = {176, 20, 152, 16};
 // The buttons are their captions' text: the press takes 31 x 11 of each, lower bounds
 // included and upper excluded from the caption's place (x 280 to 311, y 274 to 285 for COPY).
 // COPY's highlight covers its caption's 32 x 12 pixels, one column and one row more.

@@ -2,6 +2,7 @@
 #include "ui/input.h"
 
 #include "doc/page_file.h"
+#include "doc/pattern_map.h"
 #include "platform/display.h"
 #include "platform/services.h"
 #include "ui/ants.h"
@@ -23,9 +24,11 @@ static void snap_selector_redraw() {
 }
 
 // The window's title: the page's file name, marked with a "*" before it while there is work
-// the files do not hold.
+// the files do not hold; while the map editor is open, the map's file after it.
 static void title_update() {
-    window_title_set((undo_unsaved() ? "*" : "") + file_name + file_extension + " - Veldine");
+    std::string title = (undo_unsaved() ? "*" : "") + file_name + file_extension;
+    if (map_open && !map_file.empty()) title += " - " + map_file_name();
+    window_title_set(title + " - Veldine");
 }
 
 void read_input() {

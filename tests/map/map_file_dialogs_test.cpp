@@ -20,6 +20,7 @@
 #include "map/map_view.h"
 #include "palette/palette.h"
 #include "platform/png.h"
+#include "platform/services.h"
 #include "support/text_check.h"
 #include "ui/colors.h"
 
@@ -440,3 +441,68 @@ TEST_F(MapFileDialogs, TiledDrawsTheSavedMapWithThePageAsItsTilesAndItsCopyComes
 }
 
 }  // namespace
+
+// A map keeps its own name: after `veldine MAP` (or LOAD) SAVE offers the map's file and writes the
+// tileset under the name the map gives it when that is a PNG in the map's folder (or below it) the
+// page holds exactly, else as NAME-TILES.PNG, never with a second -TILES. The title and the map
+// screen's heading name the map while the editor is open.
+TEST_F(MapFileDialogs, ASavedMapKeepsItsNameAndItsTilesetsName) {
+    // A map and tiles as the editor writes them, the tiles the page exactly.
+    const std::string made = dir_with({});
+    ASSERT_EQ(run_editor_in(made, placed() + MAP_SAVE + "key Enter\nwait 3\n").status, 0);
+    const std::string tmx = read_file(made + "/TILES.TMX"), png = read_file(made + "/TILES-TILES.PNG");
+    ASSERT_NE(tmx.find("\"TILES-TILES.PNG\""), std::string::npos);
+    const std::string foreign_png = read_file(tile_fixtures() + "/tiles/page.png");   // not exact
+    const std::string exact_pcx = as_written_here(page_pcx());
+    struct Case {
+        const char* map;
+        const char* tiles;        // as the map names it
+        const std::string& bytes;
+        const char* written;      // the tileset the saved map names
+    } cases[] = {
+        {"lvl.tmx", "lvl-TILES.PNG", png, "lvl-TILES.PNG"},
+        {"lvl.tmx", "art/set.png", png, "art/set.png"},
+        {"lvl.tmx", "set.pcx", exact_pcx, "lvl-TILES.PNG"},
+        {"lvl-TILES.tmx", "page.png", foreign_png, "lvl-TILES.PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.map) + " naming " + c.tiles);
+        std::string dir = dir_with({});
+        ASSERT_EQ(mkdir((dir + "/art").c_str(), 0700), 0);
+        std::string map = tmx;
+        map.replace(map.find("TILES-TILES.PNG"), 15, c.tiles);
+        write_file(dir + "/" + c.map, map);
+        write_file(dir + "/" + c.tiles, c.bytes);
+
+        RunResult r = run_editor_in(dir, "wait 10\n" + MAP_SAVE, {c.map});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(save_name, c.map);
+        r = run_editor_in(dir, "wait 10\n", {c.map});
+        const std::string stem = std::string(c.map).substr(0, std::string(c.map).rfind('.'));
+        EXPECT_TRUE(text_at(MAP_HEADING.x, MAP_HEADING.y, (stem + "        ").substr(0, std::max<size_t>(8, stem.size())) + ".P-N"));
+        EXPECT_EQ(window_title(), std::string(c.tiles).substr(std::string(c.tiles).rfind('/') + 1) + " - " + c.map + " - Veldine");
+
+        // SAVE over the map: REPLACE?, then the second Enter writes.
+        r = run_editor_in(dir, "wait 10\n" + MAP_SAVE + "key Enter\nwait 3\nkey Enter\nwait 3\n", {c.map});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(bt::dialog_open());
+        EXPECT_EQ(python_run("-c 'import sys, xml.etree.ElementTree as E; "
+                             "sys.exit(E.parse(sys.argv[1]).find(\"tileset/image\").get(\"source\") != sys.argv[2])' " +
+                             dir + "/" + c.map + " " + c.written),
+                  "");
+        const std::string seen = pillow_dump(dir + "/" + c.written);
+        ASSERT_EQ(seen.compare(0, 14, "PNG P 256 256\n"), 0) << seen.substr(0, 40);
+        bool same = true;
+        for (int i = 0; i < 256 * 256 && same; i++) same = static_cast<uint8_t>(seen[14 + i]) == page_pixel(i % 256, i / 256);
+        EXPECT_TRUE(same) << "the tiles written are not the page";
+        if (std::string(c.written) != c.tiles) {
+            EXPECT_EQ(read_file(dir + "/" + c.tiles), c.bytes) << "a tileset the page does not hold was written over";
+        }
+        for (const std::string& name : names_in(dir)) EXPECT_EQ(name.find("-TILES-TILES"), std::string::npos) << name;
+    }
+
+    // LOAD names the map as the start-up does.
+    std::string dir = dir_with({{"lvl.tmx", tmx}, {"TILES-TILES.PNG", png}});
+    ASSERT_EQ(run_editor_in(dir, placed() + MAP_LOAD + LOAD_ROW_0 + bt::AWAY + MAP_SAVE).status, 0);
+    EXPECT_EQ(save_name, "lvl.tmx");
+}
