@@ -45,19 +45,43 @@ void BM_zoom_change(benchmark::State& state) {
 }
 BENCHMARK(BM_zoom_change)->Unit(benchmark::kMicrosecond);
 
-// The whole page in one colour, filled from the centre: 256 runs. Alternating colours makes every
-// iteration a full fill.
-void BM_flood_fill(benchmark::State& state) {
+// A fill of the page's area around (sx, sy) where `open` says, the rest colour 5: colours 1 and 2
+// take turns, so that every iteration fills the whole area. Timed per pixel filled.
+template <class Open>
+void fill_area(benchmark::State& state, Open open, int sx, int sy) {
     editor_reset();
+    long filled = 0;
     for (int py = 0; py < 256; ++py)
-        for (int px = 0; px < 256; ++px) put_pixel(page_x + px, page_y + py, 1);
+        for (int px = 0; px < 256; ++px) {
+            put_pixel(page_x + px, page_y + py, open(px, py) ? 1 : 5);
+            filled += open(px, py);
+        }
     uint8_t colour = 2;
-    const double seconds = timed_loop(state, [&colour] {
-        flood_fill(page_x + 128, page_y + 128, colour);
+    const double seconds = timed_loop(state, [&colour, sx, sy] {
+        flood_fill(page_x + sx, page_y + sy, colour);
         colour = colour == 1 ? 2 : 1;
     });
-    report_target(state, "ns_per_px", seconds * 1e9 / 65536, 2.5);
+    state.counters["pixels"] = static_cast<double>(filled);
+    report_target(state, "ns_per_px", seconds * 1e9 / static_cast<double>(filled), 2.5);
+}
+
+// The whole page in one colour, filled from the centre.
+void BM_flood_fill(benchmark::State& state) {
+    fill_area(state, [](int, int) { return true; }, 128, 128);
 }
 BENCHMARK(BM_flood_fill)->Unit(benchmark::kMicrosecond);
+
+// The background of a comb of one-pixel teeth on the even columns, joined along the bottom row:
+// 128 areas one pixel wide, every row of them a run of its own.
+void BM_flood_fill_comb(benchmark::State& state) {
+    fill_area(state, [](int px, int py) { return px % 2 == 1 || py == 255; }, 1, 255);
+}
+BENCHMARK(BM_flood_fill_comb)->Unit(benchmark::kMicrosecond);
+
+// Solid even rows, and odd rows a checkerboard of one-pixel walls and openings.
+void BM_flood_fill_checkerboard(benchmark::State& state) {
+    fill_area(state, [](int px, int py) { return py % 2 == 0 || px % 2 == 0; }, 128, 128);
+}
+BENCHMARK(BM_flood_fill_checkerboard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

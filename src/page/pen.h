@@ -4,9 +4,10 @@
 
 extern int16_t fill_mode;
 extern int16_t cell_x, cell_y;
-constexpr int FILL_STACK_SIZE = 4096;
-constexpr int FILL_TAKE_LIMIT = 4000;
-extern int16_t fill_stack_x[FILL_STACK_SIZE], fill_stack_y[FILL_STACK_SIZE];
+// The fill's rows waiting to be worked, page rows 0..255: a row stands on the stack once at most,
+// so one entry a page row is enough for any area.
+constexpr int FILL_STACK_SIZE = 256;
+extern int16_t fill_stack[FILL_STACK_SIZE];
 extern int16_t fill_count;
 
 // A press in the zoom window: a fill in fill mode, else the cell under the cursor painted. While
@@ -16,6 +17,7 @@ void pen_click();
 // The held stroke ends: the button is up, or something else ran in between.
 void pen_stroke_end();
 void paint_cell();
+// Every page pixel four-connected to the page pixel at screen (x, y) that has its colour turns
+// `colour`, however the area winds; a seed off the page fills nothing.
 void flood_fill(int16_t x, int16_t y, uint8_t colour);
-void fill_span(int16_t x, int16_t y, uint8_t colour, uint8_t target);
 void pen_reset();

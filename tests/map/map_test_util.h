@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "files/pcx_fixtures.h"
 #include "support/e2e.h"
+#include "support/pcx_page.h"
 #include "support/script.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
@@ -65,27 +66,8 @@ inline bool text_at(int x, int y, const std::string& text, int rows = 16) {
     return same;
 }
 
-// A 256x256 8-bit PCX of the test page (page_colour), written by its own small encoder.
-inline std::string page_pcx() {
-    std::string file(128, '\0');
-    file[0] = 0x0A; file[1] = 5; file[2] = 1; file[3] = 8;
-    file[8] = char(255); file[10] = char(255);   // Xmax, Ymax: 255
-    file[65] = 1;                                 // planes
-    file[67] = 1;                                 // bytes per line: 256
-    for (int py = 0; py < 256; py++)
-        for (int px = 0; px < 256; px++) {
-            uint8_t v = page_colour(px, py);
-            if ((v & 0xC0) == 0xC0) file += char(0xC1);
-            file += char(v);
-        }
-    file += char(0x0C);
-    for (int e = 0; e < 256; e++) {
-        file += char(e);
-        file += char(255 - e);
-        file += char(e * 3);
-    }
-    return file;
-}
+// A 256x256 8-bit PCX of the test page (page_colour).
+inline std::string page_pcx() { return pcx_page(page_colour); }
 
 // A directory holding the test page as TILES.PCX.
 inline std::string page_dir() {

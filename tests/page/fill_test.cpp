@@ -10,7 +10,6 @@
 #include "page/pen.h"
 #include "platform/display.h"
 #include "support/e2e.h"
-#include "support/same_surface.h"
 #include "ui/geometry.h"
 
 namespace {
@@ -144,177 +143,128 @@ TEST(FloodFill, SeedAlreadyInTheColourPaintsNothing) {
     EXPECT_TRUE(std::equal(before.begin(), before.end(), surface));
 }
 
-// Teeth of WALL on every even column, rows 0..254; the gaps meet only in row 255. Every gap row
-// is a run of its own, far more than 4000 runs in all.
-TEST(FloodFill, StopsAfterFourThousandEntriesOnAComb) {
-    reset_all();
-    fill_page(OPEN);
-    for (int px = 0; px < 256; px += 2)
-        for (int py = 0; py < 255; ++py) put_pixel(page_x + px, page_y + py, WALL);
-    flood_fill(page_x + 1, page_y + 255, PAINT);
-
-    int painted = 0;
-    for (int py = 0; py < 256; ++py)
-        for (int px = 0; px < 256; ++px) painted += page_pixel(px, py) == PAINT;
-    // Entry 1 is the bottom row (256 pixels), which pushes one seed per gap from left to right.
-    // The newest gap is filled first, one row per entry: 3999 entries fill the gaps 255 down to
-    // 227 whole (255 rows each) and 174 rows of gap 225.
-    EXPECT_EQ(painted, 256 + 15 * 255 + 174);
-    for (int px = 1; px < 256; px += 2) {
-        int in_gap = 0;
-        for (int py = 0; py < 255; ++py) in_gap += page_pixel(px, py) == PAINT;
-        EXPECT_EQ(in_gap, px >= 227 ? 255 : px == 225 ? 174 : 0) << "gap " << px;
+// The 4-connected area of the seed's colour, worked out pixel by pixel with a queue: the page as
+// the fill must leave it.
+std::vector<uint8_t> filled_by_queue(const std::vector<uint8_t>& page, int sx, int sy, uint8_t colour) {
+    std::vector<uint8_t> out = page;
+    const uint8_t target = page[sy * 256 + sx];
+    if (target == colour) return out;
+    std::vector<int> queue = {sy * 256 + sx};
+    out[queue[0]] = colour;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const int x = queue[i] % 256, y = queue[i] / 256;
+        const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& n : next)
+            if (n[0] >= 0 && n[0] < 256 && n[1] >= 0 && n[1] < 256 && out[n[1] * 256 + n[0]] == target) {
+                out[n[1] * 256 + n[0]] = colour;
+                queue.push_back(n[1] * 256 + n[0]);
+            }
     }
-    for (int px = 0; px < 256; px += 2) EXPECT_EQ(page_pixel(px, 0), WALL);
-    EXPECT_EQ(fill_count, 0);
+    return out;
 }
 
-// Full rows alternate with rows of one-pixel pockets, so pending seeds pile up past the stack's
-// 4096 entries. Pushes beyond that are dropped; the fill stays on the page and only ever turns
-// target pixels into the new colour. How much gets filled before the 4000 entries run out
-// depends on exactly where the stack starts dropping: 21332 pixels with room for 4096 entries
-// (18533 with one entry less or more).
-TEST(FloodFill, FullStackDropsSeedsSafely) {
-    reset_all();
-    std::memset(surface, 7, sizeof surface);
-    for (int py = 0; py < 256; ++py)
-        for (int px = 0; px < 256; ++px)
-            put_pixel(page_x + px, page_y + py, (py % 2 == 0 || px % 2 == 0) ? OPEN : WALL);
-    std::vector<uint8_t> before(surface, surface + sizeof surface);
-    flood_fill(page_x + 128, page_y + 128, PAINT);
+struct Shape {
+    const char* name;
+    std::function<uint8_t(int, int)> colour;
+};
 
-    int painted = 0, wrong = 0;
-    for (int y = 0; y < SURFACE_H; ++y)
-        for (int x = 0; x < SURFACE_W; ++x) {
-            size_t i = y * SURFACE_W + x;
-            if (surface[i] == before[i]) continue;
-            bool on_page = x >= page_x && x <= page_x + 255 && y >= page_y && y <= page_y + 255;
-            if (on_page && before[i] == OPEN && surface[i] == PAINT) ++painted;
-            else ++wrong;
-        }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(painted, 21332);
-    EXPECT_EQ(fill_count, 0);
-}
-
-// The fill as first written, kept to check the faster scans against: every pixel read through
-// get_pixel, every push through one helper, each run painted pixel by pixel. Its own stack, so
-// that the entries the two leave behind can be compared as well.
-namespace first {
-
-int16_t stack_x[4096], stack_y[4096];
-int count = 0;
-constexpr int NONE = -1;
-
-void push(int16_t x, int16_t y) {
-    if (count < 4096) {
-        stack_x[count] = x;
-        stack_y[count] = y;
-        ++count;
+// Pages whose areas need many runs: the background between the teeth of a comb of one-pixel
+// columns, joined only along the bottom row; solid even rows between rows of one-pixel pockets
+// (a checkerboard of walls on the odd rows); a true checkerboard, whose squares touch only at
+// corners; one-pixel corridors winding up and down the page; nested rings each open at one place.
+// Each is filled whole from a
+// seed, with every pixel around the area and off the page as it was.
+TEST(FloodFill, AreasOfAnyShapeFillWhole) {
+    const Shape shapes[] = {
+        {"comb", [](int px, int py) { return px % 2 == 0 && py < 255 ? WALL : OPEN; }},
+        {"checkerboard of pockets", [](int px, int py) { return py % 2 == 0 || px % 2 == 0 ? OPEN : WALL; }},
+        {"checkerboard", [](int px, int py) { return (px + py) % 2 ? WALL : OPEN; }},
+        {"winding corridors", [](int px, int py) {
+             if (px % 2 == 0) return OPEN;                                   // the corridors
+             return (px % 4 == 1 ? py == 255 : py == 0) ? OPEN : WALL;        // joined at alternate ends
+         }},
+        {"nested rings, each open at one place", [](int px, int py) {
+             const int ring = std::min(std::min(px, py), std::min(255 - px, 255 - py));
+             const bool gap = px == ring + 1 && py == ring;   // each wall ring open one step in
+             return ring % 2 == 1 && !gap ? WALL : OPEN;
+         }},
+    };
+    struct Seed { int x, y; long filled; };
+    const std::vector<std::pair<const Shape*, Seed>> cases = {
+        {&shapes[0], {1, 255, 256 + 128 * 255}},
+        {&shapes[0], {255, 0, 256 + 128 * 255}},
+        {&shapes[1], {128, 128, 65536 - 128 * 128}},
+        {&shapes[1], {0, 1, 65536 - 128 * 128}},
+        {&shapes[2], {10, 10, 1}},
+        {&shapes[3], {0, 0, 65536 / 2 + 128}},
+        {&shapes[4], {0, 0, 33088}},
+        {&shapes[4], {126, 126, 33088}},
+    };
+    for (const auto& [shape, seed] : cases) {
+        SCOPED_TRACE(testing::Message() << shape->name << ", seed " << seed.x << "," << seed.y);
+        reset_all();
+        std::memset(surface, OPEN, sizeof surface);   // the surround has the target colour too
+        std::vector<uint8_t> page(65536);
+        for (int py = 0; py < 256; ++py)
+            for (int px = 0; px < 256; ++px) put_pixel(page_x + px, page_y + py, page[py * 256 + px] = shape->colour(px, py));
+        flood_fill(page_x + seed.x, page_y + seed.y, PAINT);
+        const std::vector<uint8_t> want = filled_by_queue(page, seed.x, seed.y, PAINT);
+        long painted = 0, wrong = 0, outside = 0;
+        for (int y = 0; y < SURFACE_H; ++y)
+            for (int x = 0; x < SURFACE_W; ++x) {
+                const uint8_t c = surface[y * SURFACE_W + x];
+                if (!on_page(x, y)) {
+                    outside += c != OPEN;
+                    continue;
+                }
+                painted += c == PAINT;
+                wrong += c != want[(y - page_y) * 256 + x - page_x];
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(painted, seed.filled);
     }
 }
 
-void scan_column(int16_t x, int16_t y, uint8_t target, int& prev_above, int& prev_below) {
-    const int a = y > page_y ? get_pixel(x, y - 1) : NONE;
-    const int b = y < page_y + 255 ? get_pixel(x, y + 1) : NONE;
-    if (prev_above != target && a == target) push(x, y - 1);
-    if (prev_below != target && b == target) push(x, y + 1);
-    prev_above = a;
-    prev_below = b;
-}
-
-void span(int16_t x, int16_t y, uint8_t colour, uint8_t target) {
-    const int16_t left = page_x, right = page_x + 255, top = page_y, bottom = page_y + 255;
-    if (get_pixel(x, y) != target) return;
-    const int above0 = y > top ? get_pixel(x, y - 1) : NONE;
-    const int below0 = y < bottom ? get_pixel(x, y + 1) : NONE;
-    int prev_above = NONE, prev_below = NONE;
-    int16_t xl = x;
-    while (xl >= left && get_pixel(xl, y) == target) scan_column(xl--, y, target, prev_above, prev_below);
-    prev_above = above0;
-    prev_below = below0;
-    int16_t xr = x;
-    while (xr <= right && get_pixel(xr, y) == target) scan_column(xr++, y, target, prev_above, prev_below);
-    set_color(colour);
-    for (int i = xl + 1; i < xr; ++i) put_pixel(i, y, colour);
-}
-
-void flood_fill(int16_t x, int16_t y, uint8_t colour) {
-    const uint8_t target = get_pixel(x, y);
-    if (target == colour) return;
-    count = 1;
-    stack_x[0] = x;
-    stack_y[0] = y;
-    int taken = 0;
-    while (count > 0 && taken < 4000) {
-        --count;
-        ++taken;
-        span(stack_x[count], stack_y[count], colour, target);
-    }
-    count = 0;
-}
-
-}  // namespace first
-
-// Random pages of walls and open areas at several densities, blobs, the comb that runs out of
-// entries and the pockets that fill the stack, from seeds on the page and off it (beside it, in
-// the surface's first and last rows, at a negative x, past the surface's end): the surface, the
-// entries left on the stack and the current colour as the first fill leaves them.
-TEST(FloodFill, MatchesTheFirstFill) {
+// Random pages of walls and open areas at several densities and blobs of three colours, from seeds
+// at the page's corners and inside it: the area the queue finds, nothing more. A seed off the page
+// (beside it, in the surface's first and last rows, at a negative x, past the surface's end)
+// changes nothing at all.
+TEST(FloodFill, MatchesAQueueFillAndIgnoresSeedsOffThePage) {
     std::mt19937 random(14);
     auto noise = [&](int wall_percent) {
         return [&random, wall_percent](int, int) { return int(random() % 100) < wall_percent ? WALL : OPEN; };
     };
-    struct Page {
-        const char* name;
-        std::function<uint8_t(int, int)> colour;
-    };
-    const Page pages[] = {
+    const Shape pages[] = {
         {"sparse walls", noise(30)},
         {"walls near the threshold", noise(42)},
         {"dense walls", noise(55)},
         {"blobs", [](int px, int py) { return uint8_t(((px / 9) * 7 + (py / 5) * 3 + px * py / 97) % 3); }},
-        {"comb", [](int px, int py) { return px % 2 == 0 && py < 255 ? WALL : OPEN; }},
-        {"pockets", [](int px, int py) { return py % 2 == 0 || px % 2 == 0 ? OPEN : WALL; }},
-        {"one colour", [](int, int) { return OPEN; }},
     };
-    // The page's corners and points inside it, then points just outside it and far off.
     constexpr int X2 = page_x + 255, Y2 = page_y + 255;
-    const int seeds[][2] = {{page_x, page_y}, {X2, Y2},      {page_x, Y2}, {X2, page_y},  {500, 150},
-                            {page_x + 1, page_y + 1}, {page_x - 1, 100}, {700, 100}, {10, 0}, {600, 485},
-                            {-5, 60}, {1100, 3}, {400, page_y - 1}, {400, Y2 + 1}};
-    std::vector<uint8_t> start(SURFACE_W * SURFACE_H);
-    for (const Page& page : pages)
-        for (bool surround_open : {false, true})
-            for (const auto& seed : seeds) {
-                SCOPED_TRACE(testing::Message() << page.name << (surround_open ? ", open around" : "") << ", seed "
-                                                << seed[0] << "," << seed[1]);
-                reset_all();
-                for (uint8_t& b : start) b = surround_open ? OPEN : random() % 4;
+    const int seeds[][2] = {{page_x, page_y}, {X2, Y2}, {page_x, Y2}, {X2, page_y}, {500, 150}, {page_x + 1, page_y + 1},
+                            {page_x - 1, 100}, {X2 + 1, 100}, {10, 0}, {600, 485}, {-5, 60}, {1100, 3},
+                            {400, page_y - 1}, {400, Y2 + 1}};
+    std::vector<uint8_t> surround(sizeof surface);
+    for (uint8_t& b : surround) b = random() % 4;
+    for (const Shape& shape : pages)
+        for (const auto& seed : seeds) {
+            SCOPED_TRACE(testing::Message() << shape.name << ", seed " << seed[0] << "," << seed[1]);
+            reset_all();
+            std::memcpy(surface, surround.data(), surround.size());
+            std::vector<uint8_t> page(65536);
+            for (int py = 0; py < 256; ++py)
+                for (int px = 0; px < 256; ++px) put_pixel(page_x + px, page_y + py, page[py * 256 + px] = shape.colour(px, py));
+            const std::vector<uint8_t> before(surface, surface + sizeof surface);
+            flood_fill(seed[0], seed[1], PAINT);
+            std::vector<uint8_t> want = before;
+            if (on_page(seed[0], seed[1])) {
+                const std::vector<uint8_t> filled = filled_by_queue(page, seed[0] - page_x, seed[1] - page_y, PAINT);
                 for (int py = 0; py < 256; ++py)
-                    for (int px = 0; px < 256; ++px)
-                        start[(page_y + py) * SURFACE_W + page_x + px] = page.colour(px, py);
-                std::memset(first::stack_x, 0, sizeof first::stack_x);
-                std::memset(first::stack_y, 0, sizeof first::stack_y);
-                std::memset(fill_stack_x, 0, sizeof fill_stack_x);
-                std::memset(fill_stack_y, 0, sizeof fill_stack_y);
-                uint8_t first_colour = 0;
-                ASSERT_TRUE(same_surface(
-                    start,
-                    [&] {
-                        set_color(0);
-                        first::flood_fill(seed[0], seed[1], PAINT);
-                        first_colour = get_color();
-                    },
-                    [&] {
-                        set_color(0);
-                        flood_fill(seed[0], seed[1], PAINT);
-                    }));
-                EXPECT_EQ(get_color(), first_colour);
-                EXPECT_EQ(fill_count, 0);
-                ASSERT_TRUE(std::equal(first::stack_x, first::stack_x + 4096, fill_stack_x));
-                ASSERT_TRUE(std::equal(first::stack_y, first::stack_y + 4096, fill_stack_y));
+                    for (int px = 0; px < 256; ++px) want[(page_y + py) * SURFACE_W + page_x + px] = filled[py * 256 + px];
             }
+            ASSERT_TRUE(std::equal(want.begin(), want.end(), surface));
+        }
 }
 
 }  // namespace

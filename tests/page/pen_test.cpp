@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "ui/selection.h"
 #include "support/connected.h"
 #include "support/e2e.h"
+#include "support/pcx_page.h"
 #include "ui/input.h"
 #include "ui/geometry.h"
 
@@ -99,6 +101,42 @@ TEST(Fill, FillsTheWholePageAroundTheViewFrame) {
     EXPECT_EQ(pixel(475, 276), 240);
     EXPECT_EQ(pixel(373, 100), 242);
     EXPECT_EQ(pixel(475, 277), 242);
+}
+
+// Areas that once needed more runs than the fill took: the background of a comb of one-pixel
+// teeth (joined along the bottom row) and the solid even rows between rows of one-pixel pockets,
+// loaded as the start-up picture. One press fills each whole, as one step: Ctrl+Z gives the page
+// back as it was, Ctrl+Y fills it again.
+TEST(Fill, ACombAndACheckerboardFillWholeInOneStep) {
+    constexpr uint8_t WALL = 5, OPEN = 1;
+    struct Case { const char* name; std::function<uint8_t(int, int)> colour; };
+    const Case cases[] = {
+        {"comb", [](int px, int py) { return px % 2 == 0 && py < 255 ? WALL : OPEN; }},
+        {"checkerboard", [](int px, int py) { return py % 2 == 0 || px % 2 == 0 ? OPEN : WALL; }},
+    };
+    // Page pixel (1, 0), open in both, under zoom cell (1, 0).
+    const std::string fill = click_toolbar(TOOL_FILL) + click(zoom_x + cell_px + cell_px / 2, zoom_y + cell_px / 2, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = make_temp_dir();
+        write_file(dir + "/PAGE.PCX", pcx_page(c.colour));
+        struct Step { const char* keys; bool filled; };
+        const Step steps[] = {{"", true}, {"key #26\nwait 2\n", false}, {"key #26\nwait 2\nkey #25\nwait 2\n", true}};
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.keys);
+            RunResult r = run_editor_in(dir, script_start + fill + step.keys + script_end, {"PAGE.PCX"});
+            ASSERT_EQ(r.status, 0) << r.err;
+            long wrong = 0;
+            for (int py = 0; py < 256; py++)
+                for (int px = 0; px < 256; px++) {
+                    if ((px == 8 && py <= 8) || (py == 8 && px <= 8)) continue;   // the view frame's edges
+                    const uint8_t want = c.colour(px, py) == OPEN && step.filled ? draw_color : c.colour(px, py);
+                    wrong += page_pixel(px, py) != want;
+                }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_TRUE(zoom_area_matches());
+        }
+    }
 }
 
 TEST(Fill, ToggleOffPaintsAgain) {
