@@ -190,7 +190,7 @@ static void paint_row(int row, const RowBits& run, uint8_t colour) {
 
 // One row taken from the stack: its open runs that hold a seed are painted whole, and where they
 // touch open pixels in the rows above and below, those pixels become seeds there.
-static void fill_row(int row, uint8_t colour, uint8_t target) {
+static void fill_page_row(int row, uint8_t colour, uint8_t target) {
     RowBits& open = open_row(row, target);
     RowBits seeds = fill_seeds[row];
     fill_seeds[row] = RowBits{};
@@ -231,7 +231,7 @@ void flood_fill(int16_t x, int16_t y, uint8_t colour) {
     while (fill_count > 0) {
         const int row = fill_stack[--fill_count];
         fill_row_queued[row] = false;
-        fill_row(row, colour, target);
+        fill_page_row(row, colour, target);
     }
 }
 
