@@ -64,7 +64,7 @@ std::string help_text() {
     std::string s = usage_head;
     for (const OptionHelp& o : host_option_help()) {
         std::string term = o.letter ? std::string("-") + o.letter + ", --" + o.name : std::string("--") + o.name;
-        if (o.value) term += std::string(" ") + o.value;
+        if (o.value) term += (o.value[0] == '[' ? "" : " ") + std::string(o.value);
         s += entry(term, o.help);
     }
     s += arguments;

@@ -34,6 +34,7 @@
 #include "platform/start_values.h"
 #include "ui/geometry.h"
 #include "ui/overlays.h"
+#include "ui/top_line.h"
 #include "ui/undo.h"
 
 std::string session_dir;
@@ -58,7 +59,8 @@ bool started;
 int session_lock = LOCK_NONE;   // held on session_dir while the run keeps its session there
 bool session_picked;            // --resume chose session_dir among the default directory's sessions
 int session_held;               // sessions --resume passed over as running editors hold them
-std::string session_unkept;     // why a window run keeps no session, said at start
+std::string session_said;       // lines the choice of the directory has to say at start
+bool session_work_kept;         // a session holding unsaved work was left for this run's own
 std::string directory_known;    // the browser's directory when it was last known
 bool resumed_unsaved;           // the session put back held work that no file holds
 State kept;                 // what the session's files hold for this run, or the start state
@@ -298,6 +300,21 @@ bool session_read(const std::string& dir, std::string* message) {
 
 }  // namespace
 
+SessionSummary session_summary(const std::string& dir) {
+    SessionSummary summary;
+    SessionFiles files;
+    long number;
+    PageFile file;
+    std::string directory;
+    const std::string* names = nullptr;
+    if (generation_newest(dir, &files, &number, &summary.written) && (names = file_in(files, NAMES_FILE)) &&
+        names_parse(*names, &file, &directory, &summary.unsaved)) {
+        summary.found = true;
+        summary.file = file.name + file.extension;
+    }
+    return summary;
+}
+
 std::string session_claim() {
     SessionPlace place = session_place();
     if (place.refused)
@@ -306,26 +323,27 @@ std::string session_claim() {
     session_lock = place.lock;
     session_picked = place.picked;
     session_held = place.held;
-    session_unkept = place.unkept;
+    session_said = place.said;
+    session_work_kept = place.work_kept;
     if (!session_dir.empty()) store_sweep(session_dir);
     return "";
 }
 
 std::string session_start() {
     between_frames = session_between_frames;
-    std::string message;
+    std::string message = session_said;
     bool resumed = false;
-    if (!session_unkept.empty()) message = session_unkept + "\n";
+    if (session_work_kept) file_name_note("WORK KEPT");
     if (host_options.resume) {
-        if (!session_unkept.empty()) {
+        if (session_dir.empty() && !host_options.headless) {
             message += "no session to resume";
         } else if (session_dir.empty()) {
-            message = "no session to resume: a headless run keeps one only with --session-dir";
+            message += "no session to resume: a headless run keeps one only with --session-dir";
         } else if (!session_picked && host_options.session_dir.empty()) {
-            message = "no session to resume in " + session_default_dir() +
+            message += "no session to resume in " + session_default_dir() +
                       (session_held ? " that no running editor holds" : "");
         } else {
-            if (session_picked) message = "resuming the session in " + session_dir + "\n";
+            if (session_picked) message += "resuming the session in " + session_dir + "\n";
             std::string read;
             resumed = session_read(session_dir, &read);
             message += read;
@@ -395,7 +413,8 @@ void session_reset() {
     session_lock = LOCK_NONE;
     session_picked = false;
     session_held = 0;
-    session_unkept.clear();
+    session_said.clear();
+    session_work_kept = false;
     directory_known.clear();
     resumed_unsaved = false;
     started = false;

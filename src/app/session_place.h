@@ -5,20 +5,26 @@
 struct SessionPlace {
     std::string dir;           // "" for none: a headless run without --session-dir
     int lock = -1;             // the lock held on it, or LOCK_NONE where none could be had
-    bool refused = false;      // --session-dir named a directory another running editor holds
+    bool refused = false;      // --session-dir or --resume=N named one another running editor holds
     bool picked = false;       // --resume chose `dir` among the default directory's sessions
     int held = 0;              // sessions passed over as running editors hold them
-    std::string unkept;        // why a window run keeps no session (no home, a missing one)
+    bool work_kept = false;    // a plain start left sessions holding unsaved work alone
+    std::string said;          // lines to say at start: why no session is kept (no home, a missing
+                               // one), the sessions --resume chose from, the work left alone
 };
 
 // --session-dir DIR (relative to the directory started in), refused while another running editor
-// holds it; else, for a window run, the default directory ($XDG_STATE_HOME/veldine, else
-// HOME/.local/state/veldine, HOME being $HOME or the password database's home) or, while another
-// editor holds it, the first free numbered directory inside it (2, 3, ...). The default directory
-// is made from the home down (from XDG_STATE_HOME down, when that does not lie below an existing
-// home); where that is missing no session is kept and `unkept` says why. With --resume and no
-// --session-dir, of the default directory and its numbered ones, the one whose newest whole
-// generation was written last among those no running editor holds, if any.
+// holds it. Else, for a window run, of the default directory ($XDG_STATE_HOME/veldine, else
+// HOME/.local/state/veldine, HOME being $HOME or the password database's home) and its numbered
+// sessions 2/, 3/, ... (session 1 being the directory itself):
+// - a plain start takes the first that no running editor holds and that holds no unsaved work
+//   (work no file holds), so that such work is never replaced, and says so (work_kept); once 8
+//   sessions hold unsaved work it takes the oldest of them, which goes to its previous/ as the
+//   first write replaces it;
+// - --resume lists the free sessions holding unsaved work and takes the newest of them, or else
+//   the one written last; --resume=N takes session N, refused while a running editor holds it.
+// The default directory is made from the home down (from XDG_STATE_HOME down, when that does not
+// lie below an existing home); where that is missing no session is kept and `said` says why.
 SessionPlace session_place();
 // The default directory, "" when there is no home directory.
 std::string session_default_dir();

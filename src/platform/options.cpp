@@ -54,6 +54,17 @@ Take number(int* n, long lo, long hi, const char* need) {
 
 bool fail_given;
 
+// --resume, or --resume=N: session N of the default directory's (1 the directory itself).
+bool resume_number(const char* value, std::string* error) {
+    host_options.resume = true;
+    if (!value) return true;
+    char* end = nullptr;
+    long n = std::strtol(value, &end, 10);
+    if (!*value || *end != '\0' || n < 1 || n > 1000) return *error = "--resume=N needs a session number from 1 to 1000", false;
+    host_options.resume_number = (int)n;
+    return true;
+}
+
 bool headless_fail(const char* what, std::string* error) {
     if (!what) return *error = "--headless-fail needs a start-up check", false;
     if (std::strcmp(what, "mouse") == 0) host_fail.mouse = true;
@@ -81,7 +92,9 @@ const Option options[] = {
     {"fullscreen", 0, nullptr, flag(&o.fullscreen), "fill the desktop"},
     {"headless-fail", 0, "CHECK", headless_fail,
      "make one start-up check fail (headless only): mouse, memory, vesa\nor rowwidth; fault@N: frame N throws, as a fault in a command would"},
-    {"resume", 0, nullptr, flag(&o.resume), "start with the session written last that no running editor holds"},
+    {"resume", 0, "[=N]", resume_number,
+     "start with the newest session holding unsaved work that no running\neditor holds (listing them "
+     "on standard error; else the one written\nlast), or with session N as that list numbers it"},
     {"session-dir", 0, "DIR", text(&o.session_dir, "--session-dir needs a directory"),
      "keep the session in DIR (default: $XDG_STATE_HOME/veldine, or\n~/.local/state/veldine; a "
      "headless run keeps one only with this)"},
@@ -155,7 +168,9 @@ bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::st
     for (int i = 0; i < OPTION_COUNT; i++) {
         const Option& opt = options[i];
         int code = opt.letter ? opt.letter : LONG_CODE + i;
-        longs.push_back({opt.name, opt.value ? required_argument : no_argument, nullptr, code});
+        // A value in brackets ("[=N]") may be left out, and is given only as --name=VALUE.
+        const int takes = !opt.value ? no_argument : opt.value[0] == '[' ? optional_argument : required_argument;
+        longs.push_back({opt.name, takes, nullptr, code});
         if (opt.letter) letters += std::string(1, opt.letter) + (opt.value ? ":" : "");
     }
     longs.push_back({nullptr, 0, nullptr, 0});
@@ -218,6 +233,7 @@ bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::st
     bool importing = !o.import_banks.empty(), exporting = !o.export_target.empty();
     const char* wrong = nullptr;
     if (importing && exporting) wrong = "--export and --import-banks do not go together";
+    else if (o.resume_number && !o.session_dir.empty()) wrong = "--resume=N and --session-dir do not go together";
     else if (!o.out.empty() && !importing && !exporting) wrong = "--out works only with --export or --import-banks";
     else if (o.dither && !importing) wrong = "--dither works only with --import-banks";
     if (wrong) *error = wrong;

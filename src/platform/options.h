@@ -13,6 +13,7 @@ struct HostOptions {
     int scale = 0;         // --scale N; 0: the largest integer scale that fits, at most 3
     bool fullscreen = false;
     bool resume = false;       // --resume: start with the last session
+    int resume_number = 0;     // --resume=N: session N (1 the default directory, N its N/); 0: the newest
     std::string session_dir;   // --session-dir DIR; empty: the user's state directory (window only)
     int autosave = 30;         // --autosave SECONDS: the least time between two session writes
     // The export from the command line (--export TARGET, a console's option; empty: none) and its
@@ -37,7 +38,7 @@ bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::st
 struct OptionHelp {
     const char* name;
     char letter;         // the short name, or 0
-    const char* value;   // nullptr: the option takes no value
+    const char* value;   // nullptr: the option takes no value; "[=N]": it may be left out
     const char* help;
 };
 std::vector<OptionHelp> host_option_help();

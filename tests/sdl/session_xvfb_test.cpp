@@ -7,14 +7,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <regex>
 #include <string>
 #include <thread>
 
 #include "app/editor_data.h"
 #include "map/map_test_util.h"
 #include "page/zoom_window_check.h"
+#include "platform/png.h"
+#include "platform/text.h"
 #include "sdl/x_support.h"
 #include "support/e2e.h"
+#include "ui/colors.h"
+#include "ui/top_line.h"
 
 namespace {
 
@@ -160,9 +165,83 @@ TEST(SessionXvfb, TwoWindowEditorsKeepTwoSessionsAndEachComesBack) {
     ASSERT_TRUE(resumed_a.start(dir, "ra", "wait 5\n", {"--resume"}, env));
     EXPECT_TRUE(state_holds(resumed_b.marker, b)) << "the second window's work did not come back";
     EXPECT_TRUE(state_holds(resumed_a.marker, a)) << "the first window's work did not come back";
-    EXPECT_EQ(resumed_a.stop(), "veldine: resuming the session in " + base + "\nveldine: session kept in " + base + "\n");
-    EXPECT_EQ(resumed_b.stop(),
-              "veldine: resuming the session in " + base + "/2\nveldine: session kept in " + base + "/2\n");
+    // Each lists the sessions holding unsaved work that were free when it started, then says which it took.
+    const std::string said_a = resumed_a.stop(), said_b = resumed_b.stop();
+    EXPECT_TRUE(said_a.ends_with("veldine: resuming the session in " + base + "\nveldine: session kept in " + base + "\n"))
+        << said_a;
+    EXPECT_TRUE(said_b.ends_with("veldine: resuming the session in " + base + "/2\nveldine: session kept in " + base + "/2\n"))
+        << said_b;
+}
+
+// The top line's file name place in a screenshot shows `note` (padded to its 15 columns), as the
+// glyph table draws it.
+bool shot_shows_note(const std::string& shot_path, const std::string& note) {
+    const std::string png = read_file(shot_path);
+    PngImage shot;
+    if (png_decode((const uint8_t*)png.data(), png.size(), 640, 480, &shot) || !shot.indexed) return false;
+    const std::string text = note + std::string(FILE_NAME_COLUMNS - note.size(), ' ');
+    const int sx = 660, sy = 400;   // off the screen, in the surface's spare columns
+    draw_text(sx, sy, text.c_str(), UI_TEXT, UI_BACKGROUND);
+    for (int dy = 0; dy < 16; dy++)
+        for (int dx = 0; dx < 8 * (int)text.size(); dx++)
+            if (shot.pixels[(TOP_LINE_Y + dy) * 640 + FILE_NAME_X + dx] != pixel(sx + dx, sy + dy)) return false;
+    return true;
+}
+
+// A plain start never replaces unsaved work: the second window editor leaves the first one's
+// session alone (saying so on standard error, with its file name and time, and WORK KEPT on the top
+// line) and keeps its own in 2/; --resume lists both, the newest first, and takes the second's;
+// --resume=1 brings the first work back.
+TEST(SessionXvfb, APlainStartKeepsUnsavedWorkForResume) {
+    if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb server;
+    ASSERT_TRUE(server.start("1280x1024x24")) << "Xvfb did not come up";
+    const std::string dir = make_temp_dir(), state = dir + "/state", base = state + "/veldine";
+    ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
+    std::vector<std::string> env = x_environment(server.display);
+    std::erase_if(env, [](const std::string& e) { return e.rfind("XDG_STATE_HOME=", 0) == 0; });
+    env.push_back("XDG_STATE_HOME=" + state);
+
+    const std::string work_a = "wait 10\n" + click(356, 340, 1) + open_map + click(page_square(1, 0)) +
+                               click(window_cell(2, 2)) + "key Esc\nwait 3\n";
+    const std::string work_b = "wait 10\n" + click(600, 455, 1) + open_map + click(page_square(3, 0)) +
+                               click(window_cell(4, 4)) + "key Esc\nwait 3\n";
+    ASSERT_EQ(run_editor(work_a).status, 0);
+    const Data a = data_now();
+    ASSERT_EQ(run_editor(work_b).status, 0);
+    const Data b = data_now();
+
+    Window first;
+    ASSERT_TRUE(first.start(dir, "a", work_a, {}, env));
+    EXPECT_EQ(first.stop(), "veldine: session kept in " + base + "\n");
+
+    const std::string time = "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}";
+    const std::string base_re = std::regex_replace(base, std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&");
+    Window second;
+    ASSERT_TRUE(second.start(dir, "b", "wait 3\nshot " + dir + "/b.png\n" + work_b, {}, env));
+    const std::string said = second.stop();
+    EXPECT_TRUE(std::regex_match(said, std::regex("veldine: unsaved work is kept in session 1: NONAME[.]PCX, " + time +
+                                                  ", in " + base_re + "; veldine --resume brings it back\n"
+                                                  "veldine: session kept in " + base_re + "/2\n")))
+        << said;
+    EXPECT_TRUE(shot_shows_note(dir + "/b.png", "WORK KEPT"));
+
+    Window newest;
+    ASSERT_TRUE(newest.start(dir, "rb", "wait 5\n", {"--resume"}, env));
+    EXPECT_TRUE(state_holds(newest.marker, b)) << "the second window's work did not come back";
+    const std::string listed = newest.stop();
+    EXPECT_TRUE(std::regex_match(
+        listed, std::regex("veldine: sessions holding unsaved work, the newest first [(]--resume=N takes session N[)]:\n"
+                           "veldine:   2: NONAME[.]PCX, " + time + ", in " + base_re + "/2\n"
+                           "veldine:   1: NONAME[.]PCX, " + time + ", in " + base_re + "\n"
+                           "veldine: resuming the session in " + base_re + "/2\n"
+                           "veldine: session kept in " + base_re + "/2\n")))
+        << listed;
+
+    Window earlier;
+    ASSERT_TRUE(earlier.start(dir, "ra", "wait 5\n", {"--resume=1"}, env));
+    EXPECT_TRUE(state_holds(earlier.marker, a)) << "the first window's work did not come back";
+    EXPECT_EQ(earlier.stop(), "veldine: resuming the session in " + base + "\nveldine: session kept in " + base + "\n");
 }
 
 }  // namespace
