@@ -14,6 +14,7 @@
 #include "app/editor_data.h"
 #include "map/map_test_util.h"
 #include "page/zoom_window_check.h"
+#include "platform/image.h"
 #include "platform/png.h"
 #include "platform/text.h"
 #include "sdl/x_support.h"
@@ -177,7 +178,7 @@ TEST(SessionXvfb, TwoWindowEditorsKeepTwoSessionsAndEachComesBack) {
 // glyph table draws it.
 bool shot_shows_note(const std::string& shot_path, const std::string& note) {
     const std::string png = read_file(shot_path);
-    PngImage shot;
+    Image shot;
     if (png_decode((const uint8_t*)png.data(), png.size(), 640, 480, &shot) || !shot.indexed) return false;
     const std::string text = note + std::string(FILE_NAME_COLUMNS - note.size(), ' ');
     const int sx = 660, sy = 400;   // off the screen, in the surface's spare columns
