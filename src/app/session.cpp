@@ -298,8 +298,7 @@ bool session_read(const std::string& dir, std::string* message) {
     return false;
 }
 
-}  // namespace
-
+// What the choice of a directory needs of the session in `dir`.
 SessionSummary session_summary(const std::string& dir) {
     SessionSummary summary;
     SessionFiles files;
@@ -315,8 +314,10 @@ SessionSummary session_summary(const std::string& dir) {
     return summary;
 }
 
+}  // namespace
+
 std::string session_claim() {
-    SessionPlace place = session_place();
+    SessionPlace place = session_place(session_summary);
     if (place.refused)
         return "the session in " + place.dir + " is in use by another running editor; not starting";
     session_dir = place.dir;

@@ -7,7 +7,6 @@
 // resume copies the session it is about to replace into previous/ first, so that starting afresh
 // by mistake loses nothing either; `--session-dir DIR/previous --resume` brings that one back.
 #pragma once
-#include <cstdint>
 #include <string>
 
 extern std::string session_dir;   // where the session is kept; empty: nowhere (a plain headless run)
@@ -17,15 +16,6 @@ extern int session_writes;        // sessions this run has written: autosaves an
 // removes the temporaries that ended runs left there. "" when the run may go on, else the line
 // that says why not (another running editor holds the --session-dir asked for).
 std::string session_claim();
-// What the newest whole generation of a session directory holds, as far as the choice of a
-// directory goes: found false where there is none.
-struct SessionSummary {
-    bool found = false;
-    bool unsaved = false;   // work that no file holds
-    std::string file;       // the page's file name, "NONAME.PCX"
-    int64_t written = 0;    // when it was written, nanoseconds since 1970
-};
-SessionSummary session_summary(const std::string& dir);
 // With the screen drawn, before the cursor and the view frame are up. With --resume the newest
 // generation that comes back whole is put back (falling back to the one before it, saying so), or,
 // when there is none, the lines to say so are returned and nothing changes. What the screen then

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/session.h"
 #include "app/session_store.h"
 #include "platform/options.h"
 #include "platform/services.h"
@@ -75,7 +74,7 @@ struct FreeSession {
 
 // The default directory's sessions that no running editor holds, each looked at under its lock,
 // let go again; *held counts those passed over.
-std::vector<FreeSession> free_sessions(const std::string& base, int* held) {
+std::vector<FreeSession> free_sessions(const std::string& base, SessionSummaryReader summary, int* held) {
     std::vector<long> numbers = numbered_dirs(base);
     numbers.insert(numbers.begin(), 1);
     std::vector<FreeSession> sessions;
@@ -85,7 +84,7 @@ std::vector<FreeSession> free_sessions(const std::string& base, int* held) {
             (*held)++;
             continue;
         }
-        sessions.push_back({n, session_summary(numbered(base, n))});
+        sessions.push_back({n, summary(numbered(base, n))});
         store_unlock(lock);
     }
     return sessions;
@@ -123,7 +122,7 @@ bool take(const std::string& base, long n, SessionPlace* place) {
 // --resume: session N, refused while a running editor holds it; or, of the free ones, listed on
 // standard error, the newest holding unsaved work, else the one written last. False when there is
 // none to take.
-bool resume_place(const std::string& base, SessionPlace* place) {
+bool resume_place(const std::string& base, SessionSummaryReader summary, SessionPlace* place) {
     place->picked = true;
     if (host_options.resume_number) {
         if (host_options.resume_number > 1 && !is_directory(numbered(base, host_options.resume_number))) {
@@ -136,7 +135,7 @@ bool resume_place(const std::string& base, SessionPlace* place) {
         if (place->refused) place->dir = numbered(base, host_options.resume_number);
         return true;
     }
-    const std::vector<FreeSession> sessions = free_sessions(base, &place->held);
+    const std::vector<FreeSession> sessions = free_sessions(base, summary, &place->held);
     std::vector<FreeSession> candidates = unsaved_of(sessions);
     if (!candidates.empty()) {
         place->said = "sessions holding unsaved work, the newest first (--resume=N takes session N):\n";
@@ -157,9 +156,9 @@ bool resume_place(const std::string& base, SessionPlace* place) {
 
 // A plain start: the default directory, or the first numbered one after it that no running
 // editor holds and that holds no unsaved work; that work is left alone, and said so.
-void plain_place(const std::string& base, SessionPlace* place) {
+void plain_place(const std::string& base, SessionSummaryReader summary, SessionPlace* place) {
     int held = 0;
-    const std::vector<FreeSession> unsaved = unsaved_of(free_sessions(base, &held));
+    const std::vector<FreeSession> unsaved = unsaved_of(free_sessions(base, summary, &held));
     auto holds_unsaved = [&](long n) {
         return std::any_of(unsaved.begin(), unsaved.end(), [n](const FreeSession& f) { return f.number == n; });
     };
@@ -184,7 +183,7 @@ void plain_place(const std::string& base, SessionPlace* place) {
 
 }  // namespace
 
-SessionPlace session_place() {
+SessionPlace session_place(SessionSummaryReader summary) {
     SessionPlace place;
     if (!host_options.session_dir.empty()) {
         place.dir = absolute(host_options.session_dir);
@@ -204,6 +203,6 @@ SessionPlace session_place() {
         place.said = "the session cannot be kept: " + root + " does not exist (it would go in " + base + ")\n";
         return place;
     }
-    if (!(host_options.resume && resume_place(base, &place))) plain_place(base, &place);
+    if (!(host_options.resume && resume_place(base, summary, &place))) plain_place(base, summary, &place);
     return place;
 }

@@ -1,5 +1,6 @@
 // Where a run keeps its session: the directory picked and its lock taken (app/session_store.h).
 #pragma once
+#include <cstdint>
 #include <string>
 
 struct SessionPlace {
@@ -13,6 +14,17 @@ struct SessionPlace {
                                // one), the sessions --resume chose from, the work left alone
 };
 
+// What the newest whole generation of a session directory holds, as far as the choice of a
+// directory goes (found false where there is none), as the session's own reader gives it
+// (app/session.cpp: the place comes before the session's files).
+struct SessionSummary {
+    bool found = false;
+    bool unsaved = false;   // work that no file holds
+    std::string file;       // the page's file name, "NONAME.PCX"
+    int64_t written = 0;    // when it was written, nanoseconds since 1970
+};
+using SessionSummaryReader = SessionSummary (*)(const std::string& dir);
+
 // --session-dir DIR (relative to the directory started in), refused while another running editor
 // holds it. Else, for a window run, of the default directory ($XDG_STATE_HOME/veldine, else
 // HOME/.local/state/veldine, HOME being $HOME or the password database's home) and its numbered
@@ -25,6 +37,6 @@ struct SessionPlace {
 //   the one written last; --resume=N takes session N, refused while a running editor holds it.
 // The default directory is made from the home down (from XDG_STATE_HOME down, when that does not
 // lie below an existing home); where that is missing no session is kept and `said` says why.
-SessionPlace session_place();
+SessionPlace session_place(SessionSummaryReader summary);
 // The default directory, "" when there is no home directory.
 std::string session_default_dir();
