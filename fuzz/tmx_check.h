@@ -16,7 +16,7 @@
 inline const char* tmx_decode_check(const uint8_t* data, size_t size) {
     static const char* const reasons[] = {"NOT TMX", "NOT ORTHO", "INFINITE", "TILE SIZE", "BAD SIZE",
                                           "TOO BIG", "BAD SET", "NO LAYER", "BAD DATA",
-                                          "FLIPPED", "BAD TILE", "BAD CELLS"};
+                                          "FLIPPED", "BAD TILE", "BAD CELLS", "NEWER"};
     const size_t n = size_t{TMX_MAP_SIDE} * TMX_MAP_SIDE;
     static std::vector<uint16_t> marked, cells(n), again(n);
     if (marked.empty())

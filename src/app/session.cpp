@@ -19,6 +19,7 @@
 #include "doc/document.h"
 #include "files/browser.h"
 #include "files/file_read.h"
+#include "files/format_version.h"
 #include "files/picture.h"
 #include "files/page_load.h"
 #include "files/picture_file.h"
@@ -44,6 +45,9 @@ namespace {
 
 constexpr char PAGE_FILE[] = "page.png", MAP_FILE[] = "map.tmx", NAMES_FILE[] = "session.txt";
 constexpr char NAMES_HEADER[] = "veldine session";
+// The version of the names' format (files/format_version.h), on the line after the header;
+// a session without it was written before there were versions, in version 1.
+constexpr int SESSION_VERSION = 1;
 constexpr size_t NAMES_LIMIT = 1 << 16;
 
 // Everything a session holds. In static storage, so a run that keeps no session never gives
@@ -123,15 +127,26 @@ bool unescaped(const std::string& s, std::string* out) {
 // The page's file and the browser's directory, one "key value" line each after the header.
 std::string names_text(const State& s) {
     const PageFile& f = s.doc.file;
-    return std::string(NAMES_HEADER) + "\nfile_name " + escaped(f.name) + "\nfile_extension " + escaped(f.extension) +
-           "\nfile_path " + escaped(f.path) + "\nfile_format " + codec_of(f.format).name +
+    return std::string(NAMES_HEADER) + "\nversion " + std::to_string(SESSION_VERSION) + "\nfile_name " + escaped(f.name) +
+           "\nfile_extension " + escaped(f.extension) + "\nfile_path " + escaped(f.path) + "\nfile_format " +
+           codec_of(f.format).name +
            "\nfile_exact " + (f.exact ? "1" : "0") + "\ndirectory " + escaped(s.directory) +
            "\nunsaved " + (s.unsaved ? "1" : "0") + "\n";
 }
 
+// The version of the names in `text`: its "version" line's, 1 when it has none, -1 when it
+// holds no version.
+long names_version(const std::string& text) {
+    const std::string key = "\nversion ";
+    const size_t at = text.find(key);
+    if (at == std::string::npos) return 1;
+    const size_t from = at + key.size(), end = text.find('\n', from);
+    return format_version_parse(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+}
+
 // The names of a session file, or false when it is not one. file_name and directory are needed;
 // a session written before the rest of the file's record was kept has the page's file without
-// a path, so that Ctrl+S asks where to write.
+// a path, so that Ctrl+S asks where to write. The version is the caller's to check first.
 bool names_parse(const std::string& text, PageFile* file, std::string* directory, bool* unsaved) {
     const std::string header = std::string(NAMES_HEADER) + "\n";
     if (text.compare(0, header.size(), header) != 0 || text.back() != '\n') return false;
@@ -146,6 +161,7 @@ bool names_parse(const std::string& text, PageFile* file, std::string* directory
         std::string value;
         if (!unescaped(text.substr(space + 1, end - space - 1), &value)) return false;
         at = end + 1;
+        if (key == "version") continue;
         if (key == "file_name") file->name = value, named = true;
         else if (key == "file_extension") file->extension = value;
         else if (key == "file_path") file->path = value;
@@ -223,24 +239,32 @@ int dir_enter(const std::string& path) {
     return entered ? 0 : -1;
 }
 
-// Puts the session held in `files` back into the editor; false, with what is wrong in *why (the
-// file, and the reason), when it is damaged, and then nothing has changed. A session that came
-// back may leave a line in *note: its directory cannot be entered.
-bool session_apply(const SessionFiles& files, std::string* why, std::string* note) {
+// Puts the session held in `files` back into the editor: APPLIED; DAMAGED or NEWER (a file of a
+// newer version than this program's, which it does not read), with what is wrong in *why (the
+// file, and the reason), and then nothing has changed. A session that came back may leave a line
+// in *note: its directory cannot be entered.
+enum Applied { APPLIED, DAMAGED, NEWER };
+Applied session_apply(const SessionFiles& files, std::string* why, std::string* note) {
     const std::string *names = file_in(files, NAMES_FILE), *tmx = file_in(files, MAP_FILE),
                       *png = file_in(files, PAGE_FILE);
     PageFile file;
     std::string directory;
     bool unsaved;
-    if (!names || names->empty() || names->size() > NAMES_LIMIT || !names_parse(*names, &file, &directory, &unsaved)) {
+    const long version = names ? names_version(*names) : -1;
+    if (version > SESSION_VERSION) {
+        *why = std::string(NAMES_FILE) + ": " + FORMAT_NEWER + ", version " + std::to_string(version) +
+               " where this veldine reads " + std::to_string(SESSION_VERSION);
+        return NEWER;
+    }
+    if (version < 0 || names->empty() || names->size() > NAMES_LIMIT || !names_parse(*names, &file, &directory, &unsaved)) {
         *why = NAMES_FILE;
-        return false;
+        return DAMAGED;
     }
     std::vector<uint16_t> cells(MAP_SIZE * MAP_SIZE);
     TmxResult map = tmx ? tmx_decode((const uint8_t*)tmx->data(), tmx->size(), cells.data()) : TmxResult{};
     if (!tmx || map.reason) {
         *why = std::string(MAP_FILE) + ": " + (tmx ? map.reason : "missing");
-        return false;
+        return tmx && map.reason == FORMAT_NEWER ? NEWER : DAMAGED;
     }
     // The page and its colours come back index for index: page.png holds the UI colours in its
     // entries 240..255, as every picture written here does.
@@ -248,7 +272,7 @@ bool session_apply(const SessionFiles& files, std::string* why, std::string* not
     FileBytes page_bytes(png ? (const uint8_t*)png->data() : nullptr, png ? png->size() : 0);
     if (const char* refused = png ? picture_decode(&page_bytes, PAGE_FILE, PICTURES_ANY, &page) : "missing") {
         *why = std::string(PAGE_FILE) + ": " + refused;
-        return false;
+        return DAMAGED;
     }
     std::memcpy(pattern_map, cells.data(), sizeof pattern_map);
     page_load(page, file, true);
@@ -262,12 +286,20 @@ bool session_apply(const SessionFiles& files, std::string* why, std::string* not
                 (cwd ? cwd : "?");
         std::free(cwd);
     }
-    return true;
+    return APPLIED;
+}
+
+// The line that says a session of a newer version is left alone.
+std::string newer_message(const std::string& dir, const std::string& why) {
+    return "the session in " + dir + " was kept by a newer veldine (" + why + "): not resumed; it goes to " +
+           path_in(dir, "previous") + " before this run keeps its own";
 }
 
 // Resumes the newest generation of `dir` that comes back whole, falling back to the one before
-// it; false when none does. *message gets the lines to show either way.
-bool session_read(const std::string& dir, std::string* message) {
+// it; false when none does. A generation of a newer version ends the search: the one before it
+// would bring back older work in its place. *message gets the lines to show either way, and
+// *newer says whether a newer version stopped it.
+bool session_read(const std::string& dir, std::string* message, bool* newer) {
     const std::vector<long> numbers = generations_of(dir);
     if (numbers.empty()) {
         // Or a session kept flat, before there were generations.
@@ -277,8 +309,10 @@ bool session_read(const std::string& dir, std::string* message) {
             *message = "no session to resume in " + dir;
             return false;
         }
-        if (session_apply(flat, &why, message)) return true;
-        *message = "the session in " + dir + " is damaged (" + why + ")";
+        const Applied applied = session_apply(flat, &why, message);
+        if (applied == APPLIED) return true;
+        *newer = applied == NEWER;
+        *message = *newer ? newer_message(dir, why) : "the session in " + dir + " is damaged (" + why + ")";
         return false;
     }
     std::string first_fault;
@@ -286,7 +320,13 @@ bool session_read(const std::string& dir, std::string* message) {
         SessionFiles files;
         int64_t written;
         std::string why = generation_read(dir, number, &files, &written), note;
-        if (why.empty() && session_apply(files, &why, &note)) {
+        const Applied applied = why.empty() ? session_apply(files, &why, &note) : DAMAGED;
+        if (applied == NEWER) {
+            *newer = true;
+            *message = newer_message(dir, why);
+            return false;
+        }
+        if (applied == APPLIED) {
             if (!first_fault.empty())
                 *message = "the newest session in " + dir + " is damaged (" + first_fault + "); resumed the one before it";
             if (!note.empty()) *message += (message->empty() ? "" : "\n") + note;
@@ -346,8 +386,10 @@ std::string session_start() {
         } else {
             if (session_picked) message += "resuming the session in " + session_dir + "\n";
             std::string read;
-            resumed = session_read(session_dir, &read);
+            bool newer = false;
+            resumed = session_read(session_dir, &read, &newer);
             message += read;
+            if (newer) file_name_note(FORMAT_NEWER);
         }
         if (!resumed) message += "; starting without it";
     }

@@ -1,5 +1,8 @@
 #include "files/map_bin.h"
 
+#include <cstring>
+
+#include "files/format_version.h"
 #include "files/tmx.h"
 
 std::string bin_encode(const uint16_t* cells, bool big_endian) {
@@ -15,8 +18,23 @@ std::string bin_encode(const uint16_t* cells, bool big_endian) {
     return out;
 }
 
+std::string bin_file_encode(const uint16_t* cells) {
+    std::string out = bin_encode(cells);
+    out.append(BIN_MAGIC, sizeof BIN_MAGIC);   // the magic and its zero byte
+    for (int k = 0; k < 4; k++) out += static_cast<char>(BIN_FORMAT_VERSION >> (8 * k) & 0xFF);
+    return out;
+}
+
 const char* bin_decode(const uint8_t* bytes, size_t size, uint16_t* cells) {
-    if (size != BIN_BYTES) return BIN_BAD_SIZE;
+    // A file of the cells' size alone is raw, whatever its last bytes hold.
+    if (size != BIN_BYTES) {
+        if (size < BIN_BYTES + BIN_TRAILER_BYTES) return BIN_BAD_SIZE;
+        const uint8_t* trailer = bytes + size - BIN_TRAILER_BYTES;
+        if (std::memcmp(trailer, BIN_MAGIC, sizeof BIN_MAGIC) != 0) return BIN_BAD_SIZE;
+        const uint32_t version = trailer[12] | trailer[13] << 8 | trailer[14] << 16 | uint32_t(trailer[15]) << 24;
+        if (version > BIN_FORMAT_VERSION) return format_newer("the map (BIN)", version, BIN_FORMAT_VERSION);
+        if (size != BIN_BYTES + BIN_TRAILER_BYTES) return BIN_BAD_SIZE;
+    }
     for (int y = 0; y < TMX_MAP_SIDE; y++)
         for (int x = 0; x < TMX_MAP_SIDE; x++, bytes += 2)
             cells[x * TMX_MAP_SIDE + y] = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);

@@ -8,10 +8,21 @@
 
 std::string bin_encode(const uint16_t* cells, bool big_endian = false);
 
-// The size of a .BIN, and the reason one of another size is refused.
+// The map screen's .BIN: bin_encode's little-endian cells and after them a trailer naming the
+// format's version (files/format_version.h): "VELDINE-BIN", a zero byte and the version as four
+// little-endian bytes. The cells keep their places, so game code that takes the first 512 KiB
+// reads them as before.
+constexpr int BIN_FORMAT_VERSION = 1;
+inline constexpr char BIN_MAGIC[] = "VELDINE-BIN";
+constexpr size_t BIN_TRAILER_BYTES = 16;
+std::string bin_file_encode(const uint16_t* cells);
+
+// The cells alone, and the reason a .BIN of no size it can have is refused.
 constexpr size_t BIN_BYTES = size_t{512} * 512 * 2;
 inline constexpr char BIN_BAD_SIZE[] = "BAD SIZE";
 
-// Reads a .BIN as bin_encode writes it (little-endian) into `cells`: nullptr, or BIN_BAD_SIZE and
-// `cells` untouched when `size` is not BIN_BYTES.
+// Reads a .BIN into `cells`: the raw cells (little-endian), as an earlier version wrote them,
+// or cells and trailer as bin_file_encode writes them. nullptr; or BIN_BAD_SIZE, or
+// FORMAT_NEWER (said on standard error) when the trailer names a newer version, whatever the
+// size; `cells` is then untouched.
 const char* bin_decode(const uint8_t* bytes, size_t size, uint16_t* cells);

@@ -37,7 +37,9 @@ inline constexpr char TMX_CUT[] = "CUT TO 512";
 
 // What tmx_decode found. A refusal is a reason of at most 10 upper-case characters: "NOT TMX",
 // "NOT ORTHO", "INFINITE", "TILE SIZE", "BAD SIZE", "TOO BIG", "BAD SET", "NO LAYER",
-// "BAD DATA", "FLIPPED" (a diagonal flip or a hexagonal turn), "BAD TILE", "BAD CELLS".
+// "BAD DATA", "FLIPPED" (a diagonal flip or a hexagonal turn), "BAD TILE", "BAD CELLS", and
+// "NEWER" for a map whose "veldine-format" property names a version newer than this one
+// (files/format_version.h; a value that is no version is "BAD DATA").
 struct TmxResult {
     const char* reason = nullptr;   // nullptr: loaded
     const char* note = nullptr;     // when loaded: nullptr, or "CUT TO 512" (only the top-left

@@ -8,6 +8,11 @@
 constexpr int TMX_TILE = 16;            // tile side in pixels, map and tileset
 constexpr uint32_t TMX_TILES = 256;     // tiles in the page's tileset: 16 x 16
 constexpr const char* TMX_CELLS_PROPERTY = "veldine-cells";
+// The map property that names the version of what this writer keeps beyond the TMX format
+// (files/format_version.h): 1, the cells above 256 in TMX_CELLS_PROPERTY and the flips in the
+// gids' flags. A map Tiled made has none and is read as version 1.
+constexpr const char* TMX_FORMAT_PROPERTY = "veldine-format";
+constexpr int TMX_FORMAT_VERSION = 1;
 
 // The top four bits of a gid are Tiled's flips: horizontal, vertical, diagonal, and the 120-degree
 // turn of hexagonal maps. The first two are a cell value's flip bits; the others have no cell.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "files/format_version.h"
 #include "files/tmx.h"
 #include "files/tmx_format.h"
 #include "files/tmx_gids.h"
@@ -154,6 +155,13 @@ const char* read_map(const uint8_t* bytes, size_t size, uint16_t* cells, TmxResu
     if (!doc.load_buffer(bytes, size)) return "NOT TMX";
     pugi::xml_node map = doc.document_element();
     if (std::strcmp(map.name(), "map") != 0) return "NOT TMX";
+    // A newer writer's map may keep its cells otherwise: it is refused before anything is read.
+    pugi::xml_node format = map.child("properties").find_child_by_attribute("property", "name", TMX_FORMAT_PROPERTY);
+    if (format) {
+        const long version = format_version_parse(format.attribute("value").value());
+        if (version < 0) return "BAD DATA";
+        if (version > TMX_FORMAT_VERSION) return format_newer("the map (TMX)", version, TMX_FORMAT_VERSION);
+    }
     if (std::strcmp(map.attribute("orientation").value(), "orthogonal") != 0) return "NOT ORTHO";
     if (pugi::xml_attribute a = map.attribute("infinite"); a && std::strcmp(a.value(), "0") != 0) return "INFINITE";
     if (!tile_size_ok(map)) return "TILE SIZE";

@@ -112,6 +112,10 @@ std::string tmx_encode(const uint16_t* cells, const char* image_name, TmxLayerDa
     map.append_attribute("infinite") = 0;
     map.append_attribute("nextlayerid") = 2;
     map.append_attribute("nextobjectid") = 1;
+    pugi::xml_node format = map.append_child("properties").append_child("property");
+    format.append_attribute("name") = TMX_FORMAT_PROPERTY;
+    format.append_attribute("type") = "int";
+    format.append_attribute("value") = TMX_FORMAT_VERSION;
 
     pugi::xml_node tileset = map.append_child("tileset");
     tileset.append_attribute("firstgid") = 1;

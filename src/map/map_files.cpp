@@ -107,7 +107,7 @@ std::string tiles_name(const std::string& path, size_t start) {
 const char* map_save(const char* path) {
     std::string name = path;
     if (name_ends_with(name, ".BIN")) {
-        const char* failed = bytes_write(name, bin_encode(pattern_map));
+        const char* failed = bytes_write(name, bin_file_encode(pattern_map));
         if (!failed) map_file = path_absolute(name);
         return failed;
     }

@@ -9,11 +9,12 @@
 #include "doc/page_file.h"
 #include "files/picture.h"
 
-// Writes the map to `path`. A name ending in ".BIN" (any case) gets the raw map (map_bin.h);
-// any other gets the TMX, and beside it its tileset: under the name the loaded map gave it when
-// that is a PNG in the map's folder or below it, the map goes back into that folder and the page
-// holds that picture exactly, else NAME-TILES.PNG, NAME being the file's name without its
-// extension (NAME.PNG for a NAME that ends in -TILES already): the page as it is on the screen (the caller takes the cursor off it) as an 8-bit
+// Writes the map to `path`. A name ending in ".BIN" (any case) gets the raw cells and their
+// version (map_bin.h's bin_file_encode); any other gets the TMX, and beside it its tileset: under
+// the name the loaded map gave it when that is a PNG in the map's folder or below it, the map goes
+// back into that folder and the page holds that picture exactly, else NAME-TILES.PNG, NAME being
+// the file's name without its extension (NAME.PNG for a NAME that ends in -TILES already): the
+// page as it is on the screen (the caller takes the cursor off it) as an 8-bit
 // indexed 256 x 256 PNG with the whole palette. Each file is written safely (platform/safe_write.h),
 // the tiles first. nullptr when all was written, else the reason ("DENIED", "FULL", "ERROR", or
 // "BAD NAME" for a TMX whose name is not well-formed UTF-8 free of control characters, which the

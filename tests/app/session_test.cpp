@@ -16,6 +16,7 @@
 #include "map/map_test_util.h"
 #include "page/zoom_window_check.h"
 #include "platform/services.h"
+#include "support/text_check.h"
 
 using namespace map_test;
 
@@ -206,6 +207,59 @@ TEST(Session, DamagedOrMissingSessionIsOneLineAndAnUsualStart) {
                          "veldine: nothing changed, so no session was written to " + dir + "\n");
         Data now = data_now();
         EXPECT_TRUE(now == fresh) << "differs in" << differences(now, fresh);
+    }
+}
+
+// A session of a newer version than this program's, in its names or in its map, is not resumed,
+// though the generation before it would read: it is said on one line and NEWER on the top line,
+// and the session is left as it was, then copied into previous/ whole before this run keeps its
+// own. A session names its version on the line after its header.
+TEST(Session, ANewerSessionIsNotResumedAndIsKept) {
+    const std::string good = make_temp_dir();
+    ASSERT_EQ(run_editor_in(work_dir(), WORK, session_args(good)).status, 0);
+    ASSERT_EQ(run_editor("wait 10\n").status, 0);
+    const Data fresh = data_now();
+    SessionFiles files;
+    long number;
+    int64_t written;
+    ASSERT_TRUE(generation_newest(good, &files, &number, &written));
+    ASSERT_EQ(files[2].name, "session.txt");
+    ASSERT_EQ(files[2].bytes.substr(0, 26), "veldine session\nversion 1\n");
+    ASSERT_EQ(files[1].name, "map.tmx");
+    const std::string tmx = files[1].bytes, format = "name=\"veldine-format\" type=\"int\" value=\"1\"";
+    ASSERT_NE(tmx.find(format), std::string::npos);
+    struct Case { const char* name; size_t file; std::string bytes; const char* why; };
+    const Case cases[] = {
+        {"names of version 2, with a key this version does not know", 2,
+         "veldine session\nversion 2\nfile_name A\npalette_file B\ndirectory /\n",
+         "session.txt: NEWER, version 2 where this veldine reads 1"},
+        {"a map of format 3", 1, std::string(tmx).replace(tmx.find(format), format.size(), "name=\"veldine-format\" value=\"3\""),
+         "map.tmx: NEWER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = make_temp_dir();
+        SessionFiles newer = files;
+        newer[c.file].bytes = c.bytes;
+        ASSERT_EQ(generation_write(dir, files), nullptr);   // the one before it reads whole
+        ASSERT_EQ(generation_write(dir, newer), nullptr);
+        RunResult r = run_editor("wait 10\n", {"--resume", "--session-dir", dir});
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "veldine: the session in " + dir + " was kept by a newer veldine (" + c.why + "): not resumed; it goes to " +
+                             dir + "/previous before this run keeps its own; starting without it\n"
+                             "veldine: nothing changed, so no session was written to " + dir + "\n");
+        EXPECT_TRUE(lines_shown({{"NEWER", 516, 0}}));
+        Data now = data_now();
+        EXPECT_TRUE(now == fresh) << "differs in" << differences(now, fresh);
+        SessionFiles kept;
+        ASSERT_TRUE(generation_newest(dir, &kept, &number, &written));
+        EXPECT_EQ(number, 2);
+        EXPECT_EQ(kept[c.file].bytes, c.bytes);
+        // A run that keeps work of its own copies the newer session into previous/ first.
+        r = run_editor("wait 10\nmouse 30 40\ndown left\nwait 2\nup left\nwait 2\n", {"--session-dir", dir});
+        ASSERT_EQ(r.status, 0);
+        ASSERT_TRUE(generation_newest(dir + "/previous", &kept, &number, &written));
+        EXPECT_EQ(kept[c.file].bytes, c.bytes);
     }
 }
 

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Reads a saved map with Python's own XML parser and checks it against the TMX format's rules
-and against the raw map saved beside it: every attribute a Tiled map of the page needs, 512 CSV
-rows of 512 gids, each gid the tile of the BIN file's cell value with Tiled's horizontal and
+and against the raw map saved beside it: every attribute a Tiled map of the page needs, the map
+property veldine-format naming format version 1, 512 CSV rows of 512 gids, each gid the tile of the BIN file's cell value with Tiled's horizontal and
 vertical flip flags for the value's bits 13 and 14, and the exact-value property listing
 precisely the cells whose value, flips aside, is beyond what a tile gives back, without the flips.
+The BIN file is the cells alone, or the cells and the 16-byte trailer of version 1 ("VELDINE-BIN",
+a zero byte, the version as a little-endian 32-bit number).
 
 usage: check_saved_map.py MAP.TMX MAP.BIN IMAGE-NAME      (exit status 0 when all holds)
 """
@@ -38,6 +40,11 @@ def main():
     expect(root, orientation="orthogonal", renderorder="right-down", width="512", height="512",
            tilewidth="16", tileheight="16")
 
+    formats = [p for p in root.findall("properties/property") if p.get("name") == "veldine-format"]
+    if len(formats) != 1:
+        fail(f"{len(formats)} veldine-format map properties")
+    expect(formats[0], type="int", value="1")
+
     tilesets = root.findall("tileset")
     if len(tilesets) != 1:
         fail(f"{len(tilesets)} tilesets")
@@ -67,6 +74,11 @@ def main():
 
     with open(bin_path, "rb") as f:
         raw = f.read()
+    if len(raw) == SIDE * SIDE * 2 + 16:
+        magic, version = raw[-16:-4], struct.unpack("<I", raw[-4:])[0]
+        if magic != b"VELDINE-BIN\0" or version != 1:
+            fail(f"BIN trailer {raw[-16:]!r}")
+        raw = raw[:-16]
     if len(raw) != SIDE * SIDE * 2:
         fail(f"BIN file of {len(raw)} bytes")
     cells = struct.unpack(f"<{SIDE * SIDE}H", raw)   # row by row, column 0 first

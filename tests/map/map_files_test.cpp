@@ -69,7 +69,7 @@ TEST(MapSave, TiledMapWithThePageAsItsTilesAndTheRawMap) {
         ASSERT_EQ(map_save((dir + "/" + c.name).c_str()), nullptr);
         EXPECT_EQ(names_in(before_dir), want) << "a file is missing, or a temporary one is left";
     }
-    EXPECT_EQ(read_file(dir + "/MAP.bin").size(), 512u * 512u * 2u);
+    EXPECT_EQ(read_file(dir + "/MAP.bin").size(), 512u * 512u * 2u + 16u);   // the cells, then the version
     EXPECT_EQ(map_test::saved_map_faults(dir, "MAP", "MAP.bin",
                                          [](int x, int y) { return surface[(page_y + y) * SURFACE_W + page_x + x]; }, palette),
               "");
