@@ -18,19 +18,23 @@ def roff(text):
 
 
 def entries(lines):
-    out = []
+    """Each entry's text is gathered from its lines and set as one line: a term too long for its
+    column stands alone on its line in --help, its text on the lines after it, and a roff text
+    line that began with a space would start indented."""
+    out = []  # headings, and [term, words] of the entries
     for line in lines:
         if not line.strip():
             continue
         if not line.startswith(" "):
             heading = line.rstrip(":")
             out.append(".SS " + roff(heading[0].upper() + heading[1:]))
-        elif line.startswith("    ") and out and not out[-1].startswith(".SS"):
-            out[-1] += " " + roff(line.strip())
+        elif line.startswith("    ") and out and isinstance(out[-1], list):
+            out[-1][1].append(line.strip())
         else:
             term, _, text = line.strip().partition("  ")
-            out.append(".TP\n.B " + roff(term.strip()) + "\n" + roff(text.strip()))
-    return "\n".join(out)
+            out.append([term.strip(), [text.strip()] if text.strip() else []])
+    return "\n".join(e if isinstance(e, str) else ".TP\n.B " + roff(e[0]) + "\n" + roff(" ".join(e[1]))
+                     for e in out)
 
 
 def main():

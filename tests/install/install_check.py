@@ -60,6 +60,10 @@ try:
         if line.startswith("  ") and not line.startswith("    ") and term:
             check(term.replace("-", "\\-") in man, f"the manual page lists {term!r} as --help does")
     check(f"veldine {version}" in man, "the manual page names the version")
+    # Every entry alike: its term, then its text on one line from the left margin (a text line
+    # that began with a space would be set apart and indented).
+    for line in man.split("\n"):
+        check(not line.startswith(" "), f"manual page line {line!r} starts at the margin")
     # The window host comes from the installed module: with no display the module is loaded and
     # says so itself (a missing module would say it cannot load the window host).
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
