@@ -1,5 +1,7 @@
 #include "page/block_copy.h"
 
+#include <utility>
+
 #include "page/zoom.h"
 #include "platform/display.h"
 #include "platform/keys.h"
@@ -56,6 +58,35 @@ static int32_t paste_position(int32_t p, int32_t d) {
     return p;
 }
 
+// What a pass of a phase asks of the frame loop.
+enum FramePass { FRAME_FOLLOW, FRAME_REDRAW, FRAME_END };
+
+// The loop both phases run: the block frame up and the cursor shown, then a poll a pass. `act`
+// takes the pass's input first: FRAME_END ends the phase (act took the frame down), FRAME_REDRAW
+// puts the frame up again where the rectangle now lies (act took it down), FRAME_FOLLOW goes on to
+// `follow`, which gives the two values of the rectangle the cursor moves (*a and *b: the extent
+// while selecting, the place while pasting); when they change, the frame comes down and goes up
+// again as they now say.
+template <class Act, class Follow>
+static void frame_loop(int32_t* a, int32_t* b, Act act, Follow follow) {
+    for (;;) {
+        block_frame_show();
+        cursor_show();
+        for (;;) {
+            poll_input();
+            const FramePass pass = act();
+            if (pass == FRAME_END) return;
+            if (pass == FRAME_REDRAW) break;
+            const auto [na, nb] = follow();
+            if (na == *a && nb == *b) continue;
+            block_frame_hide();
+            *a = na;
+            *b = nb;
+            break;
+        }
+    }
+}
+
 bool select_rect() {
     // 1. Anchor phase. No fresh press is needed: a button still held from the toolbar anchors as
     // soon as the cursor reaches the page.
@@ -71,84 +102,72 @@ bool select_rect() {
         cursor_hide();
         break;
     }
-    for (;;) {
-        // 2.
-        block_frame_show();
-        cursor_show();
-        for (;;) {
-            // 3.
-            poll_input();
+    // 2., 3. and 8. are the frame loop's: the frame up, the poll, a new extent redrawn.
+    bool confirmed = false;
+    frame_loop(
+        &sel_dx, &sel_dy,
+        [&confirmed] {
             // 4. The anchor press stays latched until released, so confirming needs a new press.
             if (left_button && !left_held) {
                 left_held = 1;
                 block_frame_hide();
                 cursor_show();
-                return true;
+                confirmed = true;
+                return FRAME_END;
             }
-            // 5.
+            // 5. Cancelled.
             if (right_button) {
                 block_frame_hide();
                 cursor_show();
-                return false;
+                return FRAME_END;
             }
-            // 6.
+            // 6. The latch follows the button.
             if (!left_button) left_held = 0;
-            // 7.
-            int32_t ndx = select_extent(mouse_x - page_x, sel_x - page_x);
-            int32_t ndy = select_extent(mouse_y - page_y, sel_y - page_y);
-            // 8.
-            if (ndx == sel_dx && ndy == sel_dy) continue;
-            block_frame_hide();
-            sel_dx = ndx;
-            sel_dy = ndy;
-            break;
-        }
-    }
+            return FRAME_FOLLOW;
+        },
+        [] {
+            // 7. The extent from the anchor to the cursor's cell.
+            return std::pair{select_extent(mouse_x - page_x, sel_x - page_x), select_extent(mouse_y - page_y, sel_y - page_y)};
+        });
+    return confirmed;
 }
 
 void paste_loop(bool masked) {
-    for (;;) {
-        // 1.
-        block_frame_show();
-        cursor_show();
-        for (;;) {
-            // 2.
-            poll_input();
+    // 1., 2. and 8. are the frame loop's: the frame up, the poll, a new place redrawn.
+    frame_loop(
+        &sel_x, &sel_y,
+        [masked] {
             // 3. Each new press stamps once; holding the button does not repeat.
             if (left_button && !left_held) {
                 left_held = 1;
                 block_frame_hide();
                 stamp(masked);
-                break;
+                return FRAME_REDRAW;
             }
-            // 4.
+            // 4. Ended without a stamp.
             if (right_button) {
                 block_frame_hide();
-                return;
+                return FRAME_END;
             }
-            // 5.
+            // 5. One last stamp, and the end.
             if (middle_button) {
                 block_frame_hide();
                 stamp(masked);
-                return;
+                return FRAME_END;
             }
             // 6. Space redraws the frame in place; the position waits for the next poll.
             if (!left_button) left_held = 0;
             if (key_code == KEY_SPACE) {
                 block_frame_hide();
-                break;
+                return FRAME_REDRAW;
             }
-            // 7.
-            int32_t tx = page_x + paste_position(mouse_x - page_x, sel_dx);
-            int32_t ty = page_y + paste_position(mouse_y - page_y, sel_dy);
-            // 8.
-            if (tx == sel_x && ty == sel_y) continue;
-            block_frame_hide();
-            sel_x = tx;
-            sel_y = ty;
-            break;
-        }
-    }
+            return FRAME_FOLLOW;
+        },
+        [] {
+            // 7. The place under the cursor, the copy kept inside the page.
+            return std::pair{page_x + paste_position(mouse_x - page_x, sel_dx),
+                             page_y + paste_position(mouse_y - page_y, sel_dy)};
+        });
 }
 
 // `tool`: the command's toolbar row, whose icon shows it active while it runs.
