@@ -129,7 +129,7 @@ bool browser_click() {
         cursor_show();
         return false;
     }
-    // 3. to 6.
+    // 3. to 6. A row, the arrows, or nothing.
     if (!list_click()) arrows_click();
     return false;
 }

@@ -69,7 +69,7 @@ int file_list() {
          found == 0 && entry_table.size() < ENTRY_LIMIT; found = find_next(&record))
         if (record.attrib == ATTR_DIRECTORY && record.name != ".")
             entry_table.push_back({record.name, ATTR_DIRECTORY});
-    // 3.
+    // 3. Entries past the last one found hold the empty name.
     int n = static_cast<int>(entry_table.size());
     if (n < 256) entry_table.resize(256, BrowserEntry{"", 0});
     return n;

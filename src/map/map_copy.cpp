@@ -60,7 +60,7 @@ static void source_frame_follow(int16_t dx, int16_t dy) {
 }
 
 void map_copy() {
-    // 1.
+    // 1. The destination frame starts at the window's corner.
     map_block.paste_x = map_win_x;
     map_block.paste_y = map_win_y;
     // 2. The held pattern is dropped.
@@ -68,7 +68,7 @@ void map_copy() {
     held_pattern = 0;
     copy_highlight_on();
     map_cursor_show();
-    // 3.
+    // 3. Wait for a selection until Esc or the right button.
     for (;;) {
         map_poll();
         if (cancel_pressed()) break;
@@ -111,9 +111,9 @@ static bool source_poll(bool* mode_ends) {
 }
 
 bool copy_from_page() {
-    // 1. and 2.
+    // 1. and 2. The start cell on the page, and its frame.
     source_start(page_x, page_y);
-    // 3.
+    // 3. The rectangle follows the cursor until a press confirms it or the phase ends.
     bool mode_ends = false;
     while (source_poll(&mode_ends)) {
         if (left_button == 1 && left_held == 0 && on_page(mouse_x, mouse_y)) {
@@ -133,9 +133,9 @@ bool copy_from_page() {
 }
 
 bool copy_from_map() {
-    // 1. and 2.
+    // 1. and 2. The start cell in the map window, and its frame.
     source_start(map_win_x, map_win_y);
-    // 3.
+    // 3. The rectangle follows the cursor until a press confirms it or the phase ends.
     bool mode_ends = false;
     while (source_poll(&mode_ends)) {
         if (left_button == 1 && left_held == 0 && in_map_window(mouse_x, mouse_y)) {
@@ -165,10 +165,10 @@ bool copy_from_map() {
 bool copy_place() {
     // 1. The confirming press does not paste.
     left_held = 1;
-    // 2.
+    // 2. The source frame gives way to the destination frame.
     frame_move(map_block.copy_x, map_block.copy_y, map_block.copy_dx, map_block.copy_dy, map_block.paste_x,
                map_block.paste_y, map_block.copy_dx, map_block.copy_dy);
-    // 3.
+    // 3. The frame follows the cursor and each press pastes, until Esc or the right button.
     for (;;) {
         map_poll();
         // 2. The frame keeps its screen place while the map scrolls under it.
@@ -179,9 +179,9 @@ bool copy_place() {
             frame_show(map_block.paste_x, map_block.paste_y, map_block.copy_dx, map_block.copy_dy);
             map_cursor_show();
         }
-        // 3.
+        // 3. Esc or the right button ends the phase.
         if (cancel_pressed()) return phase_end(map_block.paste_x, map_block.paste_y, map_block.copy_dx, map_block.copy_dy);
-        // 4.
+        // 4. The latch follows the button.
         if (left_button == 0) left_held = 0;
         // 5. A press anywhere pastes at the frame.
         if (left_button == 1 && left_held == 0) {
@@ -205,7 +205,7 @@ bool copy_place() {
 }
 
 void copy_paste() {
-    // 1.
+    // 1. The destination frame comes down.
     map_cursor_hide();
     frame_hide(map_block.paste_x, map_block.paste_y, map_block.copy_dx, map_block.copy_dy);
     // 2. Each source cell is read just before its destination is written, column by column, so
@@ -227,7 +227,7 @@ void copy_paste() {
         }
     }
     undo_checkpoint();   // every paste is a step of its own
-    // 3.
+    // 3. The map shown anew, the frame back up.
     map_redraw();
     frame_show(map_block.paste_x, map_block.paste_y, map_block.copy_dx, map_block.copy_dy);
     map_cursor_show();

@@ -105,16 +105,16 @@ static bool map_left_press() {
         map_stroke_y = y;
         left_held = 0;
     } else if (in_region(MAP_COPY_BUTTON)) {
-        // 2.
+        // 2. COPY: the map block copy.
         map_copy();
     } else if (in_region(MAP_LOAD_BUTTON)) {
-        // 3.
+        // 3. LOAD: a map from a file.
         map_file_dialog(MAP_DIALOG_LOAD);
     } else if (in_region(MAP_SAVE_BUTTON)) {
-        // 4.
+        // 4. SAVE: the map into a file.
         map_file_dialog(MAP_DIALOG_SAVE);
     } else if (in_region(MAP_QUIT_BUTTON)) {
-        // 5.
+        // 5. QUIT: back to the editor.
         return true;
     } else if (on_page(mouse_x, mouse_y)) {
         // 6. Pick from the page; the top-left pattern is number 0, so nothing is then held.
@@ -227,7 +227,7 @@ void map_editor() {
     bool pressed = false, erasing = false;
     int quiet = 0;
     for (;;) {
-        // 1.
+        // 1. Poll; an erasure with Space becomes its step once a pass brings another key, a press or a pause.
         map_poll();
         if (erasing && key_code != KEY_SPACE &&
             (key_code != 0 || left_button == 1 || right_button == 1 || ++quiet > ERASE_PAUSE_PASSES)) {
@@ -235,11 +235,11 @@ void map_editor() {
             erasing = false;
         }
         if (left_button == 1 && left_held == 0) {
-            // 2.
+            // 2. A fresh left press, by region.
             pressed = true;
             if (map_left_press()) break;
         } else if (right_button == 1 && right_held == 0) {
-            // 3.
+            // 3. A fresh right press.
             map_right_press();
         } else {
             // 4. A pass that handled a press ignores its key.

@@ -73,7 +73,7 @@ void map_screen() {
     // 2. The frame lies one pixel outside the window on all four sides.
     set_color(UI_DARK_GREEN);
     frame_rect(map_win_x - 1, map_win_y - 1, map_win_x + map_win_w, map_win_y + map_win_h);
-    // 3.
+    // 3. The window cleared to colour 0.
     set_color(0);
     fill_rect(map_win_x, map_win_y, map_win_x + map_win_w - 1, map_win_y + map_win_h - 1);
     // 4. Each cell's grid line is its own right column and bottom row.
@@ -99,7 +99,7 @@ void map_screen() {
     };
     print_lines(captions, sizeof captions / sizeof captions[0]);
     map_heading_draw();
-    // 7.
+    // 7. The cells from the map.
     map_redraw();
 }
 
@@ -177,7 +177,7 @@ void map_scroll_clamp() {
 }
 
 void map_status() {
-    // 1.
+    // 1. The cursor's screen position.
     print_number("%03d", mouse_x, STATUS_X, TOP_LINE_Y);
     print_number("%03d", mouse_y, STATUS_Y_X, TOP_LINE_Y);
     // 2. Outside the window the cell last under the cursor is kept.
@@ -185,7 +185,7 @@ void map_status() {
         map_cursor_col = (mouse_x - map_win_x) / map_cell;
         map_cursor_row = (mouse_y - map_win_y) / map_cell;
     }
-    // 3.
+    // 3. The map cell under the cursor.
     print_number("%03d", edix + map_cursor_col, STATUS_XX, TOP_LINE_Y);
     print_number("%03d", ediy + map_cursor_row, STATUS_YY, TOP_LINE_Y);
 }
@@ -197,15 +197,15 @@ void held_image_take() {
 }
 
 void map_poll() {
-    // 1.
+    // 1. The input of the pass.
     read_input();
-    // 2.
+    // 2. The map cursor follows the pointer.
     if (pointer_moved()) {
         map_cursor_hide();
         mouse_to_pointer();
         map_cursor_show();
     }
-    // 3.
+    // 3. The status numbers.
     map_status();
 }
 

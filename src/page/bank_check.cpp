@@ -35,9 +35,9 @@ void bank_check() {
     if (zoom_cells != 8) return;
     // 2. This also hides the cursor.
     view_frame_hide();
-    // 3.
+    // 3. Scan the cells until the first mixed one, which gets its markers.
     scan_cells();
-    // 4.
+    // 4. The view frame and the cursor back up.
     view_frame_show();
     cursor_show();
 }
@@ -49,7 +49,7 @@ int cell_mixed() {
         mark_cell();
         return 1;
     }
-    // 3.
+    // 3. A cell of one bank: no markers.
     return 0;
 }
 

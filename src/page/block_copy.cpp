@@ -174,11 +174,11 @@ void paste_loop(bool masked) {
 static void block_copy_run(int tool, bool masked) {
     // 1. This also hides the cursor.
     view_frame_hide();
-    // 2.
+    // 2. The tool's icon shows it active.
     recolor_rect(toolbar_button(tool), UI_TEXT, UI_ACTIVE);
-    // 3.
+    // 3. The cursor back up for the selection.
     cursor_show();
-    // 4.
+    // 4. The selection; cancelled, nothing is copied.
     bool confirmed = select_rect();
     if (confirmed) {
         // 5. The copy is taken once: later stamps never change it, even over its source.
@@ -186,7 +186,7 @@ static void block_copy_run(int tool, bool masked) {
         get_block(sel_x, sel_y, sel_dx + 1, sel_dy + 1, clip_block);
         // 6. The copy starts out lying exactly on its source.
         pointer_move(sel_x * 4, sel_y);
-        // 7.
+        // 7. Stamps until the right or middle button ends it.
         paste_loop(masked);
     }
     // 8. paste_loop ends with the cursor already hidden; hiding it a second time would put the

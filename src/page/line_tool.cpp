@@ -25,7 +25,7 @@ void line_segment() {
 }
 
 void line_click() {
-    // 1.
+    // 1. The press is taken.
     left_held = 1;
     // 2. Positions are never clamped.
     if (line_off_page()) return;
@@ -55,14 +55,14 @@ void line_click() {
 }
 
 void line_motion() {
-    // 1.
+    // 1. Nothing to follow before the anchor, or off the page.
     if (!line_active || line_off_page()) return;
-    // 2.
+    // 2. The band ends at the cursor's pixel.
     line_end_x = line_x;
     line_end_y = line_y;
-    // 3.
+    // 3. Nothing to redraw while the end stays put.
     if (line_end_x == line_last_x && line_end_y == line_last_y) return;
-    // 4.
+    // 4. The old band off, the new one on.
     cursor_hide();
     band_erase();
     line_segment();
@@ -77,9 +77,9 @@ void line_tool() {
     view_frame_hide();
     draw_icon(toolbar_button(TOOL_LINE), ICON_LINE_ON);
     cursor_show();
-    // 2.
+    // 2. One pass a poll until the right button ends the tool.
     for (;;) {
-        // 2.1
+        // 2.1 Poll, and wait a frame more.
         poll_input();
         wait_retrace();
         // 2.2 The window test stops one pixel short of the last column and row, which then give the
@@ -93,14 +93,14 @@ void line_tool() {
             line_y = int16_t(mouse_y);
             line_in_zoom = 0;
         }
-        // 2.3
+        // 2.3 A fresh right press ends the tool.
         if (right_button && !right_held) break;
-        // 2.4
+        // 2.4 A fresh left press anchors or commits.
         if (left_button && !left_held) line_click();
-        // 2.5
+        // 2.5 The latches follow the buttons.
         if (!left_button) left_held = 0;
         if (!right_button) right_held = 0;
-        // 2.6
+        // 2.6 The band follows the cursor.
         line_motion();
     }
     // 3. The uncommitted segment disappears; committed ones stay.

@@ -39,10 +39,10 @@ static void paint_joined() {
 }
 
 void pen_click() {
-    // 1.
+    // 1. The zoom cell under the cursor.
     cell_x = (mouse_x - zoom_x) / cell_px;
     cell_y = (mouse_y - zoom_y) / cell_px;
-    // 2.
+    // 2. The cursor comes down before the window is painted.
     cursor_hide();
     if (fill_mode == 1) {
         // 3. The view frame sits on the page just outside the shown square: down before the
@@ -55,7 +55,7 @@ void pen_click() {
         // 4. A held press joins its positions, so a fast drag leaves no gaps.
         paint_joined();
     } else {
-        // 4.
+        // 4. A new stroke: the cell painted, and remembered for the next poll.
         paint_cell();
         stroke_on = true;
         stroke_x = view_x + cell_x;

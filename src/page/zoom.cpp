@@ -69,15 +69,15 @@ void zoom_erase() {
 }
 
 void zoom_recentre() {
-    // 1.
+    // 1. The window centred in the zoom area.
     const int16_t s = zoom_cells * cell_px;
     const int16_t a = (ZOOM_AREA.w - s) / 2;
     zoom_x = ZOOM_AREA.x + a;
     zoom_y = ZOOM_AREA.y + a;
-    // 2.
+    // 2. The window's outline in the frame colour.
     set_color(UI_FRAME);
     frame_rect(zoom_x, zoom_y, zoom_x + s, zoom_y + s);
-    // 3.
+    // 3. The cells painted, the view frame and the cursor up again.
     zoom_redraw();
     view_frame_show();
     cursor_show();
@@ -125,11 +125,11 @@ static void view_moved() {
 }
 
 void view_jump() {
-    // 1.
+    // 1. The view frame comes down, and the cursor with it.
     view_frame_hide();
     // 2. Negative when the step exceeds the cells; C++ division truncates toward zero as wanted.
     const int h = (zoom_cells - snap_step) / 2;
-    // 3.
+    // 3. The view on the snap grid, centred on the pressed pixel.
     int vx = snap_step * ((mouse_x - page_x - h) / snap_step);
     int vy = snap_step * ((mouse_y - page_y - h) / snap_step);
     // 4. Lower clamp first, upper clamp last: an upper-clamped value may be off the snap grid.
@@ -137,7 +137,7 @@ void view_jump() {
     if (vy < 0) vy = 0;
     if (vx > 256 - zoom_cells) vx = 256 - zoom_cells;
     if (vy > 256 - zoom_cells) vy = 256 - zoom_cells;
-    // 5.
+    // 5. The new view shown.
     view_x = vx;
     view_y = vy;
     view_moved();

@@ -34,7 +34,7 @@ void palette_init() {
     // 3. Entries 224..239 keep the black that palette_clear left.
     // 4. The UI colours.
     for (int k = 0; k < 16; k++) palette_set(240 + k, ui_colors[k][0], ui_colors[k][1], ui_colors[k][2]);
-    // 5.
+    // 5. The whole table into the display.
     palette_upload();
 }
 

@@ -22,9 +22,9 @@ constexpr uint8_t bar_colour[3] = {UI_RED, UI_GREEN, UI_BLUE};
 static int16_t* const channel_value[3] = {&edit_r, &edit_g, &edit_b};
 
 void rgb_panel_refresh() {
-    // 1.
+    // 1. The drawing colour's components, halved to 5 bits, into the editor.
     palette_to_edit(draw_color);
-    // 2.
+    // 2. Each bar: its well cleared to black, then filled in its colour up to the value.
     for (int c = 0; c < 3; c++) {
         int v = *channel_value[c];
         set_color(UI_BLACK);
@@ -34,7 +34,7 @@ void rgb_panel_refresh() {
             fill_rect(bar_left[c], BAR_BASE + 1 - v, rgb_bar(c).x2(), BAR_BASE);
         }
     }
-    // 3.
+    // 3. The three values as one six-digit number.
     char number[20];   // six digits; room for any int16 the format could meet
     std::snprintf(number, sizeof number, "%02d%02d%02d", edit_r, edit_g, edit_b);
     print_at(number, RGB_NUMBER_X, RGB_NUMBER_Y);
@@ -46,7 +46,7 @@ void rgb_step() {
     // 2. Each icon is two 8-pixel buttons: the left one raises, the right one lowers.
     int b = (mouse_x - RGB_STEPS.x) / 8;
     int16_t* value = channel_value[b / 2];
-    // 3.
+    // 3. One step up or down, held at 31 and 0.
     if (b % 2 == 0) {
         if (*value != 31) *value += 1;
     } else {
@@ -59,11 +59,11 @@ void rgb_step() {
 }
 
 void rgb_slider(int channel) {
-    // 1.
+    // 1. UI colours are never changed.
     if (draw_color >= 240) return;
     // 2. Rows 328..297 of the hit area give 0..31.
     *channel_value[channel] = static_cast<int16_t>(BAR_BASE - mouse_y);
-    // 3.
+    // 3. The entry written back and uploaded, the panel redrawn.
     edit_to_palette(draw_color);
     const CursorHidden hidden;
     rgb_panel_refresh();
@@ -80,12 +80,12 @@ uint8_t grey_level(uint8_t r, uint8_t g, uint8_t b) {
 void greyscale_bank() {
     // 1. The column's page of UI colours is left alone.
     if (column_base == 240) return;
-    // 2.
+    // 2. Each of the column's 16 entries turned into its grey.
     for (int e = column_base; e < column_base + 16; e++) {
         uint8_t grey = grey_level(palette[3 * e], palette[3 * e + 1], palette[3 * e + 2]);
         palette[3 * e] = palette[3 * e + 1] = palette[3 * e + 2] = grey;
     }
-    // 3.
+    // 3. The greys uploaded, the panel redrawn.
     palette_upload();
     const CursorHidden hidden;
     rgb_panel_refresh();
