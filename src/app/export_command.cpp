@@ -29,13 +29,31 @@ bool region_parse(const std::string& text, ExportOptions* o) {
 
 }  // namespace
 
-int export_command(const std::vector<char*>& args, FILE* err) {
+int export_command(const std::vector<char*>& given, FILE* err) {
     const HostOptions& h = host_options;
+    // The target: --export's value; without one, the first argument where it names a console, or
+    // where it is one of two and --target is not given (--export gba PICTURE); else --target's.
+    std::vector<char*> args = given;
+    std::string named = h.export_target;
+    if (named.empty() && args.size() >= 2 &&
+        (console_find(args[1]) >= 0 || (h.target.empty() && args.size() == 3))) {
+        named = args[1];
+        args.erase(args.begin() + 1);
+    }
+    if (named.empty()) named = h.target;
+    if (named.empty()) {
+        std::fprintf(err, "veldine: --export needs a target: %s (or --target)\n", console_names().c_str());
+        return 2;
+    }
     ExportOptions o;
-    o.target = console_find(h.export_target);
+    o.target = console_find(named);
     if (o.target < 0) {
-        std::fprintf(err, "veldine: unknown export target '%s' (%s)\n", h.export_target.c_str(),
-                     console_names().c_str());
+        std::fprintf(err, "veldine: unknown export target '%s' (%s)\n", named.c_str(), console_names().c_str());
+        return 2;
+    }
+    if (!h.target.empty() && console_find(h.target) != o.target) {
+        std::fprintf(err, "veldine: --export %s and --target %s name different consoles\n", named.c_str(),
+                     h.target.c_str());
         return 2;
     }
     if (args.size() != 2) {

@@ -1,4 +1,5 @@
-// veldine --export TARGET [options] PICTURE: the export without a window or a script.
+// veldine --export [TARGET] [options] PICTURE: the export without a window or a script; without
+// TARGET (--export=TARGET, or a console's name first), --target's console.
 #pragma once
 #include <cstdio>
 #include <vector>

@@ -9,6 +9,7 @@
 #include "app/help.h"
 #include "app/startup.h"
 #include "app/state_dump.h"
+#include "doc/console.h"
 #include "files/bank_import_file.h"
 #include "platform/headless_host.h"
 #include "platform/options.h"
@@ -83,7 +84,12 @@ int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
         return 0;
     }
     bool importing = !host_options.import_banks.empty();
-    if (importing || !host_options.export_target.empty()) {
+    if (!host_options.target.empty() && console_find(host_options.target) < 0) {
+        std::fprintf(err, "veldine: unknown target '%s' (%s)\n", host_options.target.c_str(), console_names().c_str());
+        return 2;
+    }
+    if (!host_options.target.empty()) console_current = console_find(host_options.target);
+    if (importing || host_options.exporting) {
         // Without a window or a script: the host's services only read and write files.
         headless_host_select();
         // No exception ends the program unsaid: one nothing expected is a fault, status 1.

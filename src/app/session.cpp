@@ -16,6 +16,7 @@
 
 #include "app/session_place.h"
 #include "app/session_store.h"
+#include "doc/console.h"
 #include "doc/document.h"
 #include "files/browser.h"
 #include "files/file_read.h"
@@ -56,6 +57,7 @@ struct State {
     Document doc;
     std::string directory;
     bool unsaved;   // work that the page's file does not hold (the title's mark)
+    int console = CONSOLE_FIRST;   // the document's console
     bool operator==(const State&) const = default;
 };
 
@@ -86,6 +88,7 @@ void state_take(State& s) {
     }
     s.directory = directory_known;
     s.unsaved = undo_unsaved();
+    s.console = console_current;
 }
 
 std::string path_in(const std::string& dir, const char* file) { return dir + "/" + file; }
@@ -131,7 +134,7 @@ std::string names_text(const State& s) {
            "\nfile_extension " + escaped(f.extension) + "\nfile_path " + escaped(f.path) + "\nfile_format " +
            codec_of(f.format).name +
            "\nfile_exact " + (f.exact ? "1" : "0") + "\ndirectory " + escaped(s.directory) +
-           "\nunsaved " + (s.unsaved ? "1" : "0") + "\n";
+           "\nunsaved " + (s.unsaved ? "1" : "0") + "\ntarget " + consoles[s.console].option + "\n";
 }
 
 // The version of the names in `text`: its "version" line's, 1 when it has none, -1 when it
@@ -146,14 +149,16 @@ long names_version(const std::string& text) {
 
 // The names of a session file, or false when it is not one. file_name and directory are needed;
 // a session written before the rest of the file's record was kept has the page's file without
-// a path, so that Ctrl+S asks where to write. The version is the caller's to check first.
-bool names_parse(const std::string& text, PageFile* file, std::string* directory, bool* unsaved) {
+// a path, so that Ctrl+S asks where to write, and one written before the console was kept is
+// the first console's. The version is the caller's to check first.
+bool names_parse(const std::string& text, PageFile* file, std::string* directory, bool* unsaved, int* console) {
     const std::string header = std::string(NAMES_HEADER) + "\n";
     if (text.compare(0, header.size(), header) != 0 || text.back() != '\n') return false;
     *file = PageFile{"", "", "", CODEC_PCX, false};
     bool named = false;
     directory->clear();
     *unsaved = false;
+    *console = CONSOLE_FIRST;
     for (size_t at = header.size(); at < text.size();) {
         size_t end = text.find('\n', at), space = text.find(' ', at);
         if (space == std::string::npos || space > end) return false;
@@ -169,6 +174,7 @@ bool names_parse(const std::string& text, PageFile* file, std::string* directory
         else if (key == "file_exact" && (value == "0" || value == "1")) file->exact = value == "1";
         else if (key == "directory") *directory = value;
         else if (key == "unsaved" && (value == "0" || value == "1")) *unsaved = value == "1";
+        else if (key == "target" && console_find(value) >= 0) *console = console_find(value);
         else return false;
     }
     return named;
@@ -250,13 +256,15 @@ Applied session_apply(const SessionFiles& files, std::string* why, std::string* 
     PageFile file;
     std::string directory;
     bool unsaved;
+    int console;
     const long version = names ? names_version(*names) : -1;
     if (version > SESSION_VERSION) {
         *why = std::string(NAMES_FILE) + ": " + FORMAT_NEWER + ", version " + std::to_string(version) +
                " where this veldine reads " + std::to_string(SESSION_VERSION);
         return NEWER;
     }
-    if (version < 0 || names->empty() || names->size() > NAMES_LIMIT || !names_parse(*names, &file, &directory, &unsaved)) {
+    if (version < 0 || names->empty() || names->size() > NAMES_LIMIT ||
+        !names_parse(*names, &file, &directory, &unsaved, &console)) {
         *why = NAMES_FILE;
         return DAMAGED;
     }
@@ -277,6 +285,7 @@ Applied session_apply(const SessionFiles& files, std::string* why, std::string* 
     std::memcpy(pattern_map, cells.data(), sizeof pattern_map);
     page_load(page, file, true);
     resumed_unsaved = unsaved;
+    if (host_options.target.empty()) console_current = console;   // --target given wins
     if (directory.empty() || dir_enter(directory) != 0) {
         const std::string home = home_directory();
         const bool at_home = !home.empty() && change_dir(home.c_str()) == 0;

@@ -12,6 +12,7 @@
 #include "app/layout.h"
 #include "app/main_loop.h"
 #include "app/session.h"
+#include "doc/console.h"
 #include "files/browser.h"
 #include "files/page_load.h"
 #include "files/picture.h"
@@ -94,6 +95,8 @@ static bool start_picture_read(const char* path) {
 static void start_file_show() {
     if (start_map) map_apply(start_map_file, true);
     else page_load(start_picture, start_file_record, true);
+    // A map may name its console: --target given wins.
+    if (!host_options.target.empty()) console_current = console_find(host_options.target);
 }
 
 void tick_handler() { tick_count = (int16_t)(uint16_t)(tick_count + 1); }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/startup.h"
+#include "doc/console.h"
 #include "files/browser.h"
 #include "files/save_dialog.h"
 #include "map/map_view.h"
@@ -63,6 +64,7 @@ bool state_dump_write(const char* path) {
     state["cwd"] = host_name_utf8(cwd);
     state["save_name"] = host_name_utf8(save_name);
     state["window_title"] = host_name_utf8(window_title());
+    state["target"] = consoles[console_current].option;
     Json& colours = state["palette"] = Json::array();
     for (int e = 0; e < 256; e++) colours.push_back({palette[e * 3], palette[e * 3 + 1], palette[e * 3 + 2]});
     Json& cells = state["pattern_map"] = Json::array();

@@ -2,6 +2,13 @@
 
 #include <strings.h>
 
+#include "platform/start_values.h"
+
+int console_current;
+
+static void console_reset() { console_current = CONSOLE_FIRST; }
+static const StartValues console_start_values(console_reset);
+
 // clang-format off
 const Console consoles[CONSOLE_COUNT] = {
     {"gba", "GBA",

@@ -58,6 +58,11 @@ extern const Console consoles[CONSOLE_COUNT];
 // The row a new editor starts with.
 constexpr int CONSOLE_FIRST = 0;
 
+// The document's console, a row of the table: the one the export writes for and the title names.
+// --target and Ctrl+E's strip set it; the session and a saved TMX keep it. It is no part of the
+// undo history and no unsaved work.
+extern int console_current;
+
 // The row whose option is `option` in any case, or -1.
 int console_find(const std::string& option);
 // The options (or, with `labels`, the labels) in the table's order joined as "gba, snes, md, sms,

@@ -15,7 +15,6 @@
 #include "ui/input.h"
 #include "ui/top_line.h"
 
-int export_choice_target;
 bool export_choice_flip, export_choice_dedupe;
 
 static bool export_from_map;
@@ -25,7 +24,7 @@ static uint8_t strip_under[4 + EXPORT_STRIP.w * EXPORT_STRIP.h];
 
 // The option texts, padded to their longest so that a shorter one covers a longer.
 static void options_text() {
-    std::string label = consoles[export_choice_target].label;
+    std::string label = consoles[console_current].label;
     label.resize(EXPORT_TARGET.w / 8, ' ');
     print_at(label.c_str(), EXPORT_TARGET.x, EXPORT_TARGET.y);
     print_at(export_choice_flip ? "FLIP ON " : "FLIP OFF", EXPORT_FLIP.x, EXPORT_FLIP.y);
@@ -46,7 +45,7 @@ static void strip_draw() {
 }
 
 static void options_click() {
-    if (inside(EXPORT_TARGET, mouse_x, mouse_y)) export_choice_target = (export_choice_target + 1) % CONSOLE_COUNT;
+    if (inside(EXPORT_TARGET, mouse_x, mouse_y)) console_current = (console_current + 1) % CONSOLE_COUNT;
     else if (inside(EXPORT_FLIP, mouse_x, mouse_y)) export_choice_flip = !export_choice_flip;
     else if (inside(EXPORT_DEDUPE, mouse_x, mouse_y)) export_choice_dedupe = !export_choice_dedupe;
     else return;
@@ -57,7 +56,7 @@ static void options_click() {
 // The page encoded as the options stand; a refusal is marked where the editor shows the page.
 static const char* export_check(const char* name, bool* taken) {
     ExportOptions o;
-    o.target = export_choice_target;
+    o.target = console_current;
     o.flip = export_choice_flip;
     o.dedupe = export_choice_dedupe;
     if (export_from_map) o.map = pattern_map;
@@ -102,7 +101,6 @@ void export_dialog(bool from_map) {
 }
 
 void export_dialog_reset() {
-    export_choice_target = CONSOLE_FIRST;
     export_choice_flip = export_choice_dedupe = true;
     export_from_map = false;
     encoded = ExportResult{};

@@ -1,13 +1,12 @@
 // Ctrl+E: the export dialog, a save dialog whose frame grows up by a strip of options: the target
-// (the console table's labels; a click cycles them), FLIP and DEDUP (a click turns each on or off), and EXPORT in
-// SAVE's place. The name line opens with the page's file name; NAME is the name cut at its last
+// (the document's console, console_current, by its label; a click sets the next), FLIP and DEDUP
+// (a click turns each on or off), and EXPORT in SAVE's place. The name line opens with the page's file name; NAME is the name cut at its last
 // dot, and NAME.CHR and the rest are written in the listed directory, asking REPLACE? before any
 // of them is replaced. A page the target cannot show is refused in the reason band.
 #pragma once
 #include <cstdint>
 
-// The options, kept for the run: a row of the console table, and flip and dedupe on or off.
-extern int export_choice_target;
+// The options, kept for the run: flip and dedupe on or off.
 extern bool export_choice_flip, export_choice_dedupe;
 
 // Runs the dialog. From the map editor (`from_map`) the pattern map is exported too, as NAME.MAP,

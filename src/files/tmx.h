@@ -12,7 +12,8 @@
 // does not give back (above 256) are listed exactly, without their flips (but for a value of
 // flips alone, as the list cannot hold 0), in the layer property "veldine-cells" ("X,Y,V X,Y,V
 // ..."); an entry counts only while its cell still shows the tile of V, so a cell changed in
-// Tiled keeps the change. A saved map thus loads back identically.
+// Tiled keeps the change. A saved map thus loads back identically. The document's console may
+// come along as the map property "veldine-target" (its option, "snes").
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,9 @@ enum TmxLayerData { TMX_DATA_CSV, TMX_DATA_ZLIB };
 
 // The TMX text of `cells` with one embedded tileset whose image is the 256 x 256 picture file
 // `image_name`, named relative to the TMX's own directory, its gids as `layer_data` says.
-std::string tmx_encode(const uint16_t* cells, const char* image_name, TmxLayerData layer_data = TMX_DATA_CSV);
+// `target`, when given, is written as the map's console.
+std::string tmx_encode(const uint16_t* cells, const char* image_name, TmxLayerData layer_data = TMX_DATA_CSV,
+                       const char* target = nullptr);
 
 // The note of a map larger than the pattern map, of which only the top-left cells load.
 inline constexpr char TMX_CUT[] = "CUT TO 512";
@@ -50,6 +53,7 @@ struct TmxResult {
                                     // one whose image has a margin or spacing between tiles
     std::string tileset;            // the first tileset's .tsx file as written (relative to the
                                     // TMX's directory) when it is external, else empty
+    std::string target;             // when loaded: the map's "veldine-target" as written, or empty
     std::string passed_over;        // when loaded: the layers not taken (the other tile layers,
                                     // object and image layers), each by its name, or by
                                     // its kind where it has none, joined by ", "; else empty

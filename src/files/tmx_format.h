@@ -13,6 +13,7 @@ constexpr const char* TMX_CELLS_PROPERTY = "veldine-cells";
 // gids' flags. A map Tiled made has none and is read as version 1.
 constexpr const char* TMX_FORMAT_PROPERTY = "veldine-format";
 constexpr int TMX_FORMAT_VERSION = 1;
+constexpr const char* TMX_TARGET_PROPERTY = "veldine-target";   // the map's: the document's console
 
 // The top four bits of a gid are Tiled's flips: horizontal, vertical, diagonal, and the 120-degree
 // turn of hexagonal maps. The first two are a cell value's flip bits; the others have no cell.

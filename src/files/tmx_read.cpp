@@ -189,6 +189,8 @@ const char* read_map(const uint8_t* bytes, size_t size, uint16_t* cells, TmxResu
     if (const char* bad = apply_exact_cells(layer, cells)) return bad;
     if (w > TMX_MAP_SIDE || h > TMX_MAP_SIDE) result.note = TMX_CUT;
     result.passed_over = layers_passed_over(map, layer);
+    pugi::xml_node target = map.child("properties").find_child_by_attribute("property", "name", TMX_TARGET_PROPERTY);
+    result.target = target.attribute("value").value();
     return nullptr;
 }
 
@@ -204,6 +206,7 @@ TmxResult tmx_decode(const uint8_t* bytes, size_t size, uint16_t* cells) {
         result.image.clear();
         result.tileset.clear();
         result.passed_over.clear();
+        result.target.clear();
     } else {
         std::memcpy(cells, loaded.get(), n * sizeof *cells);
     }

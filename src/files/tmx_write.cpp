@@ -93,7 +93,7 @@ std::string cells_beyond_tiles(const uint16_t* cells) {
 
 }  // namespace
 
-std::string tmx_encode(const uint16_t* cells, const char* image_name, TmxLayerData layer_data) {
+std::string tmx_encode(const uint16_t* cells, const char* image_name, TmxLayerData layer_data, const char* target) {
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -112,10 +112,16 @@ std::string tmx_encode(const uint16_t* cells, const char* image_name, TmxLayerDa
     map.append_attribute("infinite") = 0;
     map.append_attribute("nextlayerid") = 2;
     map.append_attribute("nextobjectid") = 1;
-    pugi::xml_node format = map.append_child("properties").append_child("property");
+    pugi::xml_node properties = map.append_child("properties");
+    pugi::xml_node format = properties.append_child("property");
     format.append_attribute("name") = TMX_FORMAT_PROPERTY;
     format.append_attribute("type") = "int";
     format.append_attribute("value") = TMX_FORMAT_VERSION;
+    if (target) {
+        pugi::xml_node property = properties.append_child("property");
+        property.append_attribute("name") = TMX_TARGET_PROPERTY;
+        property.append_attribute("value") = target;
+    }
 
     pugi::xml_node tileset = map.append_child("tileset");
     tileset.append_attribute("firstgid") = 1;

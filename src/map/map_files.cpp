@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/console.h"
 #include "files/browser.h"
 #include "files/dialog_reason.h"
 #include "files/file_read.h"
@@ -122,7 +123,7 @@ const char* map_save(const char* path) {
     // the old map.)
     std::vector<uint8_t> png;
     if (!page_encode(CODEC_PNG, &png)) return WRITE_ERROR;
-    const std::string tmx = tmx_encode(pattern_map, image.c_str());
+    const std::string tmx = tmx_encode(pattern_map, image.c_str(), TMX_DATA_CSV, consoles[console_current].option);
     StagedWrite staged_tiles, staged_map;
     if (const char* failed = safe_stage(tiles.c_str(), (const uint8_t*)png.data(), png.size(), &staged_tiles))
         return failed;
@@ -145,6 +146,7 @@ const char* map_read(const char* path, MapRead* read) {
     read->passed_over.clear();
     read->with_tiles = false;
     read->tiles_refused = nullptr;
+    read->console = -1;
     std::vector<uint8_t> file;
     if (const char* refused = file_read(path, TMX_MAX_BYTES, &file)) return refused;
     // The tiles are read before anything changes; the cells load with or without them.
@@ -153,6 +155,7 @@ const char* map_read(const char* path, MapRead* read) {
     if (map.reason) return map.reason;
     read->passed_over = map.passed_over;
     read->file = path_absolute(path);
+    read->console = console_find(map.target);
     if (map.image.empty() && !map.tileset.empty()) map.image = tsx_image_read(path, map.tileset);
     read->tiles_named = map.image;
     if (!read->tiles) read->tiles = std::make_unique<Picture>();
@@ -179,6 +182,7 @@ void map_apply(const MapRead& read, bool zoom) {
     std::memcpy(pattern_map, read.cells.data(), sizeof pattern_map);
     map_file = read.file;
     map_tiles = read.tiles_named;
+    if (read.console >= 0) console_current = read.console;
     if (!read.with_tiles) return;
     page_load(*read.tiles, read.tiles_file, zoom);
     held_image_take();

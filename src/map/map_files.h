@@ -47,12 +47,14 @@ struct MapRead {
     const char* tiles_refused = nullptr;
     std::string file;                // the map file, absolute: map_file once applied
     std::string tiles_named;         // the tileset picture as the map names it: map_tiles
+    int console = -1;                // the console the map names, a row of the table, or -1
 };
 inline constexpr char MAP_TILES_NO_IMAGE[] = "NO IMAGE";      // the map names no usable tileset image
 inline constexpr char MAP_TILES_NOT_PAGE[] = "NOT 256x256";   // the picture is not 256 wide and as tall
 const char* map_read(const char* path, MapRead* read);
 // The map read into pattern_map, and its tiles, where it has them, onto the page by the one load
-// (files/page_load.h, with `zoom` as there); the held pattern takes the new tile's picture.
+// (files/page_load.h, with `zoom` as there); the held pattern takes the new tile's picture. A
+// console the map names becomes the document's.
 void map_apply(const MapRead& read, bool zoom);
 
 // The top line's note naming the layers a load passed over: "SKIPPED " and their names.

@@ -23,7 +23,7 @@ using Take = std::function<bool(const char* value, std::string* error)>;
 struct Option {
     const char* name;    // the long name, after "--"
     char letter;         // the short name after "-", or 0
-    const char* value;   // the value's name in the usage; nullptr: the option takes none
+    const char* value;   // the value's name in the usage ("[NAME]": it may be left out); nullptr: none
     Take take;
     const char* help;    // the usage's text; a '\n' starts another line of it
 };
@@ -100,10 +100,18 @@ const Option options[] = {
      "headless run keeps one only with this)"},
     {"autosave", 0, "N", number(&o.autosave, 1, 3600, "--autosave needs a whole number of seconds from 1 to 3600"),
      "while there is unsaved work, keep the session every N seconds\n(1..3600, default 30)"},
-    {"export", 0, "TARGET", text(&o.export_target, "--export needs a target: gba, snes, md, sms, gg or pce"),
-     "write PICTURE's tiles, palettes and screen for TARGET (a console\nbelow) as NAME.CHR .PAL .SCR .MTL "
-     ".TXT (NAME: PICTURE's name\nwithout its extension), without a window; status 0 written, 2\n"
-     "refused (the reason on one line), 1 not written"},
+    {"export", 0, "[TARGET]",
+     [](const char* v, std::string*) {
+         o.exporting = true;
+         o.export_target = v ? v : "";
+         return true;
+     },
+     "write PICTURE's tiles, palettes and screen for TARGET (a console\nbelow; without it, --target's) as "
+     "NAME.CHR .PAL .SCR .MTL .TXT\n(NAME: PICTURE's name without its extension), without a window;\n"
+     "status 0 written, 2 refused (the reason on one line), 1 not written"},
+    {"target", 0, "TARGET", text(&o.target, "--target needs a console: gba, snes, md, sms, gg or pce"),
+     "the document's console (below), which Ctrl+E and --export write\nfor and the title names; kept in "
+     "the session and a saved TMX"},
     {"no-flip", 0, nullptr, flag(&o.no_flip), "export: find no cell as a flipped copy of a tile"},
     {"no-dedupe", 0, nullptr, flag(&o.no_dedupe), "export: tile n is cell n, no tile shared"},
     {"tile-base", 0, "N", number(&o.tile_base, 0, 2047, "--tile-base needs a whole number from 0 to 2047"),
@@ -226,11 +234,11 @@ bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::st
     } export_only[] = {{o.no_flip, "--no-flip"}, {o.no_dedupe, "--no-dedupe"}, {o.tile_base >= 0, "--tile-base"},
                        {!o.map.empty(), "--map"}, {!o.region.empty(), "--region"}};
     for (const auto& e : export_only)
-        if (e.given && o.export_target.empty()) {
+        if (e.given && !o.exporting) {
             *error = std::string(e.name) + " works only with --export";
             return false;
         }
-    bool importing = !o.import_banks.empty(), exporting = !o.export_target.empty();
+    bool importing = !o.import_banks.empty(), exporting = o.exporting;
     const char* wrong = nullptr;
     if (importing && exporting) wrong = "--export and --import-banks do not go together";
     else if (o.resume_number && !o.session_dir.empty()) wrong = "--resume=N and --session-dir do not go together";

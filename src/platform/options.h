@@ -16,8 +16,10 @@ struct HostOptions {
     int resume_number = 0;     // --resume=N: session N (1 the default directory, N its N/); 0: the newest
     std::string session_dir;   // --session-dir DIR; empty: the user's state directory (window only)
     int autosave = 30;         // --autosave SECONDS: the least time between two session writes
-    // The export from the command line (--export TARGET, a console's option; empty: none) and its
-    // options, which only it takes.
+    std::string target;   // --target T: the document's console, a console's option; empty: not given
+    // The export from the command line (--export [TARGET], a console's option; empty: not given)
+    // and its options, which only it takes.
+    bool exporting = false;
     std::string export_target;
     bool no_flip = false, no_dedupe = false;
     int tile_base = -1;   // -1: not given

@@ -1,6 +1,7 @@
 // The polls every loop calls once per pass, declared with the input state they fill.
 #include "ui/input.h"
 
+#include "doc/console.h"
 #include "doc/page_file.h"
 #include "doc/pattern_map.h"
 #include "platform/display.h"
@@ -24,11 +25,12 @@ static void snap_selector_redraw() {
 }
 
 // The window's title: the page's file name, marked with a "*" before it while there is work
-// the files do not hold; while the map editor is open, the map's file after it.
+// the files do not hold; while the map editor is open, the map's file after it; and the document's
+// console.
 static void title_update() {
     std::string title = (undo_unsaved() ? "*" : "") + file_name + file_extension;
     if (map_open && !map_file.empty()) title += " - " + map_file_name();
-    window_title_set(title + " - Veldine");
+    window_title_set(title + " - Veldine [" + consoles[console_current].label + "]");
 }
 
 void read_input() {

@@ -122,14 +122,14 @@ TEST_F(DesktopKeys, TheTitleMarksUnsavedWork) {
     // The test page's colours 240..255 are not the editor's, so Ctrl+S asks: SAVE, then REPLACE.
     const std::string save = "key Ctrl+S\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 5\n";
     struct { const char* name; std::string script; const char* title; } cases[] = {
-        {"start", "wait 3\n", "NONAME.PCX - Veldine"},
-        {"loaded", load_page, "TILES.PCX - Veldine"},
-        {"drawn on", std::string(load_page) + STROKE, "*TILES.PCX - Veldine"},
-        {"undone", std::string(load_page) + STROKE + "key Ctrl+Z\nwait 3\n", "TILES.PCX - Veldine"},
-        {"redone", std::string(load_page) + STROKE + "key Ctrl+Z\nwait 3\nkey Ctrl+Y\nwait 3\n", "*TILES.PCX - Veldine"},
-        {"saved", std::string(load_page) + STROKE + save, "TILES.PCX - Veldine"},
-        {"undone past the save", std::string(load_page) + STROKE + save + "key Ctrl+Z\nwait 3\n", "*TILES.PCX - Veldine"},
-        {"map changed", std::string(load_page) + open_map + PLACE, "*TILES.PCX - Veldine"},
+        {"start", "wait 3\n", "NONAME.PCX - Veldine [GBA]"},
+        {"loaded", load_page, "TILES.PCX - Veldine [GBA]"},
+        {"drawn on", std::string(load_page) + STROKE, "*TILES.PCX - Veldine [GBA]"},
+        {"undone", std::string(load_page) + STROKE + "key Ctrl+Z\nwait 3\n", "TILES.PCX - Veldine [GBA]"},
+        {"redone", std::string(load_page) + STROKE + "key Ctrl+Z\nwait 3\nkey Ctrl+Y\nwait 3\n", "*TILES.PCX - Veldine [GBA]"},
+        {"saved", std::string(load_page) + STROKE + save, "TILES.PCX - Veldine [GBA]"},
+        {"undone past the save", std::string(load_page) + STROKE + save + "key Ctrl+Z\nwait 3\n", "*TILES.PCX - Veldine [GBA]"},
+        {"map changed", std::string(load_page) + open_map + PLACE, "*TILES.PCX - Veldine [GBA]"},
     };
     for (auto& c : cases) {
         // A file the page holds exactly, which Ctrl+S writes without asking.
@@ -158,7 +158,7 @@ TEST_F(DesktopKeys, CtrlNStartsANewPageOrEmptiesTheMap) {
     EXPECT_TRUE(now.file == fresh.file) << differences(now, fresh);
     EXPECT_EQ(now.map, drawn.map);
     EXPECT_EQ(zoom_window(), fresh_zoom);
-    EXPECT_EQ(window_title(), "*NONAME.PCX - Veldine");
+    EXPECT_EQ(window_title(), "*NONAME.PCX - Veldine [GBA]");
     ASSERT_EQ(run(placed + STROKE + "key Ctrl+N\nwait 3\nkey Ctrl+Z\nwait 3\n").status, 0);
     EXPECT_TRUE(data_now() == drawn) << differences(data_now(), drawn);
 
@@ -172,7 +172,7 @@ TEST_F(DesktopKeys, CtrlNStartsANewPageOrEmptiesTheMap) {
     EXPECT_TRUE(now.file == with_cell.file);
     EXPECT_TRUE(square_is_empty_cell(MAP_WINDOW.x + 48, MAP_WINDOW.y + 48)) << "window cell (3, 3) still shows its pattern";
     EXPECT_EQ(map_open, 1);
-    EXPECT_EQ(window_title(), "*TILES.PCX - Veldine");
+    EXPECT_EQ(window_title(), "*TILES.PCX - Veldine [GBA]");
     ASSERT_EQ(run(in_map + "key Ctrl+N\nwait 3\nkey Ctrl+Z\nwait 3\n").status, 0);
     EXPECT_TRUE(data_now() == with_cell) << differences(data_now(), with_cell);
 }

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int SIDE = 256, MAP_SIDE = 512;
-const int SNES = console_find("snes"), MD = console_find("md");
+const int SNES = console_find("snes"), MD = console_find("md"), PCE = console_find("pce");
 
 
 std::vector<uint16_t> a_map() {
@@ -39,6 +39,10 @@ TEST(ExportCommand, WritesTheEncodersFilesForEachSetOfOptions) {
         {{"--export=md", "--no-dedupe", "--tile-base", "100"}, {MD, true, false, 100}, ""},
         {{"--export", "gba", "--map", "level.bin", "--region", "2,3,20,2"}, {}, "level.bin"},
         {{"--export", "md", "--tile-base=7", "--map", "level.tmx"}, {MD, true, true, 7}, "level.tmx"},
+        // Without a target of its own, --target's.
+        {{"--target", "snes", "--export"}, {SNES}, ""},
+        {{"--export", "--target=PCE"}, {PCE}, ""},
+        {{"--export", "md", "--target", "MD"}, {MD}, ""},
     };
     ExportPicture p;
     std::vector<uint16_t> map = a_map();
@@ -81,6 +85,10 @@ TEST(ExportCommand, RefusalsAndBadArgumentsAreOneLineAndWriteNothing) {
          "veldine: cannot export 'mixed.pcx' for the GBA: MIXED BANKS 7,5 (the cell at page pixel 56,40 holds "
          "colours of banks 3 and 5)\n"},
         {{"--export", "nes", "Hero.pcx"}, 2, "veldine: unknown export target 'nes' (gba, snes, md, sms, gg or pce)\n"},
+        {{"--export", "Hero.pcx"}, 2, "veldine: --export needs a target: gba, snes, md, sms, gg or pce (or --target)\n"},
+        {{"--export", "gba", "--target", "snes", "Hero.pcx"}, 2,
+         "veldine: --export gba and --target snes name different consoles\n"},
+        {{"--target", "nes", "--export", "Hero.pcx"}, 2, "veldine: unknown target 'nes' (gba, snes, md, sms, gg or pce)\n"},
         {{"--export", "gba"}, 2, "veldine: --export needs one PICTURE (none given)\n"},
         {{"--export", "gba", "Hero.pcx", "mixed.pcx"}, 2, "veldine: --export needs one PICTURE (more given)\n"},
         {{"--export", "gba", "none.pcx"}, 2, "veldine: cannot load 'none.pcx': CAN'T READ\n"},

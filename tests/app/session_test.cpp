@@ -336,11 +336,11 @@ TEST(Session, ResumedWorkKeepsItsUnsavedMark) {
     };
     const std::string stroke = "wait 3\nmouse 30 40\ndown left\nwait 2\nmouse 110 80\nwait 2\nup left\nwait 2\n";
     const Case cases[] = {
-        {"left unsaved", stroke, "wait 3\n", "*NONAME.PCX - Veldine"},
-        {"left unsaved, undone after resuming", stroke, "wait 3\nkey Ctrl+Z\nwait 3\n", "*NONAME.PCX - Veldine"},
+        {"left unsaved", stroke, "wait 3\n", "*NONAME.PCX - Veldine [GBA]"},
+        {"left unsaved, undone after resuming", stroke, "wait 3\nkey Ctrl+Z\nwait 3\n", "*NONAME.PCX - Veldine [GBA]"},
         {"a stroke still held as the run ends", "wait 3\nmouse 30 40\ndown left\nwait 2\nmouse 110 80\nwait 2\n", "wait 3\n",
-         "*NONAME.PCX - Veldine"},
-        {"saved", stroke + "key Alt+S\nwait 3\nkey Enter\nwait 5\n", "wait 3\n", "NONAME.PCX - Veldine"},
+         "*NONAME.PCX - Veldine [GBA]"},
+        {"saved", stroke + "key Alt+S\nwait 3\nkey Enter\nwait 5\n", "wait 3\n", "NONAME.PCX - Veldine [GBA]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

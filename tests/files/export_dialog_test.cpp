@@ -98,7 +98,7 @@ TEST(ExportDialog, WritesWhatTheOptionsSayAndKeepsThemForTheRun) {
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_FALSE(dialog_open());
         EXPECT_TRUE(dialog_area() == under) << "the screen under the dialog and its strip comes back";
-        EXPECT_EQ(export_choice_target, c.options.target);
+        EXPECT_EQ(console_current, c.options.target);
         EXPECT_EQ(export_choice_flip, c.options.flip);
         EXPECT_EQ(export_choice_dedupe, c.options.dedupe);
         expect_files(d, p.exported(c.options, "Hero"), "Hero", {"Hero.pcx"});

@@ -480,7 +480,7 @@ TEST_F(MapFileDialogs, ASavedMapKeepsItsNameAndItsTilesetsName) {
         r = run_editor_in(dir, "wait 10\n", {c.map});
         const std::string stem = std::string(c.map).substr(0, std::string(c.map).rfind('.'));
         EXPECT_TRUE(text_at(MAP_HEADING.x, MAP_HEADING.y, (stem + "        ").substr(0, std::max<size_t>(8, stem.size())) + ".P-N"));
-        EXPECT_EQ(window_title(), std::string(c.tiles).substr(std::string(c.tiles).rfind('/') + 1) + " - " + c.map + " - Veldine");
+        EXPECT_EQ(window_title(), std::string(c.tiles).substr(std::string(c.tiles).rfind('/') + 1) + " - " + c.map + " - Veldine [GBA]");
 
         // SAVE over the map: REPLACE?, then the second Enter writes.
         r = run_editor_in(dir, "wait 10\n" + MAP_SAVE + "key Enter\nwait 3\nkey Enter\nwait 3\n", {c.map});

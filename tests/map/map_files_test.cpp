@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "doc/console.h"
 #include "files/browser.h"
 #include "files/load_check.h"
 #include "files/pcx_fixtures.h"
 #include "files/picture.h"
 #include "files/picture_file.h"
+#include "files/tmx.h"
 #include "map/map_test_util.h"
 #include "map/map_view.h"
 #include "palette/palette.h"
@@ -73,6 +75,29 @@ TEST(MapSave, TiledMapWithThePageAsItsTilesAndTheRawMap) {
     EXPECT_EQ(map_test::saved_map_faults(dir, "MAP", "MAP.bin",
                                          [](int x, int y) { return surface[(page_y + y) * SURFACE_W + page_x + x]; }, palette),
               "");
+}
+
+// The document's console goes into a saved map as its property, which Python's XML reads, and a
+// load takes it back; a map without one leaves the console as it is.
+TEST(MapSave, TheMapNamesTheDocumentsConsoleAndALoadTakesIt) {
+    paint_page_palette_map();
+    std::string dir = make_temp_dir();
+    console_current = console_find("pce");
+    ASSERT_EQ(map_save((dir + "/MAP.TMX").c_str()), nullptr);
+    write_file(dir + "/check.py",
+               "import sys, xml.etree.ElementTree as ET\n"
+               "found = [p.get('value') for p in ET.parse(sys.argv[1]).getroot().findall('properties/property')\n"
+               "         if p.get('name') == 'veldine-target']\n"
+               "sys.exit(None if found == [sys.argv[2]] else 'the map property veldine-target: %r' % found)\n");
+    EXPECT_EQ(python_run(dir + "/check.py " + dir + "/MAP.TMX pce"), "");
+    const char* note = nullptr;
+    console_current = CONSOLE_FIRST;
+    ASSERT_EQ(map_load((dir + "/MAP.TMX").c_str(), &note), nullptr);
+    EXPECT_EQ(console_current, console_find("pce"));
+    write_file(dir + "/PLAIN.TMX", tmx_encode(pattern_map, "MAP-TILES.PNG"));
+    console_current = console_find("md");
+    ASSERT_EQ(map_load((dir + "/PLAIN.TMX").c_str(), &note), nullptr);
+    EXPECT_EQ(console_current, console_find("md"));
 }
 
 // The map names its tiles inside its XML, which holds only well-formed UTF-8 without control

@@ -49,15 +49,15 @@ TEST(DesktopWindow, TitleMarksUnsavedWorkAndCtrlShiftZRedoes) {
     auto env = x_environment(server.display);
     Editor editor;
     ASSERT_TRUE(editor.start(env, "wait 10\n"));
-    ASSERT_EQ(editor.wait_for_text("window_title", "NONAME.PCX - Veldine"), "NONAME.PCX - Veldine");
-    EXPECT_EQ(title_of(editor, env), "NONAME.PCX - Veldine");
+    ASSERT_EQ(editor.wait_for_text("window_title", "NONAME.PCX - Veldine [GBA]"), "NONAME.PCX - Veldine [GBA]");
+    EXPECT_EQ(title_of(editor, env), "NONAME.PCX - Veldine [GBA]");
     xdotool({"mousemove", "--window", editor.window, "100", "100", "click", "1"}, env);
-    EXPECT_EQ(editor.wait_for_text("window_title", "*NONAME.PCX - Veldine"), "*NONAME.PCX - Veldine");
-    EXPECT_EQ(title_of(editor, env), "*NONAME.PCX - Veldine");
+    EXPECT_EQ(editor.wait_for_text("window_title", "*NONAME.PCX - Veldine [GBA]"), "*NONAME.PCX - Veldine [GBA]");
+    EXPECT_EQ(title_of(editor, env), "*NONAME.PCX - Veldine [GBA]");
     key_to(editor, env, "ctrl+z");
-    EXPECT_EQ(editor.wait_for_text("window_title", "NONAME.PCX - Veldine"), "NONAME.PCX - Veldine");
+    EXPECT_EQ(editor.wait_for_text("window_title", "NONAME.PCX - Veldine [GBA]"), "NONAME.PCX - Veldine [GBA]");
     key_to(editor, env, "ctrl+shift+z");
-    EXPECT_EQ(editor.wait_for_text("window_title", "*NONAME.PCX - Veldine"), "*NONAME.PCX - Veldine");
+    EXPECT_EQ(editor.wait_for_text("window_title", "*NONAME.PCX - Veldine [GBA]"), "*NONAME.PCX - Veldine [GBA]");
     expect_clean_end(editor, env);
 }
 

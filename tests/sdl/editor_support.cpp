@@ -31,7 +31,7 @@ bool Editor::start(const std::vector<std::string>& env, const std::string& scrip
     auto deadline = Clock::now() + seconds(20);
     if (state(deadline).empty()) return false;
     while (window.empty() && Clock::now() < deadline) {
-        window = xdotool({"search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "Veldine$"}, env);
+        window = xdotool({"search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "Veldine \\[[A-Z]+\\]$"}, env);
         window = window.substr(0, window.find('\n'));
         if (window.empty()) std::this_thread::sleep_for(milliseconds(100));
     }

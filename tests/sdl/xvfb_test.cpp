@@ -39,7 +39,7 @@ TEST(Xvfb, WindowOpensAndEscEndsTheProgram) {
 
     auto deadline = Clock::now() + std::chrono::seconds(30);
     std::string window =
-        xdotool({"search", "--sync", "--onlyvisible", "--name", "Veldine$"}, env, 15);
+        xdotool({"search", "--sync", "--onlyvisible", "--name", "Veldine \\[[A-Z]+\\]$"}, env, 15);
     window = window.substr(0, window.find('\n'));
     EXPECT_FALSE(window.empty()) << "no window named Veldine appeared";
 
