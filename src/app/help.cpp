@@ -68,7 +68,7 @@ std::string help_text() {
         s += entry(term, o.help);
     }
     s += arguments;
-    s += "consoles (--export TARGET, Ctrl+E):\n";
+    s += "consoles (--target, --export, Ctrl+E):\n";
     for (const Console& c : consoles) {
         char text[80];
         std::snprintf(text, sizeof text, "%s: %d palettes of 16 colours, tiles %d..%d", c.label, c.palettes,

@@ -354,9 +354,10 @@ SessionSummary session_summary(const std::string& dir) {
     long number;
     PageFile file;
     std::string directory;
+    int console;
     const std::string* names = nullptr;
     if (generation_newest(dir, &files, &number, &summary.written) && (names = file_in(files, NAMES_FILE)) &&
-        names_parse(*names, &file, &directory, &summary.unsaved)) {
+        names_parse(*names, &file, &directory, &summary.unsaved, &console)) {
         summary.found = true;
         summary.file = file.name + file.extension;
     }

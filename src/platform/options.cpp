@@ -100,15 +100,16 @@ const Option options[] = {
      "headless run keeps one only with this)"},
     {"autosave", 0, "N", number(&o.autosave, 1, 3600, "--autosave needs a whole number of seconds from 1 to 3600"),
      "while there is unsaved work, keep the session every N seconds\n(1..3600, default 30)"},
-    {"export", 0, "[TARGET]",
+    {"export", 0, "[=TARGET]",
      [](const char* v, std::string*) {
          o.exporting = true;
          o.export_target = v ? v : "";
          return true;
      },
-     "write PICTURE's tiles, palettes and screen for TARGET (a console\nbelow; without it, --target's) as "
-     "NAME.CHR .PAL .SCR .MTL .TXT\n(NAME: PICTURE's name without its extension), without a window;\n"
-     "status 0 written, 2 refused (the reason on one line), 1 not written"},
+     "write PICTURE's tiles, palettes and screen for TARGET (a console\nbelow, also given before PICTURE: "
+     "--export gba PICTURE; without\nit, --target's) as NAME.CHR .PAL .SCR .MTL .TXT (NAME: PICTURE's\n"
+     "name without its extension), without a window; status 0 written,\n2 refused (the reason on one line), "
+     "1 not written"},
     {"target", 0, "TARGET", text(&o.target, "--target needs a console: gba, snes, md, sms, gg or pce"),
      "the document's console (below), which Ctrl+E and --export write\nfor and the title names; kept in "
      "the session and a saved TMX"},
