@@ -63,13 +63,20 @@ inline bool pcx_reference_decode(const uint8_t* file, size_t size, uint8_t* page
 // The reason a file of these bytes must be refused with, or nullptr.
 inline const char* pcx_expected_refusal(const uint8_t* data, size_t size) {
     if ((size > 0 && data[0] != 0x0A) || (size > 1 && data[1] > 5) || (size > 2 && data[2] != 1)) return PCX_NOT_PCX;
-    if (size >= 66) {
-        if (data[3] == 8 && data[65] == 3) return PCX_24_BIT;
-        if (data[3] != 8 || data[65] != 1) return PCX_NOT_8_BIT;
-    }
-    if (size > 1 && data[1] != 5) return PCX_OLD;
-    if (size < static_cast<size_t>(PCX_HEADER_BYTES + PCX_PALETTE_BYTES)) return PCX_TOO_SHORT;
-    return nullptr;
+    const char* kind = nullptr;
+    if (size >= 66 && data[3] == 8 && data[65] == 3) kind = PCX_24_BIT;
+    else if (size >= 66 && (data[3] != 8 || data[65] != 1)) kind = PCX_NOT_8_BIT;
+    else if (size > 1 && data[1] != 5) kind = PCX_OLD;
+    if (!kind && size < static_cast<size_t>(PCX_HEADER_BYTES + PCX_PALETTE_BYTES)) return PCX_TOO_SHORT;
+    // The sizes of a header the loader reads come before the kind of another picture it decodes.
+    const int bits = size >= 66 ? data[3] : 0, planes = size >= 66 ? data[65] : 0;
+    const bool decoded = bits == 8 ? planes == 1 || planes == 3 || planes == 4
+                                   : (bits == 1 || bits == 2 || bits == 4) && planes >= 1 && planes <= 4 && bits * planes <= 8;
+    if (kind && (size < static_cast<size_t>(PCX_HEADER_BYTES) || !decoded)) return kind;
+    auto le16 = [data](int at) { return static_cast<int16_t>(data[at] | data[at + 1] << 8); };
+    const int width = le16(8) - le16(4) + 1, height = le16(10) - le16(6) + 1, line = le16(66);
+    if (width <= 0 || height <= 0 || line <= 0 || line * 8 < width * bits) return PCX_BAD_SIZE;
+    return kind;
 }
 
 // The page decoded from the data in pieces of 1 to 1024 bytes chosen by `seed`, each next piece

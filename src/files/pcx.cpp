@@ -46,6 +46,11 @@ const char* pcx_header_read(const uint8_t* start, uint64_t file_size, PcxHeader*
     header->bytes_per_line = read_le16(start + 66);
     header->width = xmax - xmin + 1;
     header->height = ymax - ymin + 1;
+    if (header->width <= 0 || header->height <= 0 || header->bytes_per_line <= 0 ||
+        header->bytes_per_line * 8 < header->width * header->bits) {
+        header->other_kind = false;
+        return PCX_BAD_SIZE;
+    }
     header->rows = std::clamp(header->height, 0, PCX_SIDE);
     // A line's columns: as many of its pixels as its bytes hold, and not its padding.
     const int held = header->bytes_per_line > 0 ? header->bytes_per_line * 8 / header->bits : 0;

@@ -29,6 +29,7 @@ inline constexpr char PCX_NOT_8_BIT[] = "NOT 8-BIT";     // any other depth but 
 inline constexpr char PCX_OLD[] = "OLD PCX";             // 8 bits in one plane, but a version before 5
 inline constexpr char PCX_ODD_DEPTH[] = "ODD DEPTH";     // bits and planes no other kind has either
 inline constexpr char PCX_TOO_SHORT[] = "TOO SHORT";     // less than a header and a palette block
+inline constexpr char PCX_BAD_SIZE[] = "BAD SIZE";       // a width, height or line length of 0 or below, or a line too short for its width
 inline constexpr char PCX_CANT_READ[] = "CAN'T READ";    // for the loader: not a readable regular file
 
 // The header fields the decoder reads; the others are not looked at.
@@ -36,15 +37,17 @@ struct PcxHeader {
     int version, bits, planes;
     int rows;             // the picture's rows that reach the page: its height cut to 0..256
     int columns;          // the page columns a line fills: its width cut to the line length and 0..256
-    int bytes_per_line;   // of one plane, as the header says: may be 0 or negative (then one code per line)
-    int width, height;    // the picture's size: Xmax - Xmin + 1 and Ymax - Ymin + 1
+    int bytes_per_line;   // of one plane, as the header says: 1 or more
+    int width, height;    // the picture's size: Xmax - Xmin + 1 and Ymax - Ymin + 1, 1 or more
     bool other_kind;      // a PCX of another kind than the page's, which pcx_image_read decodes
 };
 // `start` holds a file's first min(file_size, 128) bytes. nullptr, with *header read, when the
 // file is a version-5 run-length PCX of 8 bits in one plane that holds a header and the 768-byte
 // palette block at its end, else the reason; where the reason is only that it is of another kind
 // (PCX_24_BIT, PCX_NOT_8_BIT, PCX_OLD) and that kind is one pcx_image_read decodes, `other_kind`
-// is set and *header read too.
+// is set and *header read too. A header whose width or height is 0 or below, or whose line length
+// is 0 or below or holds fewer pixels than the width, is PCX_BAD_SIZE, whatever its kind: nothing
+// is made of such sizes.
 const char* pcx_header_read(const uint8_t* start, uint64_t file_size, PcxHeader* header);
 
 // Decoding of the page rows from the picture data (the bytes after the header), in pieces as they

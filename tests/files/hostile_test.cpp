@@ -206,13 +206,10 @@ TEST(HostileEntries, HeadersClaimingAbsurdSizesAreBounded) {
         bool in_colour_9;  // else the test picture
     };
     const Case cases[] = {
-        // Ymax 0xFFFF: 65536 rows unsigned, -1 as the signed count: no row at all.
-        {"65536 rows of 32767 bytes", header(0xFFFF, 32767) + long_line + empty_runs, 0, 0, true},
+        // (Ymax 0xFFFF, no line length or a negative one: refused, see bad_size_test.cpp.)
         // Rows are cut to 256, lines drawn to 256 columns; the data ends after three rows.
         {"32768 rows of 16387 bytes", header(32767, 16387) + long_line + long_line + long_line + empty_runs,
          256, 3, true},
-        {"zero bytes per line", header(255, 0) + long_line + empty_runs, 0, 0, true},
-        {"negative bytes per line", header(255, -5) + long_line + empty_runs, 0, 0, true},
         // Data that ends early is decoded to its end; the rest of the page is colour 0.
         {"data ending after ten rows", header(63, 64) + ten_rows + empty_runs, 64, 10, false},
     };

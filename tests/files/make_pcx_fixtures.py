@@ -176,11 +176,18 @@ def main():
     runs += bytes([0xFF, 0x40] * 16) + bytes([0x21] * 800) + bytes([0xC9])
     loads("RUNEND", runs, reference_decode(runs))
 
-    # Header sizes the loader bounds: no line length, a negative one, Ymax 32767.
-    for name, ymax, bpl in (("BPL0", 255, 0), ("BPLNEG", 255, -300), ("YMAXBIG", 32767, 64)):
+    # Header sizes the loader bounds (Ymax 32767), and those it refuses: no line length, a negative
+    # one, one shorter than the width, a negative width or height.
+    for name, ymax, bpl, xmin, ymin in (("YMAXBIG", 32767, 64, 0, 0), ("BPL0", 255, 0, 0, 0), ("BPLNEG", 255, -300, 0, 0),
+                                        ("BPLSHORT", 255, 63, 0, 0), ("WIDTHNEG", 255, 64, 100, 0),
+                                        ("HEIGHTNEG", 255, 64, 0, 300)):
         data = header(ymax=ymax, bytes_per_line=bpl, xmax=63)
+        struct.pack_into("<hh", data, 4, xmin, ymin)
         data += bytes([0xC4, 0x99, 0x12, 0x13] * 300) + palette_block()
-        loads(name, data, reference_decode(data))
+        if name == "YMAXBIG":
+            loads(name, data, reference_decode(data))
+        else:
+            refused(name, "BAD SIZE", data)
 
     # Header and palette block and nothing else: the smallest file that loads. The data that
     # follows the header is the palette block itself, decoded up to the end of the file.
