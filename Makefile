@@ -49,24 +49,31 @@ asan: deps
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE package
 
-# A libFuzzer target (FUZZ_TARGET: pcx, the PCX decoder, tmx, the TMX reader, or png, the PNG decoder
-# and the colour reduction after it), built with clang in its own tree; runs FUZZ_SECONDS on
-# FUZZ_JOBS cores. Findings land in build-fuzz/artifacts, the grown corpus in
-# build-fuzz/corpus-TARGET; the seeds are fuzz/corpus/TARGET (in git; fuzz/make_seeds.py writes any
-# that are missing).
+# A libFuzzer target by name (FUZZ_TARGET, one of VELDINE_FUZZ_TARGETS in CMakeLists.txt: pcx, the
+# PCX decoder; tmx, the TMX reader; png, the PNG decoder and the colour reduction; pcx_kinds, every
+# PCX kind through the reduction; banks, the import into banks; map_files, a map with its .tsx and
+# tileset picture; session, a session's files as --resume reads them; export_map, the export with a
+# .BIN map), built with clang in its own tree; runs FUZZ_SECONDS on FUZZ_JOBS cores. Findings land in
+# build-fuzz/artifacts (one that shows a fault goes to fuzz/findings/TARGET, which the test suite
+# replays with the seeds), the grown corpus in build-fuzz/corpus-TARGET; the seeds are
+# fuzz/corpus/TARGET (in git; fuzz/make_seeds.py writes any that are missing).
 FUZZ_TARGET ?= pcx
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 1
 FUZZ_FLAGS_pcx = -max_len=20000
 FUZZ_FLAGS_tmx = -max_len=65536 -dict=fuzz/tmx.dict
 FUZZ_FLAGS_png = -max_len=20000
+FUZZ_FLAGS_pcx_kinds = -max_len=20000
+FUZZ_FLAGS_banks = -max_len=20000
+FUZZ_FLAGS_map_files = -max_len=200000 -dict=fuzz/tmx.dict
+FUZZ_FLAGS_session = -max_len=200000 -dict=fuzz/tmx.dict
+FUZZ_FLAGS_export_map = -max_len=600000
 fuzz:
 	@scripts/install-deps --fuzz
-	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELDINE_FUZZ=ON >/dev/null
+	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELDINE_FUZZ=ON -DVELDINE_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGET)_fuzz
 	@mkdir -p build-fuzz/corpus-$(FUZZ_TARGET) build-fuzz/artifacts
-	@if [ $(FUZZ_TARGET) != tmx ]; then \
-	  /usr/bin/python3 fuzz/make_seeds.py $(FUZZ_TARGET) fuzz/corpus/$(FUZZ_TARGET); fi
+	@/usr/bin/python3 fuzz/make_seeds.py $(FUZZ_TARGET) fuzz/corpus/$(FUZZ_TARGET)
 	build-fuzz/$(FUZZ_TARGET)_fuzz -max_total_time=$(FUZZ_SECONDS) -fork=$(FUZZ_JOBS) $(FUZZ_FLAGS_$(FUZZ_TARGET)) -timeout=10 \
 	  -artifact_prefix=build-fuzz/artifacts/$(FUZZ_TARGET)- build-fuzz/corpus-$(FUZZ_TARGET) fuzz/corpus/$(FUZZ_TARGET)
 

@@ -149,7 +149,7 @@ void picture_reduce(const Image& image, Picture* page) {
     if (image.indexed) {
         uint8_t highest = 0;
         for (int y = 0; y < h; y++) {
-            const uint8_t* row = &image.pixels[static_cast<size_t>(y) * image.width];
+            const uint8_t* row = image.pixels.data() + static_cast<size_t>(y) * image.width;   // none for width 0
             if (w > 0) std::memcpy(page->pixels + y * PAGE_SIZE, row, static_cast<size_t>(w));
             for (int x = 0; x < w; x++) highest = std::max(highest, row[x]);
         }
