@@ -47,8 +47,9 @@ namespace {
 constexpr char PAGE_FILE[] = "page.png", MAP_FILE[] = "map.tmx", NAMES_FILE[] = "session.txt";
 constexpr char NAMES_HEADER[] = "veldine session";
 // The version of the names' format (files/format_version.h), on the line after the header;
-// a session without it was written before there were versions, in version 1.
-constexpr int SESSION_VERSION = 1;
+// a session without it was written before there were versions, in version 1. Version 2 adds the
+// document's console ("target"), which a reader of version 1 would not know.
+constexpr int SESSION_VERSION = 2;
 constexpr size_t NAMES_LIMIT = 1 << 16;
 
 // Everything a session holds. In static storage, so a run that keeps no session never gives

@@ -64,6 +64,7 @@ std::string export_text(const ExportOptions& o, const std::string& name, const E
     line(&out, "bank -> palette%s:", s.packed ? " (packed in ascending order)" : " (bank k is palette k)");
     for (int k = 0; k < 16; k++)
         if (s.banks_used >> k & 1) line(&out, "  %2d -> %d", k, s.bank_palette[k]);
+    line(&out, "screen: %d x %d pixels of the plane at a time", k.screen_w, k.screen_h);
     line(&out, "colours: %s", k.colours_text);
     line(&out, "%s", k.zero_text);
     if (*k.note) {

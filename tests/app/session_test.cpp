@@ -224,15 +224,15 @@ TEST(Session, ANewerSessionIsNotResumedAndIsKept) {
     int64_t written;
     ASSERT_TRUE(generation_newest(good, &files, &number, &written));
     ASSERT_EQ(files[2].name, "session.txt");
-    ASSERT_EQ(files[2].bytes.substr(0, 26), "veldine session\nversion 1\n");
+    ASSERT_EQ(files[2].bytes.substr(0, 26), "veldine session\nversion 2\n");
     ASSERT_EQ(files[1].name, "map.tmx");
     const std::string tmx = files[1].bytes, format = "name=\"veldine-format\" type=\"int\" value=\"1\"";
     ASSERT_NE(tmx.find(format), std::string::npos);
     struct Case { const char* name; size_t file; std::string bytes; const char* why; };
     const Case cases[] = {
-        {"names of version 2, with a key this version does not know", 2,
-         "veldine session\nversion 2\nfile_name A\npalette_file B\ndirectory /\n",
-         "session.txt: NEWER, version 2 where this veldine reads 1"},
+        {"names of version 3, with a key this version does not know", 2,
+         "veldine session\nversion 3\nfile_name A\npalette_file B\ndirectory /\n",
+         "session.txt: NEWER, version 3 where this veldine reads 2"},
         {"a map of format 3", 1, std::string(tmx).replace(tmx.find(format), format.size(), "name=\"veldine-format\" value=\"3\""),
          "map.tmx: NEWER"},
     };
