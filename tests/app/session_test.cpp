@@ -144,19 +144,26 @@ TEST(Session, KeptInTheMiddleOfAToolAsTheToolsEndLeavesIt) {
     }
 }
 
+// The files of a session that keeps WORK, and in *fresh the editor as a run that resumes nothing
+// starts.
+void work_session(SessionFiles* files, Data* fresh) {
+    const std::string good = make_temp_dir();
+    ASSERT_EQ(run_editor_in(work_dir(), WORK, session_args(good)).status, 0);
+    ASSERT_EQ(run_editor("wait 10\n").status, 0);
+    *fresh = data_now();
+    long number;
+    int64_t written;
+    ASSERT_TRUE(generation_newest(good, files, &number, &written));
+}
+
 // A missing or damaged session: one line, then the editor starts as usual and keeps nothing
 // until something changes. The damaged generations are made by the session's own writer (all but
 // the last three cases), so that they are whole and only their contents are wrong, or are whole
 // generations changed afterwards.
 TEST(Session, DamagedOrMissingSessionIsOneLineAndAnUsualStart) {
-    const std::string good = make_temp_dir();
-    ASSERT_EQ(run_editor_in(work_dir(), WORK, session_args(good)).status, 0);
-    ASSERT_EQ(run_editor("wait 10\n").status, 0);
-    const Data fresh = data_now();
     SessionFiles files;
-    long number;
-    int64_t written;
-    ASSERT_TRUE(generation_newest(good, &files, &number, &written));
+    Data fresh;
+    ASSERT_NO_FATAL_FAILURE(work_session(&files, &fresh));
     auto replaced = [&files](const std::string& name, const std::string* bytes) {
         SessionFiles out;
         for (const SessionFile& f : files)
@@ -215,14 +222,11 @@ TEST(Session, DamagedOrMissingSessionIsOneLineAndAnUsualStart) {
 // and the session is left as it was, then copied into previous/ whole before this run keeps its
 // own. A session names its version on the line after its header.
 TEST(Session, ANewerSessionIsNotResumedAndIsKept) {
-    const std::string good = make_temp_dir();
-    ASSERT_EQ(run_editor_in(work_dir(), WORK, session_args(good)).status, 0);
-    ASSERT_EQ(run_editor("wait 10\n").status, 0);
-    const Data fresh = data_now();
     SessionFiles files;
+    Data fresh;
+    ASSERT_NO_FATAL_FAILURE(work_session(&files, &fresh));
     long number;
     int64_t written;
-    ASSERT_TRUE(generation_newest(good, &files, &number, &written));
     ASSERT_EQ(files[2].name, "session.txt");
     ASSERT_EQ(files[2].bytes.substr(0, 26), "veldine session\nversion 2\n");
     ASSERT_EQ(files[1].name, "map.tmx");
