@@ -11,6 +11,7 @@
 #include "files/picture.h"
 #include "files/picture_file.h"
 #include "platform/options.h"
+#include "platform/safe_write.h"
 #include "ui/colors.h"
 #include "ui/geometry.h"
 
@@ -70,7 +71,7 @@ int export_command(const std::vector<char*>& given, FILE* err) {
     }
     static Picture loaded;
     if (const char* refused = picture_read(picture, PICTURES_ANY, &loaded)) {
-        std::fprintf(err, "veldine: cannot load '%s': %s\n", picture, refused);
+        std::fprintf(err, "veldine: cannot load '%s': %s\n", picture, fault_text(refused).c_str());
         return 2;
     }
     // The picture as the page would hold it after a load, its entries 240..255 the UI colours;
@@ -82,7 +83,7 @@ int export_command(const std::vector<char*>& given, FILE* err) {
     if (!h.map.empty()) {
         map.assign(size_t{MAP_SIZE} * MAP_SIZE, 0);
         if (const char* refused = export_map_read(h.map.c_str(), map.data())) {
-            std::fprintf(err, "veldine: cannot load map '%s': %s\n", h.map.c_str(), refused);
+            std::fprintf(err, "veldine: cannot load map '%s': %s\n", h.map.c_str(), fault_text(refused).c_str());
             return 2;
         }
         o.map = map.data();
@@ -95,9 +96,16 @@ int export_command(const std::vector<char*>& given, FILE* err) {
                      result.reason.c_str());
         return 2;
     }
+    // The folder written is made, with those above it, where it is missing.
+    if (!h.out.empty())
+        if (const char* reason = dirs_make(h.out, 0777)) {
+            std::fprintf(err, "veldine: cannot make the folder '%s': %s\n", h.out.c_str(), fault_text(reason).c_str());
+            return 1;
+        }
     std::string failed;
     if (const char* reason = export_write(h.out, name, result, &failed)) {
-        std::fprintf(err, "veldine: cannot write '%s': %s\n", export_path(h.out, name, failed).c_str(), reason);
+        std::fprintf(err, "veldine: cannot write '%s': %s\n", export_path(h.out, name, failed).c_str(),
+                     fault_text(reason).c_str());
         return 1;
     }
     if (loaded.reduced > 0)

@@ -13,6 +13,7 @@
 #include "files/bank_import_file.h"
 #include "platform/headless_host.h"
 #include "platform/options.h"
+#include "platform/services.h"
 #include "platform/script.h"
 #include "platform/start_values.h"
 #include "platform/window_module.h"
@@ -58,10 +59,11 @@ static int import_command(FILE* err, const std::vector<char*>& rest) {
     const char* wrong = host_options.out.empty() ? "--import-banks needs --out FILE"
                         : rest.size() > 1        ? "--import-banks takes no other file"
                                                  : nullptr;
-    if (!wrong) wrong = bank_import_file(host_options.import_banks.c_str(), host_options.out.c_str(), host_options.dither);
+    int status = 2;
+    if (!wrong) wrong = bank_import_file(host_options.import_banks.c_str(), host_options.out.c_str(), host_options.dither, &status);
     if (!wrong) return 0;
     std::fprintf(err, "veldine: %s\n", wrong);
-    return 2;
+    return status;
 }
 
 int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {

@@ -18,6 +18,7 @@
 #include "app/session_store.h"
 #include "doc/console.h"
 #include "doc/document.h"
+#include "doc/file_stamps.h"
 #include "files/browser.h"
 #include "files/file_read.h"
 #include "files/format_version.h"
@@ -48,8 +49,9 @@ constexpr char PAGE_FILE[] = "page.png", MAP_FILE[] = "map.tmx", NAMES_FILE[] = 
 constexpr char NAMES_HEADER[] = "veldine session";
 // The version of the names' format (files/format_version.h), on the line after the header;
 // a session without it was written before there were versions, in version 1. Version 2 adds the
-// document's console ("target"), which a reader of version 1 would not know.
-constexpr int SESSION_VERSION = 2;
+// document's console ("target"), which a reader of version 1 would not know, and version 3 the
+// "known" lines (the files read or written, doc/file_stamps.h).
+constexpr int SESSION_VERSION = 3;
 constexpr size_t NAMES_LIMIT = 1 << 16;
 
 // Everything a session holds. In static storage, so a run that keeps no session never gives
@@ -59,6 +61,7 @@ struct State {
     std::string directory;
     bool unsaved;   // work that the page's file does not hold (the title's mark)
     int console = CONSOLE_FIRST;   // the document's console
+    std::vector<KnownFile> known;   // what the files this editor read or wrote held (doc/file_stamps.h)
     bool operator==(const State&) const = default;
 };
 
@@ -90,6 +93,7 @@ void state_take(State& s) {
     s.directory = directory_known;
     s.unsaved = undo_unsaved();
     s.console = console_current;
+    s.known = known_files;
 }
 
 std::string path_in(const std::string& dir, const char* file) { return dir + "/" + file; }
@@ -128,6 +132,31 @@ bool unescaped(const std::string& s, std::string* out) {
     return true;
 }
 
+// The files known, a line each: "known SIZE MTIME_NS CRC PATH", the CRC in eight hex digits.
+std::string known_text(const std::vector<KnownFile>& known) {
+    std::string text;
+    for (const KnownFile& k : known) {
+        char numbers[64];
+        std::snprintf(numbers, sizeof numbers, "%llu %lld %08x ", (unsigned long long)k.stamp.size,
+                      (long long)k.stamp.mtime_ns, k.stamp.crc);
+        text += std::string("known ") + numbers + escaped(k.path) + "\n";
+    }
+    return text;
+}
+
+// A "known" line's value into *known; false when it is not one.
+bool known_parse(const std::string& value, std::vector<KnownFile>* known) {
+    unsigned long long size;
+    long long mtime;
+    unsigned crc;
+    int end = 0;
+    if (std::sscanf(value.c_str(), "%llu %lld %8x %n", &size, &mtime, &crc, &end) != 3 || end == 0 ||
+        value[end] != '/' || known->size() >= KNOWN_FILES_KEPT)
+        return false;
+    known->push_back({value.substr(end), {size, mtime, crc}});
+    return true;
+}
+
 // The page's file and the browser's directory, one "key value" line each after the header.
 std::string names_text(const State& s) {
     const PageFile& f = s.doc.file;
@@ -135,7 +164,7 @@ std::string names_text(const State& s) {
            "\nfile_extension " + escaped(f.extension) + "\nfile_path " + escaped(f.path) + "\nfile_format " +
            codec_of(f.format).name +
            "\nfile_exact " + (f.exact ? "1" : "0") + "\ndirectory " + escaped(s.directory) +
-           "\nunsaved " + (s.unsaved ? "1" : "0") + "\ntarget " + consoles[s.console].option + "\n";
+           "\nunsaved " + (s.unsaved ? "1" : "0") + "\ntarget " + consoles[s.console].option + "\n" + known_text(s.known);
 }
 
 // The version of the names in `text`: its "version" line's, 1 when it has none, -1 when it
@@ -152,7 +181,8 @@ long names_version(const std::string& text) {
 // a session written before the rest of the file's record was kept has the page's file without
 // a path, so that Ctrl+S asks where to write, and one written before the console was kept is
 // the first console's. The version is the caller's to check first.
-bool names_parse(const std::string& text, PageFile* file, std::string* directory, bool* unsaved, int* console) {
+bool names_parse(const std::string& text, PageFile* file, std::string* directory, bool* unsaved, int* console,
+                 std::vector<KnownFile>* known) {
     const std::string header = std::string(NAMES_HEADER) + "\n";
     if (text.compare(0, header.size(), header) != 0 || text.back() != '\n') return false;
     *file = PageFile{"", "", "", CODEC_PCX, false};
@@ -160,6 +190,7 @@ bool names_parse(const std::string& text, PageFile* file, std::string* directory
     directory->clear();
     *unsaved = false;
     *console = CONSOLE_FIRST;
+    known->clear();
     for (size_t at = header.size(); at < text.size();) {
         size_t end = text.find('\n', at), space = text.find(' ', at);
         if (space == std::string::npos || space > end) return false;
@@ -176,6 +207,7 @@ bool names_parse(const std::string& text, PageFile* file, std::string* directory
         else if (key == "directory") *directory = value;
         else if (key == "unsaved" && (value == "0" || value == "1")) *unsaved = value == "1";
         else if (key == "target" && console_find(value) >= 0) *console = console_find(value);
+        else if (key == "known" && known_parse(value, known)) continue;
         else return false;
     }
     return named;
@@ -264,8 +296,9 @@ Applied session_apply(const SessionFiles& files, std::string* why, std::string* 
                " where this veldine reads " + std::to_string(SESSION_VERSION);
         return NEWER;
     }
+    std::vector<KnownFile> known;
     if (version < 0 || names->empty() || names->size() > NAMES_LIMIT ||
-        !names_parse(*names, &file, &directory, &unsaved, &console)) {
+        !names_parse(*names, &file, &directory, &unsaved, &console, &known)) {
         *why = NAMES_FILE;
         return DAMAGED;
     }
@@ -285,6 +318,7 @@ Applied session_apply(const SessionFiles& files, std::string* why, std::string* 
     }
     std::memcpy(pattern_map, cells.data(), sizeof pattern_map);
     page_load(page, file, true);
+    known_files = known;
     resumed_unsaved = unsaved;
     if (host_options.target.empty()) console_current = console;   // --target given wins
     if (directory.empty() || dir_enter(directory) != 0) {
@@ -356,9 +390,10 @@ SessionSummary session_summary(const std::string& dir) {
     PageFile file;
     std::string directory;
     int console;
+    std::vector<KnownFile> known;
     const std::string* names = nullptr;
     if (generation_newest(dir, &files, &number, &summary.written) && (names = file_in(files, NAMES_FILE)) &&
-        names_parse(*names, &file, &directory, &summary.unsaved, &console)) {
+        names_parse(*names, &file, &directory, &summary.unsaved, &console, &known)) {
         summary.found = true;
         summary.file = file.name + file.extension;
     }

@@ -5,7 +5,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +13,7 @@
 #include <ctime>
 
 #include "files/file_read.h"
+#include "platform/file_stamp.h"
 #include "platform/safe_write.h"
 
 namespace {
@@ -64,12 +64,7 @@ bool name_allowed(const std::string& name) {
 }
 
 uint32_t checksum(const std::string& bytes) {
-    uLong crc = crc32(0, nullptr, 0);
-    for (size_t at = 0; at < bytes.size(); at += 1 << 30) {
-        size_t n = std::min(bytes.size() - at, size_t{1} << 30);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + at), static_cast<uInt>(n));
-    }
-    return static_cast<uint32_t>(crc);
+    return crc32_of(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 std::string manifest_text(const SessionFiles& files) {
@@ -89,20 +84,10 @@ const char* file_write(const std::string& path, const std::string& bytes) {
     return file_create(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-// Makes the directory and those above it; nullptr, or why it cannot be there.
-const char* dirs_make(const std::string& path) {
-    for (size_t i = 1; i <= path.size(); i++) {
-        if (i < path.size() && path[i] != '/') continue;
-        if (mkdir(path.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST) return write_reason(errno);
-    }
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? nullptr : WRITE_ERROR;
-}
-
 }  // namespace
 
 int store_lock(const std::string& dir) {
-    if (dirs_make(dir)) return LOCK_NONE;
+    if (dirs_make(dir, 0700)) return LOCK_NONE;
     const std::string path = dir + "/" + LOCK_FILE;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno == ELOOP && unlink(path.c_str()) == 0)   // a link in the lock's place is replaced
@@ -133,7 +118,7 @@ void store_sweep(const std::string& dir) {
 }
 
 const char* generation_write(const std::string& dir, const SessionFiles& files) {
-    if (const char* why = dirs_make(dir)) return why;
+    if (const char* why = dirs_make(dir, 0700)) return why;
     temporaries_sweep(dir);
     // 1. Every file, then the manifest, into a new directory no one else writes in, each flushed.
     const std::string temp = temp_name(dir);

@@ -24,6 +24,7 @@
 #include "page/zoom.h"
 #include "palette/palette.h"
 #include "palette/rgb_editor.h"
+#include "platform/safe_write.h"
 #include "platform/display.h"
 #include "platform/frame.h"
 #include "platform/host.h"
@@ -39,7 +40,6 @@
 int skip_detection;
 int saved_mode;
 FILE* console_out = stdout;
-FILE* console_err = stderr;
 
 static tick_vector previous_tick;
 static bool timer_hooked;
@@ -68,7 +68,7 @@ static bool is_map_name(const char* path) {
 // of the page's kind; the screen drawn at start-up covers them, as it does a picture.
 static bool start_map_read(const char* path) {
     if (const char* refused = map_read(path, &start_map_file)) {
-        std::fprintf(stderr, "veldine: cannot load '%s': %s\n", path, refused);
+        std::fprintf(stderr, "veldine: cannot load '%s': %s\n", path, fault_text(refused).c_str());
         return false;
     }
     // What the load left out, in the top line's words.
@@ -83,7 +83,7 @@ static bool start_map_read(const char* path) {
 
 static bool start_picture_read(const char* path) {
     if (const char* refused = picture_read(path, PICTURES_ANY, &start_picture)) {
-        std::fprintf(stderr, "veldine: cannot load '%s': %s\n", path, refused);
+        std::fprintf(stderr, "veldine: cannot load '%s': %s\n", path, fault_text(refused).c_str());
         return false;
     }
     start_file_record = picture_file(start_picture, path);

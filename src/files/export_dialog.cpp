@@ -1,5 +1,10 @@
 #include "files/export_dialog.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "doc/pattern_map.h"
 #include "files/export_files.h"
 #include "files/file_list.h"
@@ -7,6 +12,7 @@
 #include "page/bank_check.h"
 #include "page/zoom.h"
 #include "platform/display.h"
+#include "platform/services.h"
 #include "platform/start_values.h"
 #include "ui/colors.h"
 #include "ui/cursor.h"
@@ -96,7 +102,16 @@ void export_dialog(bool from_map) {
         const CursorHidden hidden;
         put_block(EXPORT_STRIP.x, EXPORT_STRIP.y, strip_under);
     }
-    if (written) file_name_note("EXPORTED");
+    // Where the files went: their count and the folder's end on the top line, the whole path on
+    // standard error.
+    if (written) {
+        char* cwd = getcwd(nullptr, 0);
+        const std::string folder = cwd ? cwd : "?";
+        std::free(cwd);
+        const int count = static_cast<int>(encoded.files.size());
+        file_name_note(std::to_string(count) + " FILES: ", folder);
+        std::fprintf(console_err, "veldine: %d files written in %s\n", count, folder.c_str());
+    }
     encoded = ExportResult{};
 }
 

@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "platform/safe_write.h"
+
 // O_NONBLOCK keeps a FIFO from waiting for a writer; fstat then turns it (and devices and
 // directories) away before any read.
 const char* file_read(const char* path, size_t limit, std::vector<uint8_t>* bytes) {
     bytes->clear();
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return FILE_CANT_READ;
+    if (fd < 0) return fault_record(errno, path);
     struct stat st;
     const char* failure = nullptr;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) failure = FILE_CANT_READ;
@@ -23,7 +25,7 @@ const char* file_read(const char* path, size_t limit, std::vector<uint8_t>* byte
     while (!failure && got < bytes->size()) {
         ssize_t r = read(fd, bytes->data() + got, bytes->size() - got);
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) failure = FILE_CANT_READ;
+        if (r < 0) failure = fault_record(errno, path);
         if (r <= 0) break;   // the file shrank since fstat: what is there is all there is
         got += static_cast<size_t>(r);
     }
@@ -52,7 +54,7 @@ FileBytes::~FileBytes() {
 
 const char* file_bytes_open(const char* path, FileBytes* file) {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return FILE_CANT_READ;
+    if (fd < 0) return fault_record(errno, path);
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);

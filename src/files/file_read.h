@@ -8,7 +8,8 @@ inline constexpr char FILE_CANT_READ[] = "CAN'T READ";   // not a readable regul
 inline constexpr char FILE_TOO_BIG[] = "TOO BIG";        // more than the caller's limit
 
 // The whole of the regular file `path` into *bytes when it holds at most `limit` bytes. nullptr, or
-// one of the two reasons above. A FIFO, a device or a directory is refused before any read, so
+// one of the two reasons above, or where the system refused, its word (platform/safe_write.h:
+// NO FILE, DENIED, ...). A FIFO, a device or a directory is refused before any read, so
 // nothing waits on a writer.
 const char* file_read(const char* path, size_t limit, std::vector<uint8_t>* bytes);
 
@@ -26,7 +27,7 @@ struct FileBytes {
     FileBytes& operator=(const FileBytes&) = delete;
     ~FileBytes();
 };
-// Opens the regular file `path` for reading; nullptr, or FILE_CANT_READ.
+// Opens the regular file `path` for reading; nullptr, or FILE_CANT_READ, or the system's word.
 const char* file_bytes_open(const char* path, FileBytes* file);
 // Bytes [at, at + n) of the file, no further than its end: a pointer to them, good until the next
 // call, and their count in *got, which is less than asked only at the file's end or where a read

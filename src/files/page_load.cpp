@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "doc/file_stamps.h"
 #include "doc/page_file.h"
 #include "files/picture.h"
 #include "page/zoom.h"
@@ -13,6 +14,7 @@
 void page_load(const Picture& picture, const PageFile& file, bool zoom) {
     picture_put(picture, page_x, page_y);
     page_file_set(file);
+    if (picture.stamped) file_known(file.path, picture.stamp);
     undo_files_match();
     file_name_show();
     if (picture.reduced > 0) file_name_note(std::to_string(picture.reduced) + " REDUCED");

@@ -6,7 +6,8 @@ struct PageFile;
 struct Picture;
 
 // Puts the picture's pixels on the page and its entries 0..239 into the user colours (to the
-// display at once, without waiting for the retrace); `file` becomes the page's file; the state
+// display at once, without waiting for the retrace); `file` becomes the page's file, and what the
+// picture's file held when it was read what the editor knows of it (doc/file_stamps.h); the state
 // as of the end of the step under way (the load, which the caller's loop ends) is what the files
 // hold; the top line shows the name, or for two seconds "N REDUCED" where N colours did not keep
 // their exact entry; the RGB panel shows the new colours, and with `zoom` the zoom window the new

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "doc/document.h"
+#include "platform/file_stamp.h"
 
 // What a load takes: every kind of picture a format holds, or the page's own kind only (Alt+L,
 // which refuses a PCX of another kind with why).
@@ -23,6 +24,8 @@ struct Picture {
     bool cut;              // the page holds less of the picture than the file: larger, or its data ends early
     bool transparent;      // the file gives some pixels transparency
     bool colors_kept;      // colors_as_written: the file's entries are those the editor writes
+    bool stamped;          // read from a file, whose stamp when it was read is `stamp`
+    FileStamp stamp;
 };
 
 // Whether `count` palette entries of 8-bit r, g, b are what the editor writes: 256 of them, each

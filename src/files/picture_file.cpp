@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "doc/file_stamps.h"
 #include "doc/palette_store.h"
 #include "files/bank_import.h"
 #include "files/color_reduce.h"
@@ -38,19 +39,34 @@ const char* picture_decode(FileBytes* file, const char* name, int kinds, Picture
     return nullptr;
 }
 
+// The file opened, and stamped before it is decoded: a write in between then shows as a change
+// at the next save, never the reverse. *stamped is false where the file could not be read whole.
+static const char* stamped_open(const char* path, FileBytes* file, FileStamp* stamp, bool* stamped) {
+    if (const char* refused = file_bytes_open(path, file)) return refused;
+    *stamped = file_stamp_fd(file->fd, stamp);
+    return nullptr;
+}
+
 const char* picture_read(const char* path, int kinds, Picture* picture) {
     FileBytes file;
-    if (file_bytes_open(path, &file)) return FILE_CANT_READ;
-    return picture_decode(&file, path, kinds, picture);
+    FileStamp stamp{};
+    bool stamped;
+    if (const char* refused = stamped_open(path, &file, &stamp, &stamped)) return refused;
+    if (const char* refused = picture_decode(&file, path, kinds, picture)) return refused;
+    picture->stamped = stamped, picture->stamp = stamp;
+    return nullptr;
 }
 
 const char* picture_read_banks(const char* path, bool dither, Picture* picture) {
     FileBytes file;
-    if (file_bytes_open(path, &file)) return FILE_CANT_READ;
+    FileStamp stamp{};
+    bool stamped;
+    if (const char* refused = stamped_open(path, &file, &stamp, &stamped)) return refused;
     static Picture read;   // *picture stays as it was on a refusal
     Image image;
     if (const char* refused = image_read(&file, path, PICTURES_ANY, &image, &read)) return refused;
     bank_import(image, dither, &read);
+    read.stamped = stamped, read.stamp = stamp;
     *picture = read;
     return nullptr;
 }
@@ -74,7 +90,9 @@ const char* picture_write(const char* path, const uint8_t* page, const uint8_t* 
 const char* picture_save(const char* path) {
     static uint8_t page[PAGE_SIZE * PAGE_SIZE];
     page_read(page);
-    return picture_write(path, page, palette);
+    const char* failed = picture_write(path, page, palette);
+    if (!failed) file_known(path, last_written);
+    return failed;
 }
 
 bool page_encode(int action, std::vector<uint8_t>* bytes) {

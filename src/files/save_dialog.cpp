@@ -2,12 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstring>
+
+#include "doc/file_stamps.h"
 #include "files/browser.h"
 #include "files/dialog_reason.h"
 #include "files/picture_file.h"
 #include "page/zoom.h"
 #include "platform/display.h"
 #include "platform/keys.h"
+#include "platform/safe_write.h"
 #include "platform/services.h"
 #include "platform/start_values.h"
 #include "platform/text.h"
@@ -22,6 +27,8 @@ std::string save_name;
 // The first SAVE of a name that is taken asks, and only the next SAVE, with the question still
 // shown, writes over the file.
 static bool replace_asked;
+// A file changed on the disk since this editor knew it is told of (CHANGED) before REPLACE? is asked.
+static bool changed_told;
 static bool saved;
 
 inline constexpr char REPLACE[] = "REPLACE?";
@@ -44,6 +51,14 @@ static void name_line_draw() {
 
 // What SAVE does with the name.
 static SaveDialogHooks hooks;
+
+// Where a write's failure word (ERROR) does not say the cause, the system's text goes to standard
+// error with the file (`name`, or the one the failure was met on).
+static void fault_report(const char* failed, const char* name) {
+    if (std::strcmp(failed, WRITE_ERROR) != 0) return;
+    std::fprintf(console_err, "veldine: cannot write '%s': %s\n", last_fault.path.empty() ? name : last_fault.path.c_str(),
+                 fault_text(failed).c_str());
+}
 
 // SAVE, on a click or Enter: a selected directory is entered, as LOAD does; otherwise the name
 // line's file is written in the listed directory. True: it was written.
@@ -83,6 +98,11 @@ static bool save_press() {
         taken = stat(save_name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
     }
     if (!asked && taken) {
+        if (!changed_told && hooks.changed && hooks.changed(save_name.c_str())) {
+            dialog_reason_show(SAVE_CHANGED);
+            changed_told = true;
+            return false;
+        }
         dialog_reason_show(REPLACE);
         replace_asked = true;
         return false;
@@ -91,11 +111,13 @@ static bool save_press() {
     bool frame = view_frame_up;
     if (frame) view_frame_hide();
     else cursor_hide();
+    last_fault = {};
     const char* failed = hooks.write(save_name.c_str());
     if (frame) view_frame_show();
     cursor_show();
     if (failed) {
         dialog_reason_show(failed);
+        fault_report(failed, save_name.c_str());
         return false;
     }
     return saved = true;
@@ -104,7 +126,7 @@ static bool save_press() {
 // A changed name asks again before it replaces a file, and a selected row no longer stands for it.
 static void name_changed() {
     name_selected = false;
-    replace_asked = false;
+    replace_asked = changed_told = false;
     dialog_reason_clear();
     cursor_hide();
     list_select(NO_SELECTION);
@@ -152,7 +174,7 @@ static void name_type(const std::string& text) {
 static bool save_click() {
     left_held = 1;
     if (dialog_hit(AREA_ACTION)) return save_press();
-    replace_asked = false;
+    replace_asked = changed_told = false;
     dialog_reason_clear();
     if (dialog_hit(AREA_CANCEL)) return true;
     if (!list_click()) {
@@ -184,6 +206,7 @@ bool save_dialog(int kind, const std::string& name, const char* reason, const Sa
     save_name = name;
     name_selected = !save_name.empty();
     replace_asked = saved = false;
+    changed_told = reason == SAVE_CHANGED;
     browser_open();
     if (hooks.draw) hooks.draw();
     name_line_draw();
@@ -208,6 +231,16 @@ bool save_dialog(int kind, const std::string& name, const char* reason, const ch
     return save_dialog(kind, name, reason, with);
 }
 
+static bool page_file_changed(const char* name) { return file_changed(name); }
+
+// The page's save dialog: the picture written, a file changed on the disk told of first.
+static bool page_dialog(const char* reason) {
+    SaveDialogHooks with;
+    with.write = picture_save;
+    with.changed = page_file_changed;
+    return save_dialog(DIALOG_SAVE, file_name + file_extension, reason, with);
+}
+
 // The page's file is now the one written, and the name it took is no step to undo.
 static void page_saved() {
     page_file_take(save_name, codec_for_name(save_name, CODEC_SAVE), true);
@@ -216,28 +249,34 @@ static void page_saved() {
 }
 
 void save_as() {
-    if (save_dialog(DIALOG_SAVE, file_name + file_extension, nullptr, picture_save)) page_saved();
+    if (page_dialog(nullptr)) page_saved();
 }
 
 void save() {
-    const char* failed = nullptr;
-    if (!page_file.empty() && page_file_exact) {
+    // Why Ctrl+S asks: a page without a file needs a name; one that does not hold its file, or
+    // whose file someone else wrote since, would lose what the file holds.
+    const char* reason = nullptr;
+    if (!page_file.empty() && !page_file_exact) reason = SAVE_NOT_EXACT;
+    else if (!page_file.empty() && file_changed(page_file)) reason = SAVE_CHANGED;
+    else if (!page_file.empty()) {
         view_frame_hide();
-        failed = picture_save(page_file.c_str());
+        last_fault = {};
+        reason = picture_save(page_file.c_str());
         view_frame_show();
         cursor_show();
-        if (!failed) {
+        if (!reason) {
             file_name_note("SAVED");
             undo_files_match();
             return;
         }
+        fault_report(reason, page_file.c_str());
     }
-    if (save_dialog(DIALOG_SAVE, file_name + file_extension, failed, picture_save)) page_saved();
+    if (page_dialog(reason)) page_saved();
 }
 
 void save_dialog_reset() {
     save_name.clear();
-    replace_asked = saved = name_selected = false;
+    replace_asked = changed_told = saved = name_selected = false;
     hooks = SaveDialogHooks{};
 }
 static const StartValues save_dialog_start_values(save_dialog_reset);

@@ -23,14 +23,22 @@ struct SaveDialogHooks {
     // replaces a file; else the short reason to show instead of writing. nullptr: *taken is
     // whether a file `name` exists.
     const char* (*check)(const char* name, bool* taken) = nullptr;
+    // Whether a file `name` would replace holds other bytes than this editor last read or wrote
+    // there: the first SAVE then says CHANGED, and only the next asks REPLACE?. nullptr: never.
+    bool (*changed)(const char* name) = nullptr;
     // Draws what the dialog shows beyond the file dialog's own parts, each time those are drawn.
     void (*draw)() = nullptr;
     // A press on none of the dialog's own areas.
     void (*click)() = nullptr;
 };
 
+// Why a save dialog opened in Ctrl+S's place, or what it says before REPLACE?.
+inline constexpr char SAVE_CHANGED[] = "CHANGED";      // the file was written by someone else since
+inline constexpr char SAVE_NOT_EXACT[] = "NOT EXACT";  // the page does not hold the file as it is
+
 // Runs a save dialog (`kind`, see file_list.h) opened with the name `name`, and `reason` in the
-// reason band unless it is nullptr. SAVE hands the name (of a file in the current directory, with
+// reason band unless it is nullptr (SAVE_CHANGED: the change is told, and the first SAVE over the
+// file asks REPLACE?). SAVE hands the name (of a file in the current directory, with
 // the kind's extension added when it had none and the kind has one) to `hooks.write`, with the
 // cursor and the view frame off the screen: nullptr closes the dialog, a short text goes into the
 // reason band and keeps it open. Returns true when it wrote, with the name written in save_name;

@@ -59,7 +59,10 @@ static void map_file_dialog(int which) {
     cursor_show();
     // SAVE offers the map's own file, or the picture's name for a map that has none.
     const std::string offered = map_file.empty() ? file_name + ".TMX" : map_file_name();
-    if (which == MAP_DIALOG_SAVE && save_dialog(DIALOG_MAP_SAVE, offered, nullptr, map_save))
+    SaveDialogHooks save_hooks;
+    save_hooks.write = map_save;
+    save_hooks.changed = map_files_changed;
+    if (which == MAP_DIALOG_SAVE && save_dialog(DIALOG_MAP_SAVE, offered, nullptr, save_hooks))
         undo_files_match();
     else if (which == MAP_DIALOG_EXPORT) export_dialog(true);
     else if (which == MAP_DIALOG_LOAD) file_dialog(DIALOG_MAP_LOAD, map_file_load);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "doc/console.h"
+#include "doc/file_stamps.h"
 #include "files/browser.h"
 #include "files/dialog_reason.h"
 #include "files/file_read.h"
@@ -84,7 +85,9 @@ bool xml_can_hold(const std::string& name) {
 }
 
 const char* bytes_write(const std::string& path, const std::string& bytes) {
-    return safe_write(path.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const char* failed = safe_write(path.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!failed) file_known(path, last_written);
+    return failed;
 }
 
 // The name the tileset is written under, beside the map saved as `path` (whose folder part ends
@@ -103,7 +106,21 @@ std::string tiles_name(const std::string& path, size_t start) {
     return stem + ".PNG";
 }
 
+// The tiles picture map_save(path) writes beside the map: its path, and in *image the name the map's XML gives it.
+std::string tiles_path_of(const std::string& path, std::string* image) {
+    const size_t slash = path.rfind('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    *image = tiles_name(path, start);
+    return path.substr(0, start) + *image;
+}
+
 }  // namespace
+
+bool map_files_changed(const char* path) {
+    if (file_changed(path)) return true;
+    std::string image;
+    return !name_ends_with(path, ".BIN") && file_changed(tiles_path_of(path, &image));
+}
 
 const char* map_save(const char* path) {
     std::string name = path;
@@ -136,6 +153,8 @@ const char* map_save(const char* path) {
         return failed;
     }
     if (const char* failed = safe_commit(&staged_map)) return failed;
+    file_known(tiles, staged_tiles.stamp);
+    file_known(name, staged_map.stamp);
     map_file = path_absolute(name);
     map_tiles = image;
     return nullptr;
@@ -148,7 +167,11 @@ const char* map_read(const char* path, MapRead* read) {
     read->tiles_refused = nullptr;
     read->console = -1;
     std::vector<uint8_t> file;
+    // The time the file had before it was read (a write in between then shows as a change).
+    struct stat st;
+    const int64_t mtime_ns = stat(path, &st) == 0 ? int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec : 0;
     if (const char* refused = file_read(path, TMX_MAX_BYTES, &file)) return refused;
+    read->stamp = {file.size(), mtime_ns, crc32_of(file.data(), file.size())};
     // The tiles are read before anything changes; the cells load with or without them.
     read->cells.assign(size_t{MAP_SIZE} * MAP_SIZE, 0);
     TmxResult map = tmx_decode(file.data(), file.size(), read->cells.data());
@@ -183,6 +206,7 @@ void map_apply(const MapRead& read, bool zoom) {
     map_file = read.file;
     map_tiles = read.tiles_named;
     if (read.console >= 0) console_current = read.console;
+    file_known(read.file, read.stamp);
     if (!read.with_tiles) return;
     page_load(*read.tiles, read.tiles_file, zoom);
     held_image_take();

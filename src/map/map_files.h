@@ -21,6 +21,9 @@
 // map's XML could not hold), and no file has changed: tiles written for a map file that then
 // failed are taken back. A map written is the map's file (map_file, and map_tiles its tileset's).
 const char* map_save(const char* path);
+// Whether map_save(path) would write over a file (the map, or its tiles picture) that holds other
+// bytes than this editor last read or wrote there (doc/file_stamps.h).
+bool map_files_changed(const char* path);
 
 // Loads the TMX map `path` (a regular file of at most TMX_MAX_BYTES) into pattern_map. When the
 // first tileset's image (named relative to the map's directory) is a 256 x 256 picture of one
@@ -48,6 +51,7 @@ struct MapRead {
     std::string file;                // the map file, absolute: map_file once applied
     std::string tiles_named;         // the tileset picture as the map names it: map_tiles
     int console = -1;                // the console the map names, a row of the table, or -1
+    FileStamp stamp{};               // what the map file held when it was read (doc/file_stamps.h)
 };
 inline constexpr char MAP_TILES_NO_IMAGE[] = "NO IMAGE";      // the map names no usable tileset image
 inline constexpr char MAP_TILES_NOT_PAGE[] = "NOT 256x256";   // the picture is not 256 wide and as tall

@@ -14,14 +14,36 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file_stamp.h"
 #include "platform/frame.h"
 
-const char* write_reason(int err) {
+thread_local WriteFault last_fault;
+thread_local FileStamp last_written;
+
+const char* write_reason(int err, const std::string& path) {
+    struct stat st;
     switch (err) {
-        case EACCES: case EPERM: case EROFS: return WRITE_DENIED;
+        case ENOENT: {
+            const size_t slash = path.rfind('/');
+            const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+            return !path.empty() && stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? WRITE_NO_FILE : WRITE_NO_FOLDER;
+        }
+        case EACCES: case EPERM: return WRITE_DENIED;
         case ENOSPC: case EDQUOT: return WRITE_FULL;
+        case EROFS: return WRITE_READ_ONLY;
+        case ENOTDIR: return WRITE_NOT_FOLDER;
+        case ENAMETOOLONG: return WRITE_LONG_NAME;
         default: return WRITE_ERROR;
     }
+}
+
+const char* fault_record(int err, const std::string& path) {
+    last_fault = {err, path, write_reason(err, path)};
+    return last_fault.word;
+}
+
+std::string fault_text(const char* word) {
+    return last_fault.err && word == last_fault.word ? std::strerror(last_fault.err) : word;
 }
 
 // Writes all the bytes; 0, or the errno of the failure.
@@ -82,6 +104,16 @@ bool tree_remove(const std::string& path) {
     return !error;
 }
 
+const char* dirs_make(const std::string& path, mode_t mode) {
+    for (size_t i = 1; i <= path.size(); i++) {
+        if (i < path.size() && path[i] != '/') continue;
+        if (mkdir(path.substr(0, i).c_str(), mode) != 0 && errno != EEXIST) return fault_record(errno, path.substr(0, i));
+    }
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return fault_record(errno, path);
+    return S_ISDIR(st.st_mode) ? nullptr : fault_record(ENOTDIR, path);
+}
+
 void dir_flush(const std::string& dir) {
     int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd >= 0) {
@@ -90,19 +122,23 @@ void dir_flush(const std::string& dir) {
     }
 }
 
-// Writes the bytes to the open file `fd` and flushes them, then closes it; 0 or the errno.
-static int fill_and_close(int fd, const uint8_t* bytes, size_t size) {
+// Writes the bytes to the open file `fd` and flushes them, then closes it; 0 or the errno. The
+// stamp, where asked for, is the file's as written: a rename keeps its time.
+static int fill_and_close(int fd, const uint8_t* bytes, size_t size, FileStamp* stamp = nullptr) {
     int err = write_all(fd, bytes, size);
     if (!err && fsync(fd) != 0) err = errno;
+    struct stat st;
+    if (!err && stamp && fstat(fd, &st) == 0)
+        *stamp = {size, int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, crc32_of(bytes, size)};
     if (close(fd) != 0 && !err) err = errno;
     return err;
 }
 
 const char* file_create(const std::string& path, const uint8_t* bytes, size_t size) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return write_reason(errno);
+    if (fd < 0) return fault_record(errno, path);
     int err = fill_and_close(fd, bytes, size);
-    return err ? write_reason(err) : nullptr;
+    return err ? fault_record(err, path) : nullptr;
 }
 
 const char* safe_stage(const char* path, const uint8_t* bytes, size_t size, StagedWrite* staged) {
@@ -117,10 +153,10 @@ const char* safe_stage(const char* path, const uint8_t* bytes, size_t size, Stag
         }
     }
     bool exists = stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return WRITE_ERROR;
-    if (exists && access(target.c_str(), W_OK) != 0) return write_reason(errno);
+    if (exists && !S_ISREG(st.st_mode)) return fault_record(S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP, target);
+    if (exists && access(target.c_str(), W_OK) != 0) return fault_record(errno, target);
     size_t slash = target.rfind('/');
-    if (slash + 1 == target.size()) return WRITE_ERROR;   // "DIR/": no file name
+    if (slash + 1 == target.size()) return fault_record(EISDIR, target);   // "DIR/": no file name
     std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
     temporaries_sweep(dir);
 
@@ -130,23 +166,24 @@ const char* safe_stage(const char* path, const uint8_t* bytes, size_t size, Stag
     for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
         temp = temp_name(dir);
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return write_reason(errno);
+        if (fd < 0 && errno != EEXIST) return fault_record(errno, target);
     }
-    if (fd < 0) return WRITE_ERROR;
+    if (fd < 0) return fault_record(EEXIST, target);
     int err = 0;
     if (exists && fchmod(fd, st.st_mode & 0777) != 0) err = errno;
 
     // 3. The bytes, flushed to the disk before the file may take the name.
+    FileStamp stamp{};
     if (!err) {
-        err = fill_and_close(fd, bytes, size);
+        err = fill_and_close(fd, bytes, size, &stamp);
     } else {
         close(fd);
     }
     if (err) {
         unlink(temp.c_str());
-        return write_reason(err);
+        return fault_record(err, target);
     }
-    *staged = {temp, target, dir};
+    *staged = {temp, target, dir, stamp};
     return nullptr;
 }
 
@@ -154,12 +191,13 @@ const char* safe_commit(StagedWrite* staged) {
     if (rename(staged->temp.c_str(), staged->target.c_str()) != 0) {
         int err = errno;
         safe_drop(staged);
-        return write_reason(err);
+        return fault_record(err, staged->target);
     }
     // 4. The new name itself to the disk. The file is in place by now, so a directory that cannot
     // be flushed (some file systems refuse) does not make the save a failure.
     dir_flush(staged->dir);
     staged->temp.clear();
+    last_written = staged->stamp;
     return nullptr;
 }
 
@@ -202,10 +240,10 @@ const char* output_write(const char* path, const uint8_t* bytes, size_t size) {
     for (int waited_ms = 0; fd < 0; waited_ms++) {
         fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0) break;
-        if (errno != ENXIO || waited_ms >= READER_WAIT_MS || shutdown_signalled()) return write_reason(errno);
+        if (errno != ENXIO || waited_ms >= READER_WAIT_MS || shutdown_signalled()) return fault_record(errno, path);
         usleep(1000);
     }
     int err = stream_all(fd, bytes, size);
     if (close(fd) != 0 && !err) err = errno;
-    return err ? write_reason(err) : nullptr;
+    return err ? fault_record(err, path) : nullptr;
 }

@@ -17,6 +17,8 @@
 #include "platform/start_values.h"
 
 // The mouse driver works in quarter pixels horizontally.
+FILE* console_err = stderr;
+
 static int driver_x, driver_y;
 static int limit_x_min, limit_x_max, limit_y_min, limit_y_max;
 

@@ -1,6 +1,7 @@
 // Input and system services: mouse, keyboard, timer tick, memory, delay, directories.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ void set_vector(int number, tick_vector handler);
 void window_title_set(const std::string& title);
 const std::string& window_title();
 bool full_screen_toggle();
+
+// The editor's lines on standard error while it runs (where the session is kept, why a write
+// failed); tests point it at memory.
+extern FILE* console_err;
 
 // System.
 uint32_t free_memory();

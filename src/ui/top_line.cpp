@@ -1,5 +1,6 @@
 #include "ui/top_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -60,8 +61,11 @@ void file_name_show() {
     stand_in_shown = false;
 }
 
-void file_name_note(const std::string& text) {
-    print_at(name_display(text, FILE_NAME_COLUMNS).c_str(), FILE_NAME_X, TOP_LINE_Y);
+void file_name_note(const std::string& text, const std::string& tail) {
+    const int lead = std::min<int>(static_cast<int>(text.size()), FILE_NAME_COLUMNS);
+    const std::string shown = tail.empty() ? name_display(text, FILE_NAME_COLUMNS)
+                                           : name_display(text, lead) + name_display_tail(tail, FILE_NAME_COLUMNS - lead);
+    print_at(shown.c_str(), FILE_NAME_X, TOP_LINE_Y);
     note_polls = NOTE_POLLS;
     stand_in_shown = false;
 }

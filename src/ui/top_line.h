@@ -18,8 +18,9 @@ void status_update();
 // Writes file_name (doc/page_file.h) on the top line.
 void file_name_show();
 // Shows `text` in the top line's place of the file name for a while (two seconds of polls), after
-// which the name comes back; file_name_note_tick, called on every poll, counts the while.
-void file_name_note(const std::string& text);
+// which the name comes back; file_name_note_tick, called on every poll, counts the while. A
+// `tail` follows the text (ASCII) as its last characters that fit, as a folder's end does.
+void file_name_note(const std::string& text, const std::string& tail = "");
 void file_name_note_tick();
 // While a file dialog is open, the name of the entry selected in its list stands in the file
 // name's place, its last columns when it is longer, in place of any note. file_name_stand_in_end

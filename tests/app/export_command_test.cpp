@@ -2,6 +2,7 @@
 // encoder's bytes for the picture, a map given as .BIN or .TMX comes along, and every refusal or
 // failure is one line and its status, with nothing written.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "files/tmx.h"
 #include "support/e2e.h"
 #include "support/export_picture.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -91,7 +93,7 @@ TEST(ExportCommand, RefusalsAndBadArgumentsAreOneLineAndWriteNothing) {
         {{"--target", "nes", "--export", "Hero.pcx"}, 2, "veldine: unknown target 'nes' (gba, snes, md, sms, gg or pce)\n"},
         {{"--export", "gba"}, 2, "veldine: --export needs one PICTURE (none given)\n"},
         {{"--export", "gba", "Hero.pcx", "mixed.pcx"}, 2, "veldine: --export needs one PICTURE (more given)\n"},
-        {{"--export", "gba", "none.pcx"}, 2, "veldine: cannot load 'none.pcx': CAN'T READ\n"},
+        {{"--export", "gba", "none.pcx"}, 2, "veldine: cannot load 'none.pcx': No such file or directory\n"},
         {{"--export", "gba", "--map", "short.bin", "Hero.pcx"}, 2, "veldine: cannot load map 'short.bin': BAD SIZE\n"},
         {{"--export", "gba", "--map", "Hero.pcx", "Hero.pcx"}, 2, "veldine: cannot load map 'Hero.pcx': NOT TMX\n"},
         {{"--export", "gba", "--region", "1,2,3", "Hero.pcx"}, 2,
@@ -102,7 +104,8 @@ TEST(ExportCommand, RefusalsAndBadArgumentsAreOneLineAndWriteNothing) {
         {{"--export", "gba", "--tile-base", "2048", "Hero.pcx"}, 2,
          "veldine: --tile-base needs a whole number from 0 to 2047\n"},
         {{"--no-dedupe", "Hero.pcx"}, 2, "veldine: --no-dedupe works only with --export\n"},
-        {{"--export", "gba", "--out", "missing", "Hero.pcx"}, 1, "veldine: cannot write 'missing/Hero.CHR': ERROR\n"},
+        {{"--export", "gba", "--out", "Hero.pcx/out", "Hero.pcx"}, 1,
+         "veldine: cannot make the folder 'Hero.pcx/out': Not a directory\n"},
     };
     for (const Case& c : cases) {
         std::string dir = make_temp_dir();
@@ -133,6 +136,61 @@ TEST(ExportCommand, WarningsGoToStandardErrorAndTheFilesAreWritten) {
     EXPECT_EQ(r.err, "veldine: warning: colour 32 (colour 0 of bank 2) differs from colour 0: its 1 pixel shows "
                      "the backdrop, colour 0\n");
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"w.CHR", "w.MTL", "w.PAL", "w.SCR", "w.TXT", "w.pcx"}));
+}
+
+// The folder --out names is made with its parents where missing; a folder that cannot be
+// written says the system's reason, for the export and for --import-banks alike, and leaves no
+// file: a full file system (a small tmpfs in a mount namespace of the child's own) and a folder
+// the user may not write (as nobody, since the tests run as root).
+TEST(ExportCommand, TheOutFolderIsMadeAndAFailureSaysTheSystemsReason) {
+    const std::string dir = make_temp_dir();
+    ExportPicture{}.write(dir + "/Hero.pcx");
+    RunResult r = run_binary({"--export", "gba", "--out", "made/deeper", "Hero.pcx"}, "", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(names_in(dir + "/made/deeper"), (std::vector<std::string>{"Hero.CHR", "Hero.MTL", "Hero.PAL", "Hero.SCR", "Hero.TXT"}));
+
+    // Each run as `how` runs it, into the folder `out`, which then holds nothing.
+    struct Case {
+        const char* how;
+        std::string (*run)(const std::function<std::string()>& body);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"full", [](const std::function<std::string()>& body) {
+             return in_child([&body] { return private_mounts() ? body() : std::string("!"); });
+         }, "No space left on device"},
+        {"denied", unprivileged, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string out = dir + "/" + c.how;
+        ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+        give_to_nobody(dir);
+        give_to_nobody(dir + "/Hero.pcx");
+        std::string faults = c.run([&]() -> std::string {
+            // Full: a small tmpfs filled to its last byte by a file that stays.
+            std::vector<std::string> left;
+            if (std::string(c.how) == "full") {
+                if (mount("tmpfs", out.c_str(), "tmpfs", 0, "size=64k") != 0) return "!";
+                write_file(out + "/fill", std::string(1 << 20, 'f'));
+                left = {"fill"};
+            }
+            std::string found;
+            const std::vector<std::vector<std::string>> runs = {
+                {"--export", "gba", "--out", out, dir + "/Hero.pcx"}, {"--import-banks", dir + "/Hero.pcx", "--out", out + "/x.png"}};
+            for (const std::vector<std::string>& args : runs) {
+                RunResult run = run_binary(args);
+                const std::string end = "': " + std::string(c.says) + "\n";
+                if (run.status != 1 || run.err.rfind("veldine: cannot write '" + out + "/", 0) != 0 ||
+                    run.err.size() < end.size() || run.err.compare(run.err.size() - end.size(), end.size(), end) != 0)
+                    found += args[0] + ": " + std::to_string(run.status) + " " + run.err;
+                if (names_in(out) != left) found += args[0] + ": a file was left; ";
+            }
+            return found;
+        });
+        if (faults == "!") GTEST_SKIP() << c.how << ": no tmpfs, or no unprivileged user, to be had here";
+        EXPECT_EQ(faults, "");
+    }
 }
 
 }  // namespace

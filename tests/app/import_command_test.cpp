@@ -100,6 +100,7 @@ TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
     struct Case {
         std::vector<std::string> args;
         std::string line;
+        int status = 2;   // 1: the picture was read, its page not written
     };
     const Case cases[] = {
         {{"--import-banks", good}, "veldine: --import-banks needs --out FILE"},
@@ -108,18 +109,22 @@ TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
         {{"--dither"}, "veldine: --dither works only with --import-banks"},
         {{"--import-banks", good, "--export", "gba", "--out", out}, "veldine: --export and --import-banks do not go together"},
         {{"--import-banks", good, "--out", out, "OTHER.PNG"}, "veldine: --import-banks takes no other file"},
-        {{"--import-banks", dir + "/none.png", "--out", out}, "veldine: cannot load '" + dir + "/none.png': CAN'T READ"},
+        {{"--import-banks", dir + "/none.png", "--out", out}, "veldine: cannot load '" + dir + "/none.png': No such file or directory"},
         {{"--import-banks", dir + "/junk.png", "--out", out}, "veldine: cannot load '" + dir + "/junk.png': NOT PNG"},
         {{"--import-banks", dir, "--out", out}, "veldine: cannot load '" + dir + "': CAN'T READ"},
-        {{"--import-banks", good, "--out", dir + "/no/OUT.PNG"}, "veldine: cannot write '" + dir + "/no/OUT.PNG': ERROR"},
-        {{"--import-banks", good, "--out", dir}, "veldine: cannot write '" + dir + "': ERROR"},
+        // No folder is made for the file.
+        {{"--import-banks", good, "--out", dir + "/no/OUT.PNG"},
+         "veldine: cannot write '" + dir + "/no/OUT.PNG': No such file or directory", 1},
+        {{"--import-banks", good, "--out", dir + "/junk.png/OUT.PNG"},
+         "veldine: cannot write '" + dir + "/junk.png/OUT.PNG': Not a directory", 1},
+        {{"--import-banks", good, "--out", dir}, "veldine: cannot write '" + dir + "': Is a directory", 1},
         {{"--import-banks", dir + "/junk.png", "--out", dir + "/KEEP.PNG"},
          "veldine: cannot load '" + dir + "/junk.png': NOT PNG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         RunResult run = run_binary(c.args);
-        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, c.line + "\n");
         EXPECT_EQ(run.out, "");
     }

@@ -126,7 +126,10 @@ TEST(SessionKill, EveryResumeAfterAKillIsOneWholeGeneration) {
         EXPECT_TRUE(saved_pair_whole(work)) << "run " << run << ": the saved map or its tiles are not whole";
 
         // The next start: it resumes, and saves the map there once more.
-        RunResult r = run_editor_in(work, "wait 5\n" + std::string(open_map) + SAVE_MAP + "key Esc\nwait 3\n",
+        // A kill after a map save that no autosave had kept yet leaves files the resumed session
+        // does not know: SAVE then says CHANGED first, and a third Enter writes (where nothing
+        // changed, it falls on the map screen, which takes no Enter).
+        RunResult r = run_editor_in(work, "wait 5\n" + std::string(open_map) + SAVE_MAP + "key Enter\nwait 3\nkey Esc\nwait 3\n",
                                     {"--resume", "--session-dir", kept});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "veldine: session kept in " + kept + "\n") << "run " << run;

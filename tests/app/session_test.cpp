@@ -228,15 +228,15 @@ TEST(Session, ANewerSessionIsNotResumedAndIsKept) {
     long number;
     int64_t written;
     ASSERT_EQ(files[2].name, "session.txt");
-    ASSERT_EQ(files[2].bytes.substr(0, 26), "veldine session\nversion 2\n");
+    ASSERT_EQ(files[2].bytes.substr(0, 26), "veldine session\nversion 3\n");
     ASSERT_EQ(files[1].name, "map.tmx");
     const std::string tmx = files[1].bytes, format = "name=\"veldine-format\" type=\"int\" value=\"1\"";
     ASSERT_NE(tmx.find(format), std::string::npos);
     struct Case { const char* name; size_t file; std::string bytes; const char* why; };
     const Case cases[] = {
-        {"names of version 3, with a key this version does not know", 2,
-         "veldine session\nversion 3\nfile_name A\npalette_file B\ndirectory /\n",
-         "session.txt: NEWER, version 3 where this veldine reads 2"},
+        {"names of version 4, with a key this version does not know", 2,
+         "veldine session\nversion 4\nfile_name A\npalette_file B\ndirectory /\n",
+         "session.txt: NEWER, version 4 where this veldine reads 3"},
         {"a map of format 3", 1, std::string(tmx).replace(tmx.find(format), format.size(), "name=\"veldine-format\" value=\"3\""),
          "map.tmx: NEWER"},
     };
@@ -303,7 +303,7 @@ TEST(Session, ASessionThatCannotBeWrittenSaysWhy) {
     RunResult r = run_editor("wait 10\n" + click(at(RGB_STEPS, 1, 8), 1), session_args(file + "/session"));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "vga card no : 0");
-    EXPECT_EQ(r.err, "veldine: the session could not be kept in " + file + "/session (ERROR)\n");
+    EXPECT_EQ(r.err, "veldine: the session could not be kept in " + file + "/session (NOT FOLDER)\n");
 }
 
 // The session's options refuse what they cannot use, before anything starts.

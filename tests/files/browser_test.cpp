@@ -377,7 +377,7 @@ std::string refused_file_faults(const std::string& dir) {
                     return false;
         return true;
     };
-    const char* reasons[] = {"TOO SHORT", "NOT PCX", "24-BIT", "CAN'T READ", "CAN'T READ"};
+    const char* reasons[] = {"TOO SHORT", "NOT PCX", "24-BIT", "CAN'T READ", "DENIED"};
     for (int i = 0; i < 5; i++) {
         const std::string at = "row " + std::to_string(i) + ": ";
         r = run_editor_in(dir, stroke + "key Alt+L\nwait 3\n" + row(i) + LOAD + AWAY);

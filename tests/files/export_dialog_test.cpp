@@ -101,8 +101,16 @@ TEST(ExportDialog, WritesWhatTheOptionsSayAndKeepsThemForTheRun) {
         EXPECT_EQ(console_current, c.options.target);
         EXPECT_EQ(export_choice_flip, c.options.flip);
         EXPECT_EQ(export_choice_dedupe, c.options.dedupe);
-        expect_files(d, p.exported(c.options, "Hero"), "Hero", {"Hero.pcx"});
+        const ExportResult want = p.exported(c.options, "Hero");
+        expect_files(d, want, "Hero", {"Hero.pcx"});
+        // Where they went: the count and the folder's end on the top line, the folder on stderr.
+        const std::string count = std::to_string(want.files.size()) + " FILES: ";
+        EXPECT_TRUE(shows_text(516, 0, 16, count + d.substr(d.size() - (15 - count.size()))));
+        EXPECT_EQ(r.err, "veldine: " + std::to_string(want.files.size()) + " files written in " + d + "\n");
     }
+    // Two seconds later the file's name is back.
+    r = run_editor_in(dir, START + OPEN + keys("Enter", 1, PACE) + ASIDE + "wait 120\n", {"Hero.pcx"});
+    EXPECT_TRUE(shows_text(516, 0, 16, "Hero           "));
 }
 
 TEST(ExportDialog, AsksBeforeReplacingAnyOfTheFiles) {

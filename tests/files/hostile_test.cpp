@@ -157,9 +157,9 @@ TEST(HostileEntries, EntriesThatAreNotPicturesChangeNothing) {
         {"PIPE.PCX", [](const std::string& p, const std::string&) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
          "CAN'T READ"},
         {"GONE.PCX", [](const std::string& p, const std::string&) { ASSERT_EQ(symlink("nowhere.pcx", p.c_str()), 0); },
-         "CAN'T READ"},
+         "NO FILE"},
         {"LOOP.PCX", [](const std::string& p, const std::string&) { ASSERT_EQ(symlink("LOOP.PCX", p.c_str()), 0); },
-         "CAN'T READ"},
+         "ERROR"},
         {"EMPTY.PCX", [](const std::string& p, const std::string&) { write_file(p, ""); }, "TOO SHORT"},
         // A whole header and less than the palette block after it.
         {"SHORT.PCX", [](const std::string& p, const std::string& pic) { write_file(p, pic.substr(0, 600)); },
@@ -288,7 +288,7 @@ TEST(HostileEntries, EntriesRemovedWhileListed) {
     };
     // The directory: PIC.PCX, then "..", SUB (holding only ".."). The dialog stays open each time.
     const Case cases[] = {
-        {"a picture", "", "PIC.PCX", row(0) + LOAD, 3, "CAN'T READ"},
+        {"a picture", "", "PIC.PCX", row(0) + LOAD, 3, "NO FILE"},
         {"a subdirectory", "", "SUB", row(2) + LOAD, 2, ""},
         // The dialog lists SUB from inside; once SUB is gone, ".." still leads out of it.
         {"the listed directory itself", row(2) + LOAD, "SUB", row(0) + LOAD, 2, ""},

@@ -220,7 +220,7 @@ TEST(StartFile, APictureThatCannotBeLoadedEndsTheProgramAtOnce) {
     mkdir((dir + "/DIR.PCX").c_str(), 0700);
     struct Case { std::vector<std::string> args; std::string err; };
     const Case cases[] = {
-        {{"missing.pcx"}, "veldine: cannot load 'missing.pcx': CAN'T READ\n"},
+        {{"missing.pcx"}, "veldine: cannot load 'missing.pcx': No such file or directory\n"},
         {{"NOTPCX.PCX"}, "veldine: cannot load 'NOTPCX.PCX': NOT PCX\n"},
         {{"VESA", "bad.png"}, "veldine: cannot load 'bad.png': NOT PNG\n"},
         {{"DIR.PCX"}, "veldine: cannot load 'DIR.PCX': CAN'T READ\n"},

@@ -21,6 +21,7 @@
 #include "palette/palette.h"
 #include "platform/dac.h"
 #include "platform/display.h"
+#include "platform/safe_write.h"
 #include "support/e2e.h"
 #include "ui/geometry.h"
 
@@ -230,7 +231,10 @@ TEST(PcxLoad, OnlyRegularFilesAreRead) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     ASSERT_EQ(symlink((dir + "/nowhere.pcx").c_str(), dangling.c_str()), 0);
-    for (const std::string& path : {fifo, folder, dangling, dir + "/MISSING.PCX", std::string("/dev/zero")}) {
+    const std::pair<std::string, const char*> cases[] = {
+        {fifo, PCX_CANT_READ}, {folder, PCX_CANT_READ}, {dangling, WRITE_NO_FILE},
+        {dir + "/MISSING.PCX", WRITE_NO_FILE}, {"/dev/zero", PCX_CANT_READ}};
+    for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
         Snapshot before = mark_and_snapshot();
         const char* result = nullptr;
@@ -240,7 +244,7 @@ TEST(PcxLoad, OnlyRegularFilesAreRead) {
             if (w >= 0) close(w);
             FAIL() << "the load blocked";
         }
-        EXPECT_STREQ(result, PCX_CANT_READ);
+        EXPECT_STREQ(result, reason);
         EXPECT_TRUE(snapshot() == before);
     }
 }

@@ -1,6 +1,7 @@
 // The save dialog (Alt+S) and Ctrl+S, end to end through the headless host, in temporary
 // directories; what they write is read back by Pillow and loaded again through Ctrl+O and the
 // command line.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -395,4 +396,93 @@ TEST(SaveDialog, UndoKeepsThePagesFileInStep) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(file_name, "after");
     EXPECT_NE(page_difference(drawn_page()), "");
+}
+
+// Another writer: Ctrl+S decides on what the file holds, by size and CRC-32 against what this
+// editor last read or wrote there (kept by the session too). A file another editor saved, or one
+// rewritten at the same size with the same time, makes Ctrl+S open Save as saying CHANGED; the
+// first SAVE then asks REPLACE?, and only the second writes.
+TEST(SaveDialog, CtrlSNoticesAnotherWriter) {
+    REQUIRE_PCX_FIXTURES();
+    std::string page = read_file(pcx_fixture_dir() + "/P256.page");
+    for (int i : {0, 7 * 256 + 7, 3 * 256 + 5, 6 * 256 + 2}) page[i] = drawn_page()[i];
+    const std::string mine = as_written_here(read_file(pcx_fixture_dir() + "/P256.PCX"));
+    // Each rewrite of MINE.PCX between the first editor's run and its resumed Ctrl+S.
+    struct Case {
+        const char* what;
+        void (*rewrite)(const std::string& dir);
+    };
+    const Case cases[] = {
+        {"nobody", nullptr},
+        {"a second editor's Ctrl+S",
+         [](const std::string& dir) {
+             RunResult r = run_editor_in(dir, START + click(108, 280) + keys("Ctrl+S") + AWAY, {"MINE.PCX"});
+             EXPECT_FALSE(dialog_open()) << "the second editor asked: " << r.err;
+         }},
+        {"one palette byte, the same size and time",
+         [](const std::string& dir) {
+             const std::string path = dir + "/MINE.PCX";
+             struct stat st;
+             ASSERT_EQ(stat(path.c_str(), &st), 0);
+             std::string bytes = read_file(path);
+             bytes[bytes.size() - 100] ^= 4;
+             write_file(path, bytes);
+             const timespec times[2] = {st.st_atim, st.st_mtim};
+             ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+             ASSERT_EQ(stat(path.c_str(), &st), 0);
+             EXPECT_EQ(st.st_mtim.tv_nsec, times[1].tv_nsec);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = make_temp_dir(), session = make_temp_dir() + "/session";
+        write_file(dir + "/MINE.PCX", mine);
+        ASSERT_EQ(run_editor_in(dir, DRAW, {"--session-dir", session, "MINE.PCX"}).status, 0);
+        if (c.rewrite) c.rewrite(dir);
+        const std::string theirs = read_file(dir + "/MINE.PCX");
+        if (c.rewrite) {
+            ASSERT_NE(theirs, mine);
+        }
+        const std::vector<std::string> resume = {"--resume", "--session-dir", session};
+
+        RunResult r = run_editor_in(dir, START + keys("Ctrl+S") + AWAY, resume);
+        ASSERT_EQ(r.status, 0) << r.err;
+        if (!c.rewrite) {
+            EXPECT_FALSE(dialog_open());
+            EXPECT_TRUE(pillow_reads(dir + "/MINE.PCX", "PCX", page, palette_now()));
+            continue;
+        }
+        EXPECT_TRUE(dialog_open());
+        EXPECT_TRUE(reason_band_shows("CHANGED"));
+        EXPECT_EQ(save_name, "MINE.PCX");
+        EXPECT_EQ(read_file(dir + "/MINE.PCX"), theirs);
+
+        r = run_editor_in(dir, START + keys("Ctrl+S") + SAVE + AWAY, resume);
+        EXPECT_TRUE(reason_band_shows("REPLACE?"));
+        EXPECT_EQ(read_file(dir + "/MINE.PCX"), theirs);
+
+        r = run_editor_in(dir, START + keys("Ctrl+S") + SAVE + SAVE + AWAY, resume);
+        EXPECT_FALSE(dialog_open());
+        EXPECT_TRUE(pillow_reads(dir + "/MINE.PCX", "PCX", page, palette_now()));
+        // What it wrote is what it knows now: the next Ctrl+S asks nothing.
+        r = run_editor_in(dir, START + keys("Ctrl+S") + AWAY, resume);
+        EXPECT_FALSE(dialog_open());
+    }
+}
+
+// The page's folder removed while the editor ran (here: between a run and its resumed session):
+// Ctrl+S cannot write, opens Save as and says why in one word.
+TEST(SaveDialog, CtrlSIntoARemovedFolderSaysNoFolder) {
+    REQUIRE_PCX_FIXTURES();
+    const std::string dir = make_temp_dir(), folder = dir + "/gone", session = dir + "/session";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    write_file(folder + "/MINE.PCX", as_written_here(read_file(pcx_fixture_dir() + "/P256.PCX")));
+    ASSERT_EQ(run_editor_in(folder, DRAW, {"--session-dir", session, "MINE.PCX"}).status, 0);
+    ASSERT_EQ(unlink((folder + "/MINE.PCX").c_str()), 0);
+    ASSERT_EQ(rmdir(folder.c_str()), 0);
+    RunResult r = run_editor_in(dir, START + keys("Ctrl+S") + AWAY, {"--resume", "--session-dir", session});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(dialog_open());
+    EXPECT_TRUE(reason_band_shows("NO FOLDER"));
+    EXPECT_EQ(save_name, "MINE.PCX");
 }

@@ -506,3 +506,42 @@ TEST_F(MapFileDialogs, ASavedMapKeepsItsNameAndItsTilesetsName) {
     ASSERT_EQ(run_editor_in(dir, placed() + MAP_LOAD + LOAD_ROW_0 + bt::AWAY + MAP_SAVE).status, 0);
     EXPECT_EQ(save_name, "lvl.tmx");
 }
+
+// A map or tiles picture that holds other bytes than this editor last read or wrote there (the
+// session keeps what it knows): SAVE over it says CHANGED first, then REPLACE?, and only the
+// third SAVE writes. The rewrite keeps each file's size.
+TEST_F(MapFileDialogs, ASaveOverAChangedMapOrTilesSaysSoFirst) {
+    struct Case {
+        const char* changed;   // nullptr: nothing
+        int saves;             // the SAVEs the new map takes
+    };
+    const Case cases[] = {{nullptr, 2}, {"TILES.TMX", 3}, {"TILES-TILES.PNG", 3}};
+    const std::string enter = "key Enter\nwait 3\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.changed ? c.changed : "nothing");
+        std::string dir = dir_with({}), session = make_temp_dir() + "/session";
+        const std::vector<std::string> resume = {"--resume", "--session-dir", session};
+        ASSERT_EQ(run_editor_in(dir, placed() + MAP_SAVE + enter, {"--session-dir", session}).status, 0);
+        ASSERT_EQ(names_in(dir), (std::vector<std::string>{"TILES-TILES.PNG", "TILES.PCX", "TILES.TMX"}));
+        if (c.changed) {
+            std::string bytes = read_file(dir + "/" + c.changed);
+            bytes[bytes.size() - 20] ^= 1;
+            write_file(dir + "/" + c.changed, bytes);
+        }
+        const std::string tmx = read_file(dir + "/TILES.TMX");
+        // One more cell placed, then SAVE pressed one time fewer than the save takes: nothing written.
+        const std::string more = std::string("wait 10\n") + open_map + click(page_square(3, 1)) + click(window_cell(1, 0));
+        RunResult r = run_editor_in(dir, more + MAP_SAVE + enter + (c.saves == 3 ? enter : ""), resume);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(bt::dialog_open());
+        EXPECT_TRUE(bt::reason_band_shows("REPLACE?"));
+        EXPECT_EQ(read_file(dir + "/TILES.TMX"), tmx);
+        if (c.saves == 3) {
+            r = run_editor_in(dir, more + MAP_SAVE + enter, resume);
+            EXPECT_TRUE(bt::reason_band_shows("CHANGED"));
+        }
+        r = run_editor_in(dir, more + MAP_SAVE + enter + enter + (c.saves == 3 ? enter : ""), resume);
+        EXPECT_FALSE(bt::dialog_open());
+        EXPECT_NE(read_file(dir + "/TILES.TMX"), tmx);
+    }
+}

@@ -349,7 +349,7 @@ TEST_F(MapLoad, AMapFileThatCannotBeReadChangesNothing) {
         const char* name;
         const char* reason;
     } cases[] = {
-        {"MISSING.TMX", "CAN'T READ"}, {"DIR.TMX", "CAN'T READ"}, {"FIFO.TMX", "CAN'T READ"}, {"HUGE.TMX", "TOO BIG"},
+        {"MISSING.TMX", "NO FILE"}, {"DIR.TMX", "CAN'T READ"}, {"FIFO.TMX", "CAN'T READ"}, {"HUGE.TMX", "TOO BIG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

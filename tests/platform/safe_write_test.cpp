@@ -68,15 +68,18 @@ std::string refused_write_faults(const std::string& dir) {
     struct Case {
         std::string what, path;
         const char* reason;
+        std::string text;   // the system's, as the command line says it
     };
     const Case cases[] = {
-        {"a directory", dir + "/SUB.PCX", WRITE_ERROR},
-        {"a device", "/dev/full", WRITE_ERROR},
-        {"a directory that does not exist", dir + "/NONE/X.PCX", WRITE_ERROR},
-        {"no file name", dir + "/", WRITE_ERROR},
-        {"a read-only directory", dir + "/RO/X.PCX", WRITE_DENIED},
-        {"a file in a read-only directory", dir + "/RO/OLD.PCX", WRITE_DENIED},
-        {"a read-only file", dir + "/LOCKED.PCX", WRITE_DENIED},
+        {"a directory", dir + "/SUB.PCX", WRITE_ERROR, "Is a directory"},
+        {"a device", "/dev/full", WRITE_ERROR, "Operation not supported"},
+        {"a directory that does not exist", dir + "/NONE/X.PCX", WRITE_NO_FOLDER, "No such file or directory"},
+        {"a plain file in a directory's place", dir + "/LOCKED.PCX/X.PCX", WRITE_NOT_FOLDER, "Not a directory"},
+        {"a name too long", dir + "/" + std::string(300, 'n') + ".PCX", WRITE_LONG_NAME, "File name too long"},
+        {"no file name", dir + "/", WRITE_ERROR, "Is a directory"},
+        {"a read-only directory", dir + "/RO/X.PCX", WRITE_DENIED, "Permission denied"},
+        {"a file in a read-only directory", dir + "/RO/OLD.PCX", WRITE_DENIED, "Permission denied"},
+        {"a read-only file", dir + "/LOCKED.PCX", WRITE_DENIED, "Permission denied"},
     };
     std::string faults;
     const std::vector<std::string> before = names_in(dir), before_ro = names_in(dir + "/RO");
@@ -84,6 +87,8 @@ std::string refused_write_faults(const std::string& dir) {
         const char* got = write_text(c.path, std::string(100000, 'n'));
         if (!got || std::strcmp(got, c.reason) != 0)
             faults += c.what + ": " + (got ? got : "written") + " instead of " + c.reason + "; ";
+        else if (fault_text(got) != c.text)
+            faults += c.what + ": the system's text is " + fault_text(got) + "; ";
     }
     if (names_in(dir) != before || names_in(dir + "/RO") != before_ro) faults += "a file was left or taken; ";
     if (read_file(dir + "/RO/OLD.PCX") != "old" || read_file(dir + "/LOCKED.PCX") != "locked")
@@ -121,9 +126,9 @@ TEST(SafeWrite, FullAndReadOnlyFileSystems) {
             faults += "full: the old file changed or a file was left; ";
         if (mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") != 0) return faults + "remount; ";
         got = write_text(dir + "/NEW.PCX", "new");
-        if (!got || std::strcmp(got, WRITE_DENIED) != 0) faults += std::string("read-only: ") + (got ? got : "written") + "; ";
+        if (!got || std::strcmp(got, WRITE_READ_ONLY) != 0) faults += std::string("read-only: ") + (got ? got : "written") + "; ";
         got = write_text(dir + "/OLD.PCX", "new");
-        if (!got || std::strcmp(got, WRITE_DENIED) != 0) faults += std::string("read-only over a file: ") + (got ? got : "written") + "; ";
+        if (!got || std::strcmp(got, WRITE_READ_ONLY) != 0) faults += std::string("read-only over a file: ") + (got ? got : "written") + "; ";
         if (names_in(dir) != std::vector<std::string>{"OLD.PCX"}) faults += "read-only: a file was left; ";
         umount(dir.c_str());
         return faults;
