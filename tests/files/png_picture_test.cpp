@@ -18,6 +18,7 @@
 #include "palette/palette.h"
 #include "platform/display.h"
 #include "platform/png_fixtures.h"
+#include "platform/safe_write.h"
 #include "support/e2e.h"
 #include "ui/geometry.h"
 
@@ -117,7 +118,7 @@ TEST(PageLoadPng, RefusedFilesChangeNothing) {
 
     std::vector<std::pair<std::string, const char*>> files = {
         {"HUGE.PNG", PNG_TOO_BIG}, {"PIPE.PNG", PNG_CANT_READ}, {"DIR.PNG", PNG_CANT_READ},
-        {"MISSING.PNG", PNG_CANT_READ}, {"/dev/zero", PNG_CANT_READ}};
+        {"MISSING.PNG", WRITE_NO_FILE}, {"/dev/zero", PNG_CANT_READ}};
     for (const Case& c : cases) files.push_back({c.name, c.reason});
     for (const auto& [name, reason] : files) {
         SCOPED_TRACE(name);

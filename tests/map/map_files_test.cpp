@@ -416,7 +416,7 @@ TEST_F(MapLoad, AStartUpMapSaysWhatItLeftOut) {
     } cases[] = {
         {"cut, a hidden layer and objects passed over", with(wide_map, layer, layers + layer),
          "CUT TO 512\n|SKIPPED Off, Things\n", "CUT TO 512"},
-        {"a tileset picture that is not there", small_map("../tiles/none.png"), "CELLS ONLY (tileset: CAN'T READ)\n",
+        {"a tileset picture that is not there", small_map("../tiles/none.png"), "CELLS ONLY (tileset: NO FILE)\n",
          "CELLS ONLY"},
         {"a tileset picture not 256 wide", small_map("../tiles/wide.png"), "CELLS ONLY (tileset: NOT 256x256)\n",
          "CELLS ONLY"},
