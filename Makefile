@@ -41,8 +41,8 @@ test: build
 bench: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVELDINE_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-	$(BUILD)/veldine_bench
-	bench/compare $(BUILD)
+	@start=$$(date +%s); $(BUILD)/veldine_bench && bench/compare $(BUILD) && \
+	  echo "make bench: the benchmarks and the comparison took $$(( $$(date +%s) - start )) s (load average $$(cut -d' ' -f1-3 /proc/loadavg))"
 
 asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDINE_SANITIZE=ON >/dev/null

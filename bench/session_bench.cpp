@@ -49,7 +49,8 @@ void page_touch(int k) { put_pixel(page_x + k % PAGE_SIZE, page_y + k / PAGE_SIZ
 
 // The part of an autosave that runs between two frames: the copy of page, palette and map, its
 // comparison with the state last kept, and the worker's start. The worker's write is waited for
-// outside the timing.
+// outside the timing, so the run is a fixed count: timed to the library's minimum, the few
+// microseconds an iteration counts would take thousands of writes flushed to the disk.
 void BM_session_autosave_frame_cost(benchmark::State& state) {
     session_setup();
     int k = 0;
@@ -62,7 +63,7 @@ void BM_session_autosave_frame_cost(benchmark::State& state) {
     }
     session_done();
 }
-BENCHMARK(BM_session_autosave_frame_cost)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_session_autosave_frame_cost)->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 void BM_session_encode_page_png(benchmark::State& state) {
     session_setup();
@@ -85,7 +86,8 @@ void BM_session_encode_map_tmx(benchmark::State& state) {
 BENCHMARK(BM_session_encode_map_tmx)->Unit(benchmark::kMicrosecond);
 
 // The whole write as the worker does it, and as shut-down does it in place: both encodings and a
-// generation (three files and the manifest, each flushed to the disk, then one rename).
+// generation (three files and the manifest, each flushed to the disk, then one rename). A fixed
+// count, as each write waits for the disk.
 void BM_session_write(benchmark::State& state) {
     session_setup();
     int k = 0;
@@ -95,6 +97,6 @@ void BM_session_write(benchmark::State& state) {
     }
     session_done();
 }
-BENCHMARK(BM_session_write)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_session_write)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
