@@ -68,8 +68,10 @@ def start_xvfb():
 def window_environment(display, rundir):
     env = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY")}
     env["DISPLAY"] = display
-    # A window run keeps its session: here, never in the user's state directory.
+    # A window run keeps its session: here, never in the user's state directory (which the
+    # editor makes only below an existing home, so it is made here).
     env["XDG_STATE_HOME"] = os.path.join(rundir, "state")
+    os.makedirs(env["XDG_STATE_HOME"], exist_ok=True)
     return env
 
 
