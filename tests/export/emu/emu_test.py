@@ -40,7 +40,7 @@ CASES = {
 }
 # Scroll positions of the targets whose frames differ: the Master System's fine horizontal scroll
 # leaves the leftmost pixels in the border colour, so it scrolls by whole tiles.
-SCROLLS = {"sms": {"scroll": (80, 141), "region": (200, 180)}}
+SCROLLS = {"sms": {"scroll": (80, 141)}}
 TILE_BASES = {"pce": 100}   # the scroll case's tile base where 40 is not one (the PC Engine's least is 64)
 
 
@@ -49,7 +49,7 @@ def widen5(c):
 
 
 # Each target: frame size, how its emulator widens the exported colour (5 bits on GBA and SNES,
-# c5 >> 2 on the Mega Drive).
+# c5 >> 2 on the Mega Drive and PC Engine, c5 >> 3 on the Master System, c5 >> 1 on the Game Gear).
 TARGETS = {
     "gba": ((240, 160), lambda rgb: tuple(widen5(c) for c in rgb)),
     "snes": ((256, 224), lambda rgb: tuple(widen5(c) for c in rgb)),
