@@ -57,7 +57,7 @@ bool state_dump_write(const char* path) {
         {"right_held", right_held}, {"edit_r", edit_r},           {"edit_g", edit_g},
         {"edit_b", edit_b},         {"entry_count", entry_count}, {"edix", edix},
         {"ediy", ediy},             {"held_pattern", held_pattern}, {"tick_count", tick_count},
-        {"ants_phase", ants_phase}, {"frame", (long)frame_count},
+        {"ants_phase", ants_phase}, {"frame", (long)frame_count}, {"open_banks", open_banks},
     };
     for (const auto& n : numbers) state[n.key] = n.value;
     state["file_name"] = host_name_utf8(file_name);

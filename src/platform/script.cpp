@@ -164,7 +164,8 @@ int script_key_code(const std::string& name) {
     if (name.size() == 1 && name[0] > 32 && name[0] < 127) return (unsigned char)name[0];
     if (name.size() > 1 && name[0] == '#') {
         int v;
-        if (parse_int(name.substr(1), 1, 511, &v)) return v;
+        // Up to the last code a key gives (Ctrl+Shift+Z, past the scan codes); text input has none.
+        if (parse_int(name.substr(1), 1, KEY_CTRL_SHIFT_Z, &v)) return v;
     }
     return -1;
 }

@@ -24,7 +24,8 @@ TEST(ScriptKeys, NamesCharactersAndCodes) {
         {"PageUp", KEY_PAGE_UP}, {"PageDown", KEY_PAGE_DOWN}, {"a", 'a'}, {"5", '5'},
         // A code by number is that number, whatever key gives it.
         {"#322", 322}, {"#9", 9},
-        {"Bogus", -1}, {"#0", -1}, {"#512", -1}, {"#x", -1}, {"ab", -1},
+        {"#538", KEY_CTRL_SHIFT_Z}, {"Ctrl+N", KEY_CTRL_N},
+        {"Bogus", -1}, {"#0", -1}, {"#539", -1}, {"#x", -1}, {"ab", -1},
     };
     for (auto& c : cases) EXPECT_EQ(script_key_code(c.name), c.code) << c.name;
 }

@@ -5,12 +5,22 @@ invariants on every state dump.
 usage: soak.py --binary PATH [--frames N] [--seed S] [--dump-every N] [--keep] [--root DIR]
 
 The script is a chain of episodes, each started from the idle main loop: random input in the
-main loop (mouse anywhere, also far outside the screen, every button, every key the editor knows
-and some it does not), and the modal commands entered, used and left: block copy, line tool, file
-browser (Alt+L and Ctrl+O), save dialog, map editor with its file dialogs and map block copy. Esc
-and Alt+X end the program when the main loop reads them, so random input never sends them; Esc is
-sent only to leave the file dialogs or the map editor when the episode knows that one of them is
-open. Every episode ends with a way back that works from any mode (right presses, CANCEL, QUIT),
+main loop (mouse anywhere, also far outside the screen, every button, every key of the editor's
+key table, which `veldine --list-keys` gives, and some keys no loop acts on), and the modal
+commands entered, used and left: block copy, line tool, file browser (Alt+L and Ctrl+O), save
+dialog, map editor with its file dialogs and map block copy. The keys that end the program or leave
+a loop (Esc, Alt+X, Ctrl+Q) are never sent at random; Esc is sent only to leave the file dialogs or
+the map editor when the episode knows that one of them is open. A command of the key table the
+soak does not name (COMMAND_USE) fails it before it runs.
+
+Some episodes leave files and marked state dumps whose effects are checked after the run: F7's
+overlay and F6's frame never reach a saved page (Alt+S and Ctrl+S, overlay on and off); Shift+F6
+changes one cell at most and leaves it in one bank; Ctrl+N gives a page of 0 with the start-up
+colours and no file; Ctrl+O's BANKS settings load a picture into banks; Ctrl+E's files (from the
+main loop and from the map editor) decode, as the console lays them out, to the page saved beside
+them; H and V flip the held pattern and the cell it is placed in; Ctrl+N in the map editor empties
+the map. The first round runs each of them, so a short run checks them all. The saves go into
+the directory the dialogs list, inside the temporary tree. Every episode ends with a way back that works from any mode (right presses, CANCEL, QUIT),
 so the next one starts idle again.
 
 The editor runs in a small temporary tree of pictures, broken files and directories, below a
@@ -47,16 +57,55 @@ UI_COLOURS = [
 
 CLOSING_LINE = "vga card no : 0"
 
-# Keys that do something somewhere, by script name; Esc and Alt+X are left out (see above).
-KNOWN_KEYS = [
-    "Enter", "Tab", "Shift+Tab", "Space", "Grave", "Tilde", "F1", "F2", "F3", "F4", "F8", "F10",
-    "Alt+F1", "Alt+F2", "Alt+L", "Up", "Down", "Left", "Right", "Del", "Ctrl+Z", "Ctrl+Y",
-]
-# Keys that do nothing anywhere.
-IDLE_KEYS = ["F5", "F6", "F7", "F9", "a", "Z", "5", "q", "!", "}", "#1", "#8", "#255", "#256",
-             "#300", "#302", "#330", "#400", "#511"]
-CODE_ESC, CODE_ALT_X = 27, 301
+# What the soak does with each command of the editor's key table (`veldine --list-keys`). A
+# command of the table missing here fails the soak before it runs, so a key added to the editor is
+# sent, and checked, once it is named here:
+#   RANDOM: sent among the random keys of its loop; the invariants and the way back cover it
+#   CHECKED: sent at random too, and by an episode that checks its effect after the run
+#   NEVER: never sent at random (it ends the program or leaves the loop; episodes send it where
+#          the way back needs it)
+RANDOM, CHECKED, NEVER = "random", "checked", "never"
+COMMAND_USE = {
+    "quit": NEVER, "zoom_level_up": RANDOM, "zoom_level_down": RANDOM, "view_up": RANDOM,
+    "view_left": RANDOM, "view_right": RANDOM, "view_down": RANDOM, "scroll_up": RANDOM,
+    "scroll_down": RANDOM, "scroll_left": RANDOM, "scroll_right": RANDOM, "mirror_x": RANDOM,
+    "mirror_y": RANDOM, "line_tool": RANDOM, "bank_check": RANDOM, "file_browser": RANDOM,
+    "map_editor": RANDOM, "grid_step": RANDOM, "magnifier": RANDOM, "full_screen": RANDOM,
+    "undo": RANDOM, "redo": RANDOM,
+    "bank_overlay_toggle": CHECKED, "bad_cell_next": CHECKED, "bad_cell_fit": CHECKED,
+    "page_new": CHECKED, "file_open": CHECKED, "save_as": CHECKED, "save": CHECKED, "export": CHECKED,
+    "map_scroll_up": RANDOM, "map_scroll_down": RANDOM, "map_scroll_left": RANDOM,
+    "map_scroll_right": RANDOM, "map_erase": RANDOM, "map_undo": RANDOM, "map_redo": RANDOM,
+    "held_flip_h": CHECKED, "held_flip_v": CHECKED, "map_clear": CHECKED, "map_export": CHECKED,
+    "map_leave": NEVER,
+}
 
+
+def command_keys(binary):
+    """The editor's key table as (place, code, command name) rows: place is editor, everywhere or map."""
+    out = subprocess.run([binary, "--list-keys"], check=True, capture_output=True, text=True).stdout
+    return [(place, int(code), name) for place, code, name in (line.split() for line in out.splitlines())]
+
+
+class Keys:
+    """The keys the random input sends, by loop, taken from the editor's key table."""
+
+    def __init__(self, rows):
+        self.unknown = sorted({name for _, _, name in rows if name not in COMMAND_USE})
+        sent = [(place, code) for place, code, name in rows if COMMAND_USE.get(name) != NEVER]
+        everywhere = ["#%d" % code for place, code in sent if place == "everywhere"]
+        self.editor = ["#%d" % code for place, code in sent if place == "editor"] + everywhere
+        self.map = ["#%d" % code for place, code in sent if place == "map"] + everywhere
+        self.known = {code for _, code, _ in rows}
+        # The keys that end the program or leave a loop are never sent at random.
+        self.never = {code for place, code, name in rows if COMMAND_USE.get(name) == NEVER}
+        # Keys no loop acts on.
+        self.idle = ["#%d" % c for c in IDLE_CANDIDATES if c not in self.known]
+
+
+# Codes tried as keys that do nothing: F5, F9, letters, digits, signs and codes no key gives.
+IDLE_CANDIDATES = [319, 323, 97, 90, 53, 113, 33, 125, 1, 8, 255, 256, 300, 302, 330, 400, 511]
+KEYS = None   # the Keys of the binary under test, set before the script is made
 
 
 def screen_rects(src, header, names=None, rects=None):
@@ -136,6 +185,10 @@ class Script:
         self.dump_every = dump_every
         self.next_dump = dump_every
         self.dumps = []
+        self.marks = []    # state dumps for the checks after the run
+        self.checks = []   # (check, arguments) run after the run, with the files it left
+        self.saved = 0
+        self.first_round = None   # the BANKS clicks of the first round's loads
 
     def state(self):
         """A state dump; every tenth also a screenshot, whose palette is the display's colour table."""
@@ -193,14 +246,28 @@ class Script:
             return self.rng.randint(-300, 1000), self.rng.randint(-300, 800)
         return self.rng.randint(0, 639), self.rng.randint(0, 479)
 
-    def random_key(self, allow_known=True):
+    def random_key(self, allow_known=True, place="editor"):
         r = self.rng.random()
         if allow_known and r < 0.7:
-            return self.rng.choice(KNOWN_KEYS)
+            return self.rng.choice(KEYS.map if place == "map" else KEYS.editor)
         if r < 0.85:
-            return self.rng.choice(IDLE_KEYS)
+            return self.rng.choice(KEYS.idle)
         code = self.rng.randint(1, 511)
-        return "#%d" % (code if code not in (CODE_ESC, CODE_ALT_X) else code + 1)
+        while code in KEYS.never:
+            code += 1
+        return "#%d" % code
+
+    def mark(self):
+        """A state dump of its own, for a check after the run; returns its path."""
+        path = os.path.join(self.dump_dir, "mark-%05d.json" % len(self.marks))
+        self.marks.append(path)
+        self.lines.append("state " + path)
+        return path
+
+    def name(self, prefix):
+        """A file name no other save of the run uses."""
+        self.saved += 1
+        return "%s%05d" % (prefix, self.saved)
 
 
 def main_loop_target(s):
@@ -219,7 +286,7 @@ def main_loop_target(s):
     return s.anywhere()
 
 
-def random_action(s, target, keys=True, known_keys=True):
+def random_action(s, target, keys=True, known_keys=True, place="editor"):
     """One random input event: a move, a click, a hold or a drag with any button, or a key."""
     r = s.rng.random()
     if r < 0.25:
@@ -240,7 +307,7 @@ def random_action(s, target, keys=True, known_keys=True):
         s.up(button)
         s.wait(1)
     elif keys:
-        s.key(s.random_key(known_keys))
+        s.key(s.random_key(known_keys, place))
     else:
         s.wait(s.rng.randint(1, 3))
 
@@ -463,7 +530,7 @@ def map_editor_actions(s, count, allow_copy):
         elif r < 0.7:
             map_file_dialog(s)
         else:
-            random_action(s, lambda s: map_target(s, allow_copy))
+            random_action(s, lambda s: map_target(s, allow_copy), place="map")
 
 
 def open_map_editor(s):
@@ -520,6 +587,132 @@ def episode_map_copy(s):
     leave_map_editor(s)
 
 
+# --- episodes whose effects are checked after the run ----------------------------------------------
+
+def save_page(s):
+    """Alt+S, a new name typed over the one offered, SAVE: the page as a PNG somewhere in the tree
+    (the dialog lists the directory the browser was in last). CANCEL closes a dialog left open."""
+    name = s.name("SP") + ".PNG"
+    s.key("Alt+S")
+    s.wait(3)
+    s.lines.append("text " + name)
+    s.wait(1)
+    s.key("Enter")
+    s.wait(3)
+    s.click("left", *BROWSER_CANCEL)
+    s.wait(2)
+    return name
+
+
+def episode_overlay(s):
+    """F7 and F6's frame are composited over the shown frame, never drawn into the page: saves
+    with the overlay on and off, before and after F6, hold the same page."""
+    names = [save_page(s)]
+    s.key("F7")
+    s.wait(s.rng.randint(2, 6))
+    if s.rng.random() < 0.7:
+        s.key("F6")
+        s.wait(3)
+    names.append(save_page(s))
+    # Ctrl+S writes over the file the page was just saved to, the overlay still on.
+    s.key("Ctrl+S")
+    s.wait(3)
+    s.key("F7")
+    s.wait(3)
+    names.append(save_page(s))
+    s.checks.append((check_same_pages, names))
+
+
+def episode_fit(s):
+    """F6 brings a bad cell into view, Shift+F6 fits it: the two saves differ in that one 8x8 cell
+    at most, and it then lies in one bank."""
+    if s.rng.random() < 0.5:
+        s.key("F7")
+        s.wait(2)
+    before = save_page(s)
+    s.key("F6")
+    s.wait(3)
+    s.key("Shift+F6")
+    s.wait(3)
+    s.checks.append((check_fit, [before, save_page(s)]))
+
+
+def load_with_banks(s):
+    """Ctrl+O, its BANKS switch clicked 0 to 2 times (the setting is kept for the run, so a run
+    meets all three), an entry picked by its first letter and loaded; CANCEL closes a dialog a
+    directory or a refused file left open. The page saved after it, with the state that says
+    which setting loaded, is checked."""
+    s.key("Ctrl+O")
+    s.wait(3)
+    for _ in range(s.rng.choice([0, 1, 1, 2]) if s.first_round is None else s.first_round):
+        s.click("left", *middle("DIALOG_BANKS_SWITCH"))
+    s.key(s.rng.choice(["T", "W", "I", "L", "t"]))
+    s.key("Enter")
+    s.wait(4)
+    s.click("left", *BROWSER_CANCEL)
+    s.wait(2)
+    state = s.mark()
+    s.checks.append((check_banks, [state, save_page(s)]))
+
+
+def export_files(s, from_map):
+    """Ctrl+E (in the main loop, or in the map editor with the map), a new name, EXPORT; returns NAME."""
+    name = s.name("SE")
+    if from_map:
+        open_map_editor(s)
+    s.key("Ctrl+E")
+    s.wait(3)
+    s.lines.append("text " + name)
+    s.wait(1)
+    s.key("Enter")
+    s.wait(4)
+    s.click("left", *BROWSER_CANCEL)
+    s.wait(2)
+    if from_map:
+        leave_map_editor(s)
+    return name
+
+
+def episode_new_page_and_export(s):
+    """Ctrl+N: a page of 0 with the start-up colours and no file; exported, its files decode to
+    it (a page of 0 every console takes). Then now and then a picture loaded through Ctrl+O's BANKS
+    switch, and its export: where the files are written, they decode to the page."""
+    s.key("Ctrl+N")
+    s.wait(3)
+    state = s.mark()
+    page = save_page(s)
+    s.checks.append((check_new_page, [state, page]))
+    s.checks.append((check_export, [export_files(s, s.rng.random() < 0.3), page, True]))
+    if s.rng.random() < 0.5 or s.first_round is not None:
+        load_with_banks(s)
+        page = save_page(s)
+        s.checks.append((check_export, [export_files(s, s.rng.random() < 0.3), page, False]))
+
+
+def episode_map_flips_and_clear(s):
+    """In the map editor: a pattern picked from the page, H and V (either case), placed: the cell
+    and the held pattern carry the flips; Ctrl+N then empties the map."""
+    open_map_editor(s)
+    c, r = s.rng.randint(0, 15), s.rng.randint(0, 15)
+    if (c, r) == (0, 0):
+        c = 1
+    px, py = RECTS["PAGE_RECT"][0] + 16 * c + 8, RECTS["PAGE_RECT"][1] + 16 * r + 8
+    s.click("left", px, py)
+    held = 16 * r + c
+    for _ in range(s.rng.randint(1, 4)):
+        k = s.rng.choice(["H", "h", "V", "v"])
+        s.key(k)
+        held ^= 0x2000 if k in "Hh" else 0x4000
+    wc, wr = s.rng.randint(0, 19), s.rng.randint(0, 13)
+    s.click("left", RECTS["MAP_WINDOW"][0] + 16 * wc + 8, RECTS["MAP_WINDOW"][1] + 16 * wr + 8)
+    s.wait(2)
+    s.checks.append((check_flips, [s.mark(), held, wc, wr]))
+    s.key("Ctrl+N")
+    s.wait(3)
+    s.checks.append((check_map_empty, [s.mark()]))
+    leave_map_editor(s)
+
+
 EPISODES = [
     (episode_main_loop, 6),
     (episode_zoom, 3),
@@ -530,13 +723,25 @@ EPISODES = [
     (episode_save, 1),
     (episode_map_editor, 2),
     (episode_map_copy, 2),
+    (episode_overlay, 1),
+    (episode_fit, 1),
+    (episode_new_page_and_export, 1),
+    (episode_map_flips_and_clear, 1),
 ]
+# Every one of these runs in the first round, so that a short run checks them all; the BANKS switch
+# is clicked once in each of three, so they load with all three settings.
+CHECKING_EPISODES = [episode_overlay, episode_fit, episode_map_flips_and_clear] + [episode_new_page_and_export] * 3
 
 
 def generate(rng, frames, dump_dir, dump_every):
     s = Script(rng, dump_dir, dump_every)
     s.wait(10)   # start-up
     funcs = [f for f, w in EPISODES for _ in range(w)]
+    s.first_round = 1
+    for f in CHECKING_EPISODES:
+        f(s)
+        back_to_idle(s)
+    s.first_round = None
     while s.frames < frames:
         rng.choice(funcs)(s)
         back_to_idle(s)
@@ -649,10 +854,12 @@ def check_state(st, previous_frame):
     for name in ("edit_r", "edit_g", "edit_b"):
         if not 0 <= st[name] <= 31:
             bad.append("%s %d outside 0..31" % (name, st[name]))
-    if not 0 <= st["held_pattern"] <= 0x1FFF:
+    # A cell value: the pattern number in bits 0..12 and the flips in 13 and 14; nothing the soak
+    # loads sets bit 15.
+    if not 0 <= st["held_pattern"] <= 0x7FFF:
         bad.append("held_pattern %d" % st["held_pattern"])
     for x, y, v in st["pattern_map"]:
-        if not (0 <= x < 512 and 0 <= y < 512 and 0 < v <= 0x1FFF):
+        if not (0 <= x < 512 and 0 <= y < 512 and 0 < v <= 0x7FFF):
             bad.append("map cell (%d, %d) = %d" % (x, y, v))
             break
     if st["entry_count"] < 0:
@@ -689,6 +896,209 @@ def check_shot(path):
     return bad
 
 
+# --- the checks after the run, on the files and marked states it left ------------------------------
+
+def start_palette():
+    """The colours the editor starts with, 6 bits a component."""
+    pal = [(0, 0, 0)] * 256
+    for i in range(32):
+        v = 2 * i
+        for k, (r, g, b) in enumerate([(v, v, v), (v, 0, 0), (0, v, 0), (0, 0, v), (v, v, 0), (0, v, v), (v, 0, v)]):
+            pal[32 * k + i] = (r, g, b)
+    pal[0] = (8, 14, 8)
+    return pal[:240] + UI_COLOURS
+
+
+def read_page(files, name):
+    """(pixels, 6-bit palette) of a saved page, as Pillow reads the PNG; None when it was not written."""
+    from PIL import Image
+    path = files.get(name)
+    if path is None:
+        return None
+    with Image.open(path) as im:
+        if im.mode != "P" or im.size != (256, 256):
+            raise ValueError("%s is %s %s, not a 256x256 indexed picture" % (name, im.mode, im.size))
+        pixels = list(im.getdata())
+        pal8 = im.getpalette()[:768]
+    return pixels, [tuple(c >> 2 for c in pal8[i:i + 3]) for i in range(0, 768, 3)]
+
+
+def need_page(files, name):
+    page = read_page(files, name)
+    if page is None:
+        raise ValueError("%s was not saved" % name)
+    return page
+
+
+def cells_off_one_bank(pixels):
+    """The 8x8 cells (cx, cy) whose pixels are not of one bank of 0..14 (colour 16k of any bank aside)."""
+    bad = []
+    for cy in range(32):
+        for cx in range(32):
+            cell = [pixels[(cy * 8 + y) * 256 + cx * 8 + x] for y in range(8) for x in range(8)]
+            banks = {p >> 4 for p in cell if p % 16}
+            if any(p >= 240 for p in cell) or len(banks) > 1 or 15 in banks:
+                bad.append((cx, cy))
+    return bad
+
+
+def check_same_pages(files, marks, names):
+    pages = [need_page(files, n) for n in names]
+    return [] if all(p == pages[0] for p in pages) else ["the overlay changed the page: %s differ" % ", ".join(names)]
+
+
+def check_fit(files, marks, names):
+    (before, pal_before), (after, pal_after) = need_page(files, names[0]), need_page(files, names[1])
+    changed = {((i % 256) // 8, (i // 256) // 8) for i in range(65536) if before[i] != after[i]}
+    if len(changed) > 1 or pal_before != pal_after:
+        return ["Shift+F6 changed %d cells (and the colours: %s)" % (len(changed), pal_before != pal_after)]
+    if changed and changed & set(cells_off_one_bank(after)):
+        return ["the cell %s Shift+F6 fitted is not in one bank" % sorted(changed)]
+    return []
+
+
+def check_banks(files, marks, args):
+    state, name = marks[args[0]], args[1]
+    pixels, _ = need_page(files, name)
+    if state["open_banks"] in (1, 2) and state["file_name"] != "NONAME":
+        bad = cells_off_one_bank(pixels)
+        if bad:
+            return ["BANKS %d loaded %s with %d cells off one bank, the first %s"
+                    % (state["open_banks"], state["file_name"], len(bad), bad[0])]
+    return []
+
+
+def check_new_page(files, marks, args):
+    state, name = marks[args[0]], args[1]
+    pixels, pal = need_page(files, name)
+    bad = []
+    if any(pixels):
+        bad.append("Ctrl+N left %d pixels not 0" % sum(1 for p in pixels if p))
+    if [tuple(c) for c in state["palette"]] != start_palette() or pal != start_palette():
+        bad.append("Ctrl+N's colours are not the start-up colours")
+    if state["file_name"] != "NONAME":
+        bad.append("Ctrl+N left the file %r" % state["file_name"])
+    return bad
+
+
+def check_flips(files, marks, args):
+    state, held, wc, wr = marks[args[0]], args[1], args[2], args[3]
+    cells = {(x, y): v for x, y, v in state["pattern_map"]}
+    cell = cells.get((state["edix"] + wc, state["ediy"] + wr), 0)
+    if state["held_pattern"] != held or cell != held:
+        return ["H and V: held %d and placed %d, not %d" % (state["held_pattern"], cell, held)]
+    return []
+
+
+def check_map_empty(files, marks, args):
+    return ["Ctrl+N in the map editor left %d cells" % len(marks[args[0]]["pattern_map"])] if marks[args[0]]["pattern_map"] else []
+
+
+# How each console lays out its files, as the README's table gives it: the tile's bytes, the byte
+# order, the map entry's fields (mask of the tile, shifts of the flips or None, the palette's shift
+# and width), the first tile's number, the colour word made from 5-bit components, its bytes.
+def _word_gba(r, g, b): return r | g << 5 | b << 10
+def _word_md(r, g, b): return (r >> 2) << 1 | (g >> 2) << 5 | (b >> 2) << 9
+def _word_sms(r, g, b): return r >> 3 | (g >> 3) << 2 | (b >> 3) << 4
+def _word_gg(r, g, b): return r >> 1 | (g >> 1) << 4 | (b >> 1) << 8
+def _word_pce(r, g, b): return b >> 2 | (r >> 2) << 3 | (g >> 2) << 6
+
+
+CONSOLE_FILES = {
+    "GBA": ("low", "<", 0x3FF, 10, 11, 12, 4, 0, _word_gba, 2),
+    "SNES": ("pairs", "<", 0x3FF, 14, 15, 10, 3, 0, _word_gba, 2),
+    "Mega Drive": ("high", ">", 0x7FF, 11, 12, 13, 2, 0, _word_md, 2),
+    "Master System": ("rows", "<", 0x1FF, 9, 10, 11, 1, 0, _word_sms, 1),
+    "Game Gear": ("rows", "<", 0x1FF, 9, 10, 11, 1, 0, _word_gg, 2),
+    "PC Engine": ("pairs", "<", 0xFFF, None, None, 12, 4, 64, _word_pce, 2),
+}
+
+
+def tile_pixel(tile, packing, x, y):
+    if packing == "low":
+        return tile[4 * y + x // 2] >> (4 * (x % 2)) & 15
+    if packing == "high":
+        return tile[4 * y + x // 2] >> (4 * (1 - x % 2)) & 15
+    planes = [tile[2 * y], tile[2 * y + 1], tile[16 + 2 * y], tile[17 + 2 * y]] if packing == "pairs" \
+        else [tile[4 * y + p] for p in range(4)]
+    return sum(((planes[p] >> (7 - x)) & 1) << p for p in range(4))
+
+
+def check_export(files, marks, args):
+    name, page_name, must = args
+    txt = files.get(name + ".TXT")
+    if txt is None:
+        return ["the export %s of a page of 0 was not written" % name] if must else []
+    with open(txt, encoding="utf-8", errors="replace") as f:
+        first = f.readline()
+    console = first.partition(" exported for the ")[2].partition(":")[0]
+    if console not in CONSOLE_FILES:
+        return ["%s.TXT names no console the soak knows: %r" % (name, first)]
+    packing, order, tile_mask, hbit, vbit, pshift, pbits, base, word, colour_bytes = CONSOLE_FILES[console]
+    pixels, pal = need_page(files, page_name)
+    data = {}
+    for ext in ("CHR", "PAL", "SCR", "MTL"):
+        if name + "." + ext not in files:
+            return ["%s.%s is missing beside %s.TXT" % (name, ext, name)]
+        with open(files[name + "." + ext], "rb") as f:
+            data[ext] = f.read()
+    if len(data["SCR"]) != 2048:
+        return ["%s.SCR holds %d bytes" % (name, len(data["SCR"]))]
+    fmt = order + ("B" if colour_bytes == 1 else "H")
+    colours = [struct.unpack_from(fmt, data["PAL"], i)[0] for i in range(0, len(data["PAL"]), colour_bytes)]
+    own_zero = console in ("Master System", "Game Gear")
+
+    def page_word(q):
+        r, g, b = pal[0 if q % 16 == 0 else q]
+        return word(r >> 1, g >> 1, b >> 1)
+
+    for cy in range(32):
+        for cx in range(32):
+            entry = struct.unpack_from(order + "H", data["SCR"], 2 * (cy * 32 + cx))[0]
+            t = (entry & tile_mask) - base
+            p = entry >> pshift & ((1 << pbits) - 1)
+            h = hbit is not None and entry >> hbit & 1
+            v = vbit is not None and entry >> vbit & 1
+            tile = data["CHR"][32 * t:32 * t + 32]
+            if t < 0 or len(tile) != 32:
+                return ["%s: the entry of cell %d,%d names tile %d, past NAME.CHR" % (name, cx, cy, t + base)]
+            for y in range(8):
+                for x in range(8):
+                    value = tile_pixel(tile, packing, 7 - x if h else x, 7 - y if v else y)
+                    at = 16 * p + value if value or own_zero else 0
+                    want = page_word(pixels[(cy * 8 + y) * 256 + cx * 8 + x])
+                    if at >= len(colours) or colours[at] != want:
+                        return ["%s (%s) shows page pixel %d,%d in colour word %s, not %04x"
+                                % (name, console, cx * 8 + x, cy * 8 + y,
+                                   "%04x" % colours[at] if at < len(colours) else "none", want)]
+    return []
+
+
+def files_in(root):
+    """Every file of the tree by its name (the soak's saves have names no other file has)."""
+    found = {}
+    for folder, _, names in os.walk(root):
+        for n in names:
+            found.setdefault(n, os.path.join(folder, n))
+    return found
+
+
+def run_checks(script, root):
+    files = files_in(root)
+    marks = {}
+    for path in script.marks:
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                marks[path] = json.loads(f.read().decode("utf-8", "surrogateescape"))
+    failures = []
+    for check, args in script.checks:
+        try:
+            failures += check(files, marks, args)
+        except (ValueError, KeyError, OSError) as e:
+            failures.append("%s: %s" % (check.__name__, e))
+    return failures, len(script.checks)
+
+
 def run(args, seed):
     rng = random.Random(seed)
     if args.root:
@@ -700,6 +1110,11 @@ def run(args, seed):
         dump_dir = os.path.join(root, "dumps")
         os.mkdir(dump_dir)
         work = make_tree(root)
+        global KEYS
+        KEYS = Keys(command_keys(args.binary))
+        if KEYS.unknown:
+            print("soak: FAILED: the soak sends no key of these commands, nor checks them: " + ", ".join(KEYS.unknown))
+            return 1
         script = generate(rng, args.frames, dump_dir, args.dump_every)
         script_path = os.path.join(root, "soak.txt")
         with open(script_path, "w") as f:
@@ -730,7 +1145,13 @@ def run(args, seed):
                 break
             previous = st["frame"]
             checked += 1
-        print("soak: seed %d, %d frames scripted, %d state dumps checked" % (seed, script.frames, checked))
+        if not failures:
+            more, effects = run_checks(script, root)
+            failures += more
+        else:
+            effects = 0
+        print("soak: seed %d, %d frames scripted, %d state dumps and %d effects checked"
+              % (seed, script.frames, checked, effects))
         if failures:
             kept = os.path.join(tempfile.gettempdir(), "veldine-soak-failed-%d.txt" % seed)
             shutil.copy(script_path, kept)
