@@ -110,7 +110,7 @@ const Option options[] = {
      "--export gba PICTURE; without\nit, --target's) as NAME.CHR .PAL .SCR .MTL .TXT (NAME: PICTURE's\n"
      "name without its extension), without a window; status 0 written,\n2 refused (the reason on one line), "
      "1 not written"},
-    {"target", 0, "TARGET", text(&o.target, "--target needs a console: gba, snes, md, sms, gg or pce"),
+    {"target", 0, "TARGET", text(&o.target, "--target needs a console (one of --help's consoles)"),
      "the document's console (below), which Ctrl+E and --export write\nfor and the title names; kept in "
      "the session and a saved TMX"},
     {"no-flip", 0, nullptr, flag(&o.no_flip), "export: find no cell as a flipped copy of a tile"},

@@ -61,9 +61,19 @@ TEST(Console, TheCommandLineAndTheStripSetItAndTheTitleNamesIt) {
         EXPECT_EQ(seen.target, c.target);
         EXPECT_EQ(seen.title, c.title);
     }
-    RunResult r = run_editor(START, {"--target", "nes"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "veldine: unknown target 'nes' (gba, snes, md, sms, gg or pce)\n");
+    struct Refused {
+        std::vector<std::string> args;
+        const char* says;
+    } refused[] = {
+        {{"--target", "nes"}, "veldine: unknown target 'nes' (gba, snes, md, sms, gg or pce)\n"},
+        {{"--target"}, "veldine: --target needs a console (one of --help's consoles)\n"},
+        {{"--target="}, "veldine: --target needs a console (one of --help's consoles)\n"},
+    };
+    for (const Refused& c : refused) {
+        RunResult r = run_editor(START, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.says);
+    }
 }
 
 TEST(Console, TheSessionKeepsItAndAMapAtStartNamesIt) {
