@@ -41,23 +41,14 @@ std::string default_dir(std::string* root) {
     return home.empty() ? "" : home + "/.local/state/veldine";
 }
 
-}  // namespace
-
-std::string session_default_dir() {
-    std::string root;
-    return default_dir(&root);
-}
-
 // A relative name means the directory started in, as the file browser moves on.
-static std::string absolute(const std::string& dir) {
+std::string absolute(const std::string& dir) {
     if (dir.empty() || dir[0] == '/') return dir;
     char* cwd = getcwd(nullptr, 0);
     std::string path = cwd ? std::string(cwd) + "/" + dir : dir;
     std::free(cwd);
     return path;
 }
-
-namespace {
 
 // Sessions holding unsaved work that plain starts leave alone; past these the oldest is replaced
 // (and so copied into its previous/ first).
@@ -182,6 +173,11 @@ void plain_place(const std::string& base, SessionSummaryReader summary, SessionP
 }
 
 }  // namespace
+
+std::string session_default_dir() {
+    std::string root;
+    return default_dir(&root);
+}
 
 SessionPlace session_place(SessionSummaryReader summary) {
     SessionPlace place;
