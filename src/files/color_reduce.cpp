@@ -95,6 +95,21 @@ bool ui_entries(const Image& image) {
     return true;
 }
 
+// Whether an 8x8 cell of the page holds a pixel of 240..255, a row of 8 bytes at a time: looked
+// for before the cell's banks, as most cells of most pictures have none.
+bool cell_has_ui(const uint8_t* cell) {
+    static_assert(CELL_SIDE == 8 && REDUCE_COLORS == 240, "a cell row is one word; 240..255 are the bytes 0xF?");
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull, tops = 0xF0F0F0F0F0F0F0F0ull;
+    for (int r = 0; r < CELL_SIDE; r++) {
+        uint64_t w;
+        std::memcpy(&w, cell + r * PAGE_SIZE, sizeof w);
+        // A byte of 0xF? is one whose top nibble, xored with 0xF0, is zero.
+        const uint64_t x = (w & tops) ^ tops;
+        if ((x - ones) & ~x & highs) return true;
+    }
+    return false;
+}
+
 // Step 2 of picture_reduce: the pixels of 240..255 of an indexed picture, whose pixels and user
 // colours are on the page already, each onto the nearest entry of its cell's bank.
 void ui_pixels_map(const Image& image, Picture* page) {
@@ -109,10 +124,7 @@ void ui_pixels_map(const Image& image, Picture* page) {
     for (int cy = 0; cy < PAGE_SIZE; cy += CELL_SIDE)
         for (int cx = 0; cx < PAGE_SIZE; cx += CELL_SIDE) {
             uint8_t* cell = page->pixels + cy * PAGE_SIZE + cx;
-            bool ui = false;   // looked for first, as most cells of most pictures have none
-            for (int r = 0; r < CELL_SIDE; r++)
-                for (int c = 0; c < CELL_SIDE; c++) ui |= color_ui(cell[r * PAGE_SIZE + c]);
-            if (!ui) continue;
+            if (!cell_has_ui(cell)) continue;
             const CellBanks banks = cell_banks(cell, PAGE_SIZE);
             const int bank = banks.banks ? banks.majority : ALL;
             const int first = banks.banks ? 16 * banks.majority : 0;
