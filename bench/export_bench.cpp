@@ -1,11 +1,19 @@
 // The export into memory: the whole page of different cells in four banks, and a 512 x 512 map
 // of flipped patterns with a 64 x 64-cell region, beside a floor that only copies the same
-// bytes out of the page and the map.
+// bytes out of the page and the map. And the same files written to the disk as one set, beside
+// a floor that writes the same bytes over the same names with one fsync a file and one of the
+// folder.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "files/export.h"
+#include "files/export_files.h"
+#include "platform/safe_write.h"
 #include "targets.h"
 
 namespace {
@@ -79,5 +87,74 @@ void BM_floor_export(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_floor_export)->Unit(benchmark::kMillisecond);
+
+// A folder for the writes, on the disk /tmp is on (not a tmpfs where fsync costs nothing), and
+// the set written there, made once.
+const std::string& write_dir() {
+    static const std::string dir = [] {
+        char name[] = "/tmp/veldine-bench-export-XXXXXX";
+        return std::string(mkdtemp(name));
+    }();
+    return dir;
+}
+const ExportResult& write_set() {
+    static const ExportResult set = [] {
+        ExportResult r;
+        export_encode(input().page.data(), input().palette.data(), bench_options(CONSOLE_FIRST), "BENCH", &r);
+        return r;
+    }();
+    return set;
+}
+
+// The floor: each file written over its name in place and flushed, then the folder flushed.
+void floor_write_once() {
+    for (const ExportFile& f : write_set().files) {
+        const std::string path = export_path(write_dir(), "BENCH", f.ext);
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 || write(fd, f.bytes.data(), f.bytes.size()) != (ssize_t)f.bytes.size() || fsync(fd) != 0) std::abort();
+        close(fd);
+    }
+    dir_flush(write_dir());
+}
+
+// Median seconds of `op` over a fixed count of calls: fsync-bound, so a count, not a time, bounds it.
+template <class Op>
+double median_of_calls(Op op, int calls) {
+    std::vector<double> seconds;
+    for (int i = 0; i < calls; i++) {
+        const auto start = std::chrono::steady_clock::now();
+        op();
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
+constexpr int WRITE_CALLS = 25;
+
+void BM_floor_export_write(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(median_of_calls(floor_write_once, WRITE_CALLS));
+    state.counters["files"] = (double)write_set().files.size();
+}
+BENCHMARK(BM_floor_export_write)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// export_write of the set (GBA, page and map and region): within 2x its floor, measured in turn
+// in the same run.
+void BM_export_write(benchmark::State& state) {
+    std::string failed;
+    auto once = [&failed] {
+        if (export_write(write_dir(), "BENCH", write_set(), &failed)) std::abort();
+    };
+    double seconds = 0, floor = 0;
+    for (auto _ : state) {
+        floor = median_of_calls(floor_write_once, WRITE_CALLS);
+        seconds = median_of_calls(once, WRITE_CALLS);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["floor_ms"] = floor * 1e3;
+    report_target(state, "x_floor", seconds / floor, 2);
+    std::filesystem::remove_all(write_dir());
+}
+BENCHMARK(BM_export_write)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

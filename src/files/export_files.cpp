@@ -39,15 +39,36 @@ bool export_files_exist(const std::string& dir, const std::string& name, const E
     return false;
 }
 
+void (*export_renamed)(int renamed);
+
 const char* export_write(const std::string& dir, const std::string& name, const ExportResult& result,
                          std::string* failed) {
-    for (const ExportFile& f : result.files) {
-        const char* reason = safe_write(export_path(dir, name, f.ext).c_str(),
-                                        reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size());
-        if (reason) {
-            *failed = f.ext;
-            return reason;
-        }
+    // 1. Every file into a temporary, each flushed, NAME.TXT last of all.
+    std::vector<const ExportFile*> order;
+    for (const ExportFile& f : result.files)
+        if (f.ext != "TXT") order.push_back(&f);
+    for (const ExportFile& f : result.files)
+        if (f.ext == "TXT") order.push_back(&f);
+    std::vector<StagedWrite> staged(order.size());
+    const char* reason = nullptr;
+    size_t at = 0;   // the file at work
+    for (; at < order.size() && !reason; at += reason ? 0 : 1)
+        reason = safe_stage(export_path(dir, name, order[at]->ext).c_str(),
+                            reinterpret_cast<const uint8_t*>(order[at]->bytes.data()), order[at]->bytes.size(), &staged[at]);
+    // 2. Each takes its name in that order, without a flush of the folder between them.
+    size_t renamed = 0;
+    if (!reason && export_renamed) export_renamed(0);
+    for (at = reason ? at : 0; at < order.size() && !reason; at += reason ? 0 : 1) {
+        reason = safe_commit(&staged[at], false);
+        if (reason) continue;
+        renamed++;
+        if (export_renamed) export_renamed(static_cast<int>(renamed));
     }
-    return nullptr;
+    if (reason) {
+        *failed = order[at]->ext;
+        for (StagedWrite& s : staged) safe_drop(&s);
+    }
+    // 3. The folder's names to the disk, once; a folder that cannot be flushed fails nothing.
+    if (renamed > 0) dir_flush(staged[0].dir);
+    return reason;
 }

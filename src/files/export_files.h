@@ -18,7 +18,16 @@ const char* export_map_read(const char* path, uint16_t* cells);
 std::string export_path(const std::string& dir, const std::string& name, const std::string& ext);
 // Whether any of the files `result` holds exists already in `dir`.
 bool export_files_exist(const std::string& dir, const std::string& name, const ExportResult& result);
-// Writes each file of `result` safely into `dir`. nullptr, or the reason of the first that could not
-// be written (with its extension in *failed); the ones before it are written.
+// Writes the files of `result` into `dir` as one set: every file is written and flushed as a
+// temporary beside its name before the first takes its name, NAME.TXT (which lists each file
+// with its size and CRC-32) takes its name last, and the folder's names are flushed once. A
+// reader trusts the files when NAME.TXT's list matches them; a set cut short (a kill, a failed
+// rename) leaves the old NAME.TXT, whose list then does not, or none. Temporaries a killed export
+// left are removed by the next write into the folder. nullptr, or the reason of the file that
+// could not be written (its extension in *failed): when a temporary could not be written, no
+// file has changed.
 const char* export_write(const std::string& dir, const std::string& name, const ExportResult& result,
                          std::string* failed);
+// Called, where set, once every temporary of export_write is written (0) and after each rename
+// with the count renamed so far: for the tests, which end the process there as a kill would.
+extern void (*export_renamed)(int renamed);

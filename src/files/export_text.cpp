@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/file_stamp.h"
+
 namespace {
 
 const char* const file_roles[][2] = {
@@ -43,7 +45,8 @@ std::string export_text(const ExportOptions& o, const std::string& name, const E
         for (const auto& r : file_roles)
             if (f.ext == r[0]) role = r[1];
         if (f.ext == "PAL" && k.colour_bytes == 1) role = "the palettes, 16 colours of 1 byte each";
-        line(&out, "  %s.%s  %7zu bytes  %s", name.c_str(), f.ext.c_str(), f.bytes.size(), role);
+        line(&out, "  %s.%s  %7zu bytes  CRC-32 %08x  %s", name.c_str(), f.ext.c_str(), f.bytes.size(),
+             crc32_of(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size()), role);
     }
     if (o.region) {
         if (k.plane_h == 0)

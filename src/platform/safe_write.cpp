@@ -187,7 +187,7 @@ const char* safe_stage(const char* path, const uint8_t* bytes, size_t size, Stag
     return nullptr;
 }
 
-const char* safe_commit(StagedWrite* staged) {
+const char* safe_commit(StagedWrite* staged, bool flush) {
     if (rename(staged->temp.c_str(), staged->target.c_str()) != 0) {
         int err = errno;
         safe_drop(staged);
@@ -195,7 +195,7 @@ const char* safe_commit(StagedWrite* staged) {
     }
     // 4. The new name itself to the disk. The file is in place by now, so a directory that cannot
     // be flushed (some file systems refuse) does not make the save a failure.
-    dir_flush(staged->dir);
+    if (flush) dir_flush(staged->dir);
     staged->temp.clear();
     last_written = staged->stamp;
     return nullptr;

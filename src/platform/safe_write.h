@@ -48,14 +48,15 @@ extern thread_local FileStamp last_written;
 
 // A safe write in its two halves, for files that go together: safe_stage writes and flushes the
 // temporary (nullptr, or the reason, and then nothing is left), safe_commit renames it over its
-// target, safe_drop removes it unused.
+// target and flushes the directory's names (with `flush` false it leaves that to a dir_flush
+// after the last of a set of renames in one directory), safe_drop removes it unused.
 // The stamp is the staged file's, and the target's once committed.
 struct StagedWrite {
     std::string temp, target, dir;
     FileStamp stamp{};
 };
 const char* safe_stage(const char* path, const uint8_t* bytes, size_t size, StagedWrite* staged);
-const char* safe_commit(StagedWrite* staged);
+const char* safe_commit(StagedWrite* staged, bool flush = true);
 void safe_drop(StagedWrite* staged);
 
 // Temporaries are named ".veldine-PID-N.tmp" after the process writing them. The name of a new one
