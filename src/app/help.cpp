@@ -63,8 +63,14 @@ const char* const dialog_keys =
 std::string help_text() {
     std::string s = usage_head;
     for (const OptionHelp& o : host_option_help()) {
-        std::string term = o.letter ? std::string("-") + o.letter + ", --" + o.name : std::string("--") + o.name;
-        if (o.value) term += (o.value[0] == '[' ? "" : " ") + std::string(o.value);
+        std::string term;
+        if (o.letter) term = {'-', o.letter, ',', ' '};
+        term += "--";
+        term += o.name;
+        if (o.value) {
+            if (o.value[0] != '[') term += ' ';
+            term += o.value;
+        }
         s += entry(term, o.help);
     }
     s += arguments;

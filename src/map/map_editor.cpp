@@ -224,6 +224,7 @@ void map_editor() {
     map_screen();
     cursor_show();
     map_open = 1;
+    map_screen_on = 1;
     map_status();
 
     // A press's step ends when the button is up: a place stroke is one step.
@@ -270,6 +271,7 @@ void map_editor() {
     undo_checkpoint();   // what the editor changed is a step before it closes
     map_cursor_hide();
     map_open = 0;
+    map_screen_on = 0;
     set_color(UI_BACKGROUND);
     fill_rect(MAP_SCREEN);
     zoom_recentre();

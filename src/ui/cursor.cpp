@@ -14,6 +14,7 @@ bool cursor_up;
 uint16_t held_pattern;
 uint8_t held_image[4 + 16 * 16], held_under[4 + 16 * 16];
 uint8_t map_open;
+uint8_t map_screen_on;
 
 void arrow_draw() {
     pairing_up(cursor_up, "cursor");
@@ -71,6 +72,7 @@ void cursor_reset() {
     for (int i = 4; i < (int)sizeof cursor_under; i++) cursor_under[i] = 0;
     held_pattern = 0;
     map_open = 0;
+    map_screen_on = 0;
     std::memset(held_image, 0, sizeof held_image);
     std::memset(held_under, 0, sizeof held_under);
 }

@@ -17,6 +17,8 @@ extern uint16_t held_pattern;
 extern uint8_t held_image[4 + 16 * 16], held_under[4 + 16 * 16];
 // 1 while the map editor runs: the cursor on the screen is then the map cursor.
 extern uint8_t map_open;
+// 1 from the map editor's opening to its leaving, its file dialogs included (map_open is then 0).
+extern uint8_t map_screen_on;
 // Whoever changes held_pattern does so with the map cursor hidden, and shows it afterwards.
 void map_cursor_hide();
 void map_cursor_show();

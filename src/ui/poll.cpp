@@ -29,7 +29,7 @@ static void snap_selector_redraw() {
 // console.
 static void title_update() {
     std::string title = (undo_unsaved() ? "*" : "") + file_name + file_extension;
-    if (map_open && !map_file.empty()) title += " - " + map_file_name();
+    if (map_screen_on && !map_file.empty()) title += " - " + map_file_name();
     window_title_set(title + " - Veldine [" + consoles[console_current].label + "]");
 }
 

@@ -474,13 +474,20 @@ TEST_F(MapFileDialogs, ASavedMapKeepsItsNameAndItsTilesetsName) {
         write_file(dir + "/" + c.map, map);
         write_file(dir + "/" + c.tiles, c.bytes);
 
+        // The title names the map while the map editor is open, its SAVE dialog too.
+        const std::string tiles_file = std::strrchr(c.tiles, '/') ? std::strrchr(c.tiles, '/') + 1 : c.tiles;
+        const std::string title = tiles_file + " - " + c.map + " - Veldine [GBA]";
         RunResult r = run_editor_in(dir, "wait 10\n" + MAP_SAVE, {c.map});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(save_name, c.map);
+        EXPECT_EQ(window_title(), title);
         r = run_editor_in(dir, "wait 10\n", {c.map});
-        const std::string stem = std::string(c.map).substr(0, std::string(c.map).rfind('.'));
-        EXPECT_TRUE(text_at(MAP_HEADING.x, MAP_HEADING.y, (stem + "        ").substr(0, std::max<size_t>(8, stem.size())) + ".P-N"));
-        EXPECT_EQ(window_title(), std::string(c.tiles).substr(std::string(c.tiles).rfind('/') + 1) + " - " + c.map + " - Veldine [GBA]");
+        std::string heading(c.map, std::strrchr(c.map, '.'));
+        heading.resize(std::max<size_t>(8, heading.size()), ' ');
+        EXPECT_TRUE(text_at(MAP_HEADING.x, MAP_HEADING.y, heading + ".P-N"));
+        EXPECT_EQ(window_title(), title);
+        r = run_editor_in(dir, "wait 10\nkey Esc\nwait 3\n", {c.map});
+        EXPECT_EQ(window_title().find(c.map), std::string::npos) << "the main screen's title names the map";
 
         // SAVE over the map: REPLACE?, then the second Enter writes.
         r = run_editor_in(dir, "wait 10\n" + MAP_SAVE + "key Enter\nwait 3\nkey Enter\nwait 3\n", {c.map});
