@@ -202,6 +202,7 @@ def banks_seeds():
         "8bit.pcx": pillow_pcx(16, 8),
         "16colour.pcx": pcx(16, 8, 1, 4, block=False),
         "cut.png": pillow_png("RGB", 24, 16)[:60],
+        "negative_width.pcx": pcx_kinds_seeds()["negative_width.pcx"],
     }
 
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "app/export_command.h"
@@ -66,6 +67,17 @@ static int import_command(FILE* err, const std::vector<char*>& rest) {
     return status;
 }
 
+// Runs `run` for its status. No exception ends the program unsaid: one nothing expected is a
+// fault, told as such, status 1.
+static int faults_told(FILE* err, const char* name, const std::function<int()>& run) {
+    try {
+        return run();
+    } catch (const std::exception& e) {
+        std::fprintf(err, "veldine: FAULT in %s: %s\n", name, e.what());
+        return 1;
+    }
+}
+
 int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
     editor_reset();
     std::vector<char*> rest;
@@ -94,13 +106,8 @@ int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
     if (importing || host_options.exporting) {
         // Without a window or a script: the host's services only read and write files.
         headless_host_select();
-        // No exception ends the program unsaid: one nothing expected is a fault, status 1.
-        try {
-            return importing ? import_command(err, rest) : export_command(rest, err);
-        } catch (const std::exception& e) {
-            std::fprintf(err, "veldine: FAULT in %s: %s\n", importing ? "--import-banks" : "--export", e.what());
-            return 1;
-        }
+        if (importing) return faults_told(err, "--import-banks", [&] { return import_command(err, rest); });
+        return faults_told(err, "--export", [&] { return export_command(rest, err); });
     }
     if (!script_setup(err, script)) return 2;
     state_writer = state_dump_write;
@@ -110,7 +117,7 @@ int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
     headless_host_select();
     rest.push_back(nullptr);
     console_err = err;
-    if (int status = startup_arguments((int)rest.size() - 1, rest.data())) {
+    if (int status = faults_told(err, "start-up", [&] { return startup_arguments((int)rest.size() - 1, rest.data()); })) {
         console_err = stderr;
         return status;
     }
@@ -119,7 +126,8 @@ int program_run(int argc, char** argv, FILE* err, const ScriptText* script) {
         console_err = stderr;
         return 1;
     }
-    int status = veldine_main((int)rest.size() - 1, rest.data());
+    // A fault in a command is the command's own (app/fault.h); this is one outside them all.
+    int status = faults_told(err, "the editor", [&] { return veldine_main((int)rest.size() - 1, rest.data()); });
     console_err = stderr;
     if (!host_options.headless) window_host_stop();
     return status;

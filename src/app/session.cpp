@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -231,13 +232,19 @@ const char* earlier_copy(const std::string& dir) {
     return generation_write(path_in(dir, "previous"), files);
 }
 
-// Writes the session as a new generation; on the worker thread it touches nothing but `s` and the disk.
+// Writes the session as a new generation; on the worker thread it touches nothing but `s` and the
+// disk. An exception (memory that is not there) is a write that failed: on the worker it would end
+// the program, at shut-down the run.
 const char* files_write(const std::string& dir, const State& s, bool copy_earlier) {
-    if (copy_earlier)
-        if (const char* why = earlier_copy(dir)) return why;
-    const SessionFiles files = session_files(s);
-    if (files[0].bytes.empty()) return WRITE_ERROR;
-    return generation_write(dir, files);
+    try {
+        if (copy_earlier)
+            if (const char* why = earlier_copy(dir)) return why;
+        const SessionFiles files = session_files(s);
+        if (files[0].bytes.empty()) return WRITE_ERROR;
+        return generation_write(dir, files);
+    } catch (const std::exception&) {
+        return WRITE_ERROR;
+    }
 }
 
 // A finished write makes its copy the kept state.

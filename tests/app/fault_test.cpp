@@ -85,3 +85,11 @@ TEST(Fault, APlantedFaultClosesItsScreenAndTheEditorGoesOn) {
                              << "," << first / SHOWN_W;
     }
 }
+
+// A fault outside every command (here in the start-up's first frame, before the editor's loop)
+// ends the run with its line and status 1, not an abort.
+TEST(Fault, OneOutsideEveryCommandIsToldAndEndsTheRun) {
+    RunResult r = run_binary({"--headless", "--headless-fail=fault@1"}, "wait 5\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "veldine: FAULT in the editor: planted fault at frame 1\n");
+}
