@@ -9,6 +9,7 @@
 #include "page/zoom.h"
 #include "platform/display.h"
 #include "platform/keys.h"
+#include "platform/safe_write.h"
 #include "platform/services.h"
 #include "platform/start_values.h"
 #include "ui/cursor.h"
@@ -147,8 +148,10 @@ bool browser_load() {
     }
     // 4. A file that does not load changes nothing, not even the name: the dialog stays open and
     // says why.
+    last_fault = {};
     if (const char* refused = file_loader(entry.name.c_str())) {
         dialog_reason_show(refused);
+        dialog_fault_report(refused, "cannot load", entry.name.c_str());
         return false;
     }
     // 4.7 Loaded: the dialog closes.

@@ -14,3 +14,7 @@ inline constexpr char BAD_NAME[] = "BAD NAME";
 void dialog_reason_show(const char* text);
 // Clears the band to the dialog's background.
 void dialog_reason_clear();
+// Where `reason` is ERROR, the word that does not say the cause, the system's text for the last
+// failure goes to standard error: "veldine: DOING 'FILE': TEXT", FILE the one the failure was met
+// on, else `name`.
+void dialog_fault_report(const char* reason, const char* doing, const char* name);

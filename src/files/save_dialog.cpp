@@ -52,13 +52,6 @@ static void name_line_draw() {
 // What SAVE does with the name.
 static SaveDialogHooks hooks;
 
-// Where a write's failure word (ERROR) does not say the cause, the system's text goes to standard
-// error with the file (`name`, or the one the failure was met on).
-static void fault_report(const char* failed, const char* name) {
-    if (std::strcmp(failed, WRITE_ERROR) != 0) return;
-    std::fprintf(console_err, "veldine: cannot write '%s': %s\n", last_fault.path.empty() ? name : last_fault.path.c_str(),
-                 fault_text(failed).c_str());
-}
 
 // SAVE, on a click or Enter: a selected directory is entered, as LOAD does; otherwise the name
 // line's file is written in the listed directory. True: it was written.
@@ -117,7 +110,7 @@ static bool save_press() {
     cursor_show();
     if (failed) {
         dialog_reason_show(failed);
-        fault_report(failed, save_name.c_str());
+        dialog_fault_report(failed, "cannot write", save_name.c_str());
         return false;
     }
     return saved = true;
@@ -269,7 +262,7 @@ void save() {
             undo_files_match();
             return;
         }
-        fault_report(reason, page_file.c_str());
+        dialog_fault_report(reason, "cannot write", page_file.c_str());
     }
     if (page_dialog(reason)) page_saved();
 }

@@ -178,6 +178,9 @@ TEST(HostileEntries, EntriesThatAreNotPicturesChangeNothing) {
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(dialog_open());
         EXPECT_TRUE(reason_band_shows(c.reason));
+        // ERROR, which names no cause, has the system's on standard error.
+        EXPECT_EQ(r.err, std::string(c.reason) == "ERROR"
+                             ? "veldine: cannot load 'LOOP.PCX': Too many levels of symbolic links\n" : "");
         EXPECT_EQ(file_name, "NONAME");
         Picture after = picture_now();
         EXPECT_EQ(page_pixel(0, 0), 15);

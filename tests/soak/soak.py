@@ -30,7 +30,8 @@ Checked on every dump: the zoom geometry matches its table row and is centred, t
 the page, the UI colours are untouched, column_base is a multiple of 16, the map scroll stays in
 range, and the other state keeps its ranges. The run must write every dump (no early end), end
 with the closing line and status 0, and print nothing on standard error but the lines that say
-where an export's files went. On failure the seed is
+where an export's files went and the system's text for a dialog's ERROR (the tree holds a link
+that loops). On failure the seed is
 printed so the run can be repeated.
 
 With --root the tree, the script, the dumps and the screenshots go to DIR (made afresh, kept
@@ -1130,8 +1131,10 @@ def run(args, seed):
             failures.append("exit status %d" % proc.returncode)
         if out.rstrip("\n").split("\n")[-1] != CLOSING_LINE:
             failures.append("closing line missing; output ends %r" % out[-200:])
-        # An export says on standard error where its files went; nothing else may come there.
-        err = "".join(line for line in err.splitlines(True) if not re.match(r"veldine: \d+ files written in ", line))
+        # An export says on standard error where its files went, and a dialog's ERROR the system's
+        # reason for it; nothing else may come there.
+        err = "".join(line for line in err.splitlines(True)
+                      if not re.match(r"veldine: (\d+ files written in |cannot (load|write) '.*': )", line))
         if err:
             failures.append("standard error: " + err[-4000:])
         previous = -1
