@@ -62,4 +62,14 @@ void BM_bank_overlay_whole_page_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_bank_overlay_whole_page_frame)->Unit(benchmark::kMicrosecond);
 
+// F6's cell in view over the overlay at level 7: its frame, in the window and on the page, composed
+// after every marker, the page unchanged as in the idle frame.
+void BM_bank_overlay_f6_frame(benchmark::State& state) {
+    overlay_on_mixed_page();
+    bad_cell_shown = (view_y / 8 + 1) * 32 + view_x / 8 + 1;
+    const double seconds = timed_loop(state, [] { benchmark::DoNotOptimize(bank_overlay_frame()); });
+    report_target(state, "x_floor", seconds / floor_page_seconds(), 80);
+}
+BENCHMARK(BM_bank_overlay_f6_frame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
