@@ -86,7 +86,8 @@ void BM_session_encode_map_tmx(benchmark::State& state) {
 BENCHMARK(BM_session_encode_map_tmx)->Unit(benchmark::kMicrosecond);
 
 // The whole write as the worker does it, and as shut-down does it in place: both encodings and a
-// generation (three files and the manifest, each flushed to the disk, then one rename). A fixed
+// generation (one pack of the manifest and three files, the pack, its directory and the session's
+// flushed, one rename). A fixed
 // count, as each write waits for the disk.
 void BM_session_write(benchmark::State& state) {
     session_setup();

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr char LOCK_FILE[] = "lock", MANIFEST[] = "manifest", GENERATION[] = "generation-";
+constexpr char LOCK_FILE[] = "lock", MANIFEST[] = "manifest", PACK[] = "pack", GENERATION[] = "generation-";
 constexpr char MANIFEST_HEADER[] = "veldine session generation";
 constexpr size_t MANIFEST_LIMIT = 1 << 16;
 constexpr size_t FILE_LIMIT = size_t{64} << 20;
@@ -58,7 +58,7 @@ std::string generation_path(const std::string& dir, long number) {
 }
 
 bool name_allowed(const std::string& name) {
-    if (name.empty() || name[0] == '.' || name == MANIFEST || name.size() > 64) return false;
+    if (name.empty() || name[0] == '.' || name == MANIFEST || name == PACK || name.size() > 64) return false;
     return std::all_of(name.begin(), name.end(),
                        [](char c) { return std::isalnum((unsigned char)c) || c == '.' || c == '-' || c == '_'; });
 }
@@ -120,17 +120,19 @@ void store_sweep(const std::string& dir) {
 const char* generation_write(const std::string& dir, const SessionFiles& files) {
     if (const char* why = dirs_make(dir, 0700)) return why;
     temporaries_sweep(dir);
-    // 1. Every file, then the manifest, into a new directory no one else writes in, each flushed.
+    // 1. The manifest, an empty line and every file's bytes after it as one file, the pack, in a
+    // new directory no one else writes in: the pack flushed, then the directory (two flushes).
+    const char* failure = nullptr;
+    std::string pack = manifest_text(files) + "\n";
+    for (const SessionFile& f : files) {
+        if (!name_allowed(f.name)) return WRITE_ERROR;
+        pack += f.bytes;
+    }
     const std::string temp = temp_name(dir);
     if (mkdir(temp.c_str(), 0700) != 0) return write_reason(errno);
-    const char* failure = nullptr;
-    for (const SessionFile& f : files) {
-        failure = name_allowed(f.name) ? file_write(temp + "/" + f.name, f.bytes) : WRITE_ERROR;
-        if (failure) break;
-    }
-    if (!failure) failure = file_write(temp + "/" + MANIFEST, manifest_text(files));
+    failure = file_write(temp + "/" + PACK, pack);
     dir_flush(temp);
-    // 2. It takes the next number by one rename. A name that is there already (another writer's
+    // 2. It takes the next number by one rename, which the third flush, of `dir`, keeps. A name that is there already (another writer's
     // generation, or something planted in its place: a link is never followed) passes on to the next.
     std::vector<long> numbers = numbered_entries(dir, GENERATION);
     long number = numbers.empty() ? 1 : numbers.back() + 1;
@@ -157,17 +159,22 @@ std::vector<long> generations_of(const std::string& dir) {
     return numbers;
 }
 
-std::string generation_read(const std::string& dir, long number, SessionFiles* files, int64_t* written) {
-    files->clear();
-    const std::string path = generation_path(dir, number);
-    std::vector<uint8_t> bytes;
-    if (file_read((path + "/" + MANIFEST).c_str(), MANIFEST_LIMIT, &bytes)) return MANIFEST;
-    const std::string text(bytes.begin(), bytes.end());
+namespace {
+
+// A manifest's line for a file: its name, size and CRC-32.
+struct Listed {
+    std::string name;
+    size_t size;
+    uint32_t crc;
+};
+
+// The manifest `text` into *listed and the time it was written; false when it is not one.
+bool manifest_parse(const std::string& text, std::vector<Listed>* listed, int64_t* written) {
     const std::string header = std::string(MANIFEST_HEADER) + "\nwritten ";
-    if (text.compare(0, header.size(), header) != 0 || text.back() != '\n') return MANIFEST;
+    if (text.compare(0, header.size(), header) != 0 || text.back() != '\n') return false;
     size_t at = text.find('\n', header.size());
     long long time = 0;
-    if (std::sscanf(text.c_str() + header.size(), "%lld", &time) != 1) return MANIFEST;
+    if (std::sscanf(text.c_str() + header.size(), "%lld", &time) != 1) return false;
     *written = time;
     // Then a line a file: "NAME SIZE CRC", the size in decimal, the CRC-32 in eight hex digits.
     for (at++; at < text.size();) {
@@ -175,25 +182,68 @@ std::string generation_read(const std::string& dir, long number, SessionFiles* f
         const std::string line = text.substr(at, end - at);
         at = end + 1;
         size_t first = line.find(' '), second = line.rfind(' ');
-        if (first == std::string::npos || second == first || line.size() - second != 9) return MANIFEST;
+        if (first == std::string::npos || second == first || line.size() - second != 9) return false;
         const std::string name = line.substr(0, first), size_text = line.substr(first + 1, second - first - 1);
         const std::string crc_text = line.substr(second + 1);
         const long size = size_text == "0" ? 0 : number_of(size_text);
         const bool hex = std::all_of(crc_text.begin(), crc_text.end(), [](char c) { return std::isxdigit((unsigned char)c); });
-        if (!name_allowed(name) || size < 0 || size > (long)FILE_LIMIT || !hex) return MANIFEST;
-        SessionFile file{name, ""};
-        if (file_read((path + "/" + name).c_str(), static_cast<size_t>(size), &bytes) || bytes.size() != (size_t)size) {
-            files->clear();
-            return name + ": missing or of another size";
-        }
-        file.bytes.assign(bytes.begin(), bytes.end());
-        if (checksum(file.bytes) != std::stoul(crc_text, nullptr, 16)) {
-            files->clear();
-            return name + ": checksum";
-        }
-        files->push_back(std::move(file));
+        if (!name_allowed(name) || size < 0 || size > (long)FILE_LIMIT || !hex) return false;
+        listed->push_back({name, static_cast<size_t>(size), static_cast<uint32_t>(std::stoul(crc_text, nullptr, 16))});
     }
+    return true;
+}
+
+// The file `listed` names, its bytes as `bytes` (nullptr: missing) into *files; "" when they
+// agree with the manifest, else what is wrong.
+std::string listed_take(const Listed& listed, const std::string* bytes, SessionFiles* files) {
+    if (!bytes || bytes->size() != listed.size) return listed.name + ": missing or of another size";
+    if (checksum(*bytes) != listed.crc) return listed.name + ": checksum";
+    files->push_back({listed.name, *bytes});
     return "";
+}
+
+// A generation as this version writes it: the pack at `pack`, read whole into *files.
+std::string pack_read(const std::string& pack, SessionFiles* files, int64_t* written) {
+    std::vector<uint8_t> bytes;
+    if (file_read(pack.c_str(), MANIFEST_LIMIT + 4 * FILE_LIMIT, &bytes)) return PACK;
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t end = text.find("\n\n");
+    std::vector<Listed> listed;
+    if (end == std::string::npos || end + 2 > MANIFEST_LIMIT || !manifest_parse(text.substr(0, end + 1), &listed, written))
+        return MANIFEST;
+    size_t at = end + 2;
+    for (const Listed& l : listed) {
+        const std::string part = text.substr(std::min(at, text.size()), l.size);
+        at += l.size;
+        if (std::string why = listed_take(l, &part, files); !why.empty()) return why;
+    }
+    return at == text.size() ? "" : std::string(PACK) + ": of another size";
+}
+
+}  // namespace
+
+std::string generation_read(const std::string& dir, long number, SessionFiles* files, int64_t* written) {
+    files->clear();
+    const std::string path = generation_path(dir, number);
+    struct stat st;
+    std::string why;
+    if (lstat((path + "/" + PACK).c_str(), &st) == 0) {
+        why = pack_read(path + "/" + PACK, files, written);
+    } else {
+        // Written by an earlier version: the manifest and each file beside it.
+        std::vector<uint8_t> bytes;
+        std::vector<Listed> listed;
+        if (file_read((path + "/" + MANIFEST).c_str(), MANIFEST_LIMIT, &bytes) ||
+            !manifest_parse(std::string(bytes.begin(), bytes.end()), &listed, written))
+            return MANIFEST;
+        for (size_t i = 0; i < listed.size() && why.empty(); i++) {
+            const bool read = !file_read((path + "/" + listed[i].name).c_str(), listed[i].size, &bytes);
+            const std::string part(bytes.begin(), bytes.end());
+            why = listed_take(listed[i], read ? &part : nullptr, files);
+        }
+    }
+    if (!why.empty()) files->clear();
+    return why;
 }
 
 bool flat_session_read(const std::string& dir, SessionFiles* files) {

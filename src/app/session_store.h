@@ -2,9 +2,12 @@
 // directory holds
 //
 //     lock                the lock a running editor holds on it (flock; the kernel lets go when it dies)
-//     generation-N/       one whole session: its files and a manifest naming each with its size and
-//                         CRC-32; written as a temporary directory, flushed, then renamed to its
-//                         number, so it is there whole or not at all
+//     generation-N/       one whole session: its pack, a manifest naming each of its files with its
+//                         size and CRC-32, an empty line, then the files' bytes one after the other;
+//                         written as a temporary directory, the pack and the directory flushed, then
+//                         renamed to its number and `dir` flushed (three flushes), so it is there
+//                         whole or not at all. A generation of an earlier version holds the
+//                         manifest and each file beside it, and is read as well
 //     generation-M/       the one before it (M < N); older ones are removed
 //     previous/           the session a fresh run replaced, laid out the same way
 //     2/, 3/, ...         (in the default directory) the sessions of further window editors

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Reads a kept session with readers of its own: the newest generation whose manifest agrees with
-its files (sizes and CRC-32 by zlib), Pillow for its page.png and Python's xml, base64 and zlib
+its files (sizes and CRC-32 by zlib; the files in the generation's pack, or beside its manifest as
+an earlier version kept them), Pillow for its page.png and Python's xml, base64 and zlib
 modules for its map.tmx (its layer zlib-compressed in base64), and prints what they hold, for the
 session tests to compare with the editor's state.
 
@@ -13,6 +14,7 @@ Prints six lines: "generation N", "png MODE WIDTH HEIGHT", "palette" and the 768
 CRC-32 of those lines but the first, in hex, or "none" when no generation is whole.
 """
 import base64
+import io
 import os
 import re
 import struct
@@ -23,25 +25,46 @@ import zlib
 from PIL import Image
 
 
-def whole(gen):
-    """Whether the manifest of directory `gen` names files that are all there as it says."""
+def files_of(gen):
+    """The files of generation directory `gen` as its manifest names them, {name: bytes}, or None
+    when it is not whole: from its pack (the manifest, an empty line, the files' bytes in turn),
+    or, as an earlier version wrote it, from the manifest and the files beside it."""
     try:
-        with open(os.path.join(gen, "manifest"), "rb") as f:
-            lines = f.read().decode().split("\n")
+        with open(os.path.join(gen, "pack"), "rb") as f:
+            pack = f.read()
+        head, sep, data = pack.partition(b"\n\n")
+        if not sep:
+            return None
+        text = head.decode() + "\n"
+    except FileNotFoundError:
+        data = None
+        try:
+            with open(os.path.join(gen, "manifest"), "rb") as f:
+                text = f.read().decode()
+        except OSError:
+            return None
     except OSError:
-        return False
+        return None
+    lines = text.split("\n")
     if lines[0] != "veldine session generation" or not lines[1].startswith("written ") or lines[-1] != "":
-        return False
+        return None
+    files, at = {}, 0
     for line in lines[2:-1]:
         name, size, crc = line.split(" ")
-        try:
-            with open(os.path.join(gen, name), "rb") as f:
-                data = f.read()
-        except OSError:
-            return False
-        if len(data) != int(size) or zlib.crc32(data) != int(crc, 16):
-            return False
-    return True
+        if data is not None:
+            part, at = data[at:at + int(size)], at + int(size)
+        else:
+            try:
+                with open(os.path.join(gen, name), "rb") as f:
+                    part = f.read()
+            except OSError:
+                return None
+        if len(part) != int(size) or zlib.crc32(part) != int(crc, 16):
+            return None
+        files[name] = part
+    if data is not None and at != len(data):
+        return None
+    return files
 
 
 def newest_whole(d):
@@ -50,18 +73,19 @@ def newest_whole(d):
     numbers = sorted((int(m.group(1)) for m in (re.fullmatch(r"generation-([1-9][0-9]*)", n) for n in os.listdir(d))
                       if m and not os.path.islink(os.path.join(d, m.group(0)))), reverse=True)
     for n in numbers:
-        if whole(os.path.join(d, "generation-%d" % n)):
+        if files_of(os.path.join(d, "generation-%d" % n)) is not None:
             return n
     return None
 
 
 def reading(d):
     """The lines after "generation N" for the generation directory d."""
-    im = Image.open(d + "/page.png")
+    files = files_of(d)
+    im = Image.open(io.BytesIO(files["page.png"]))
     out = ["png %s %d %d" % (im.mode, im.width, im.height)]
     out.append("palette " + " ".join(str(c) for c in im.getpalette()))
     out.append("pixels " + bytes(im.getdata()).hex())
-    root = ET.parse(d + "/map.tmx").getroot()
+    root = ET.fromstring(files["map.tmx"])
     w, h = int(root.get("width")), int(root.get("height"))
     out.append("tmx %d %d %s" % (w, h, root.find("tileset/image").get("source")))
     data = root.find("layer/data")

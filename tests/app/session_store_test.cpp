@@ -16,6 +16,7 @@
 
 #include "app/editor_data.h"
 #include "app/session.h"
+#include "app/session_reading.h"
 #include "app/session_store.h"
 #include "map/map_test_util.h"
 #include "support/e2e.h"
@@ -83,9 +84,7 @@ TEST(SessionStore, ResumeFallsBackToTheGenerationBeforeAndNeverMixes) {
     ASSERT_EQ(generations_of(kept), (std::vector<long>{2, 1}));
     ASSERT_FALSE(second.page == first.page && second.colours == first.colours);
 
-    std::string tmx = read_file(kept + "/generation-2/map.tmx");
-    tmx[tmx.size() / 2] ^= 1;
-    write_file(kept + "/generation-2/map.tmx", tmx);
+    pack_damage(kept + "/generation-2", "map.tmx");
     RunResult r = run_editor("wait 5\n", resume_args(kept));
     EXPECT_EQ(r.err, "veldine: the newest session in " + kept +
                          " is damaged (map.tmx: checksum); resumed the one before it\n"
@@ -98,7 +97,7 @@ TEST(SessionStore, ResumeFallsBackToTheGenerationBeforeAndNeverMixes) {
     ASSERT_EQ(run_editor(SECOND_WORK, session_args(earlier)).status, 0);
     const Data second_work = data_now();
     ASSERT_EQ(run_editor_in(pictures, first_work(), session_args(earlier)).status, 0);   // SECOND_WORK to previous/
-    for (long n : generations_of(earlier)) write_file(earlier + "/generation-" + std::to_string(n) + "/page.png", "x");
+    for (long n : generations_of(earlier)) pack_damage(earlier + "/generation-" + std::to_string(n), "page.png", true);
     ASSERT_EQ(run_editor("wait 5\n" + click(356, 340, 1), session_args(earlier)).status, 0);
     r = run_editor("wait 5\n", resume_args(earlier + "/previous"));
     EXPECT_EQ(r.err, "veldine: session kept in " + earlier + "/previous\n");
@@ -106,8 +105,9 @@ TEST(SessionStore, ResumeFallsBackToTheGenerationBeforeAndNeverMixes) {
     EXPECT_TRUE(resumed == second_work) << "differs in" << differences(resumed, second_work);
 }
 
-// A session kept flat in its directory, as before there were generations, resumes, and a fresh
-// run copies it into previous/; the first generation written takes its place.
+// A session kept flat in its directory, as before there were generations, or in a generation of
+// an earlier version (its files beside the manifest, before the pack), resumes, and a fresh run
+// copies it into previous/; the first generation written takes the flat one's place.
 TEST(SessionStore, AFlatSessionOfAnEarlierKindComesBack) {
     const std::string made = make_temp_dir();
     ASSERT_EQ(run_editor(SECOND_WORK, session_args(made)).status, 0);
@@ -116,10 +116,16 @@ TEST(SessionStore, AFlatSessionOfAnEarlierKindComesBack) {
     long number;
     int64_t written;
     ASSERT_TRUE(generation_newest(made, &files, &number, &written));
+    // Flat, or a generation whose files lie beside its manifest, as the version before the pack kept it.
+    for (bool flat : {true, false})
     for (bool fresh : {false, true}) {
-        SCOPED_TRACE(fresh ? "a fresh run over it" : "resumed");
+        SCOPED_TRACE(std::string(flat ? "flat, " : "an earlier version's generation, ") + (fresh ? "a fresh run over it" : "resumed"));
         const std::string kept = make_temp_dir();
-        for (const SessionFile& f : files) write_file(kept + "/" + f.name, f.bytes);
+        if (flat) {
+            for (const SessionFile& f : files) write_file(kept + "/" + f.name, f.bytes);
+        } else {
+            generation_of_old_write(kept + "/generation-1", files);
+        }
         const std::string from = fresh ? kept + "/previous" : kept;
         if (fresh) {
             ASSERT_EQ(run_editor("wait 5\n" + click(356, 340, 1), session_args(kept)).status, 0);
@@ -129,7 +135,13 @@ TEST(SessionStore, AFlatSessionOfAnEarlierKindComesBack) {
         Data resumed = data_now();
         EXPECT_TRUE(resumed == work) << "differs in" << differences(resumed, work);
         if (fresh) {
-            EXPECT_EQ(names_in(kept), (std::vector<std::string>{"generation-1", "lock", "previous"}));
+            const std::vector<std::string> left = flat ? std::vector<std::string>{"generation-1", "lock", "previous"}
+                                                       : std::vector<std::string>{"generation-1", "generation-2", "lock", "previous"};
+            EXPECT_EQ(names_in(kept), left);
+        }
+        if (!flat && !fresh) {
+            EXPECT_EQ(python_run(VELDINE_SOURCE_DIR "/tests/app/read_session.py " + kept + " >/dev/null"), "")
+                << "the independent reader does not read an earlier version's generation";
         }
     }
 }

@@ -157,9 +157,9 @@ void work_session(SessionFiles* files, Data* fresh) {
 }
 
 // A missing or damaged session: one line, then the editor starts as usual and keeps nothing
-// until something changes. The damaged generations are made by the session's own writer (all but
-// the last three cases), so that they are whole and only their contents are wrong, or are whole
-// generations changed afterwards.
+// until something changes. The damaged generations are made by the session's own writer, so that
+// they are whole and only their contents are wrong, or are whole generations changed afterwards
+// (in this version's pack, or laid out as an earlier version did).
 TEST(Session, DamagedOrMissingSessionIsOneLineAndAnUsualStart) {
     SessionFiles files;
     Data fresh;
@@ -171,9 +171,12 @@ TEST(Session, DamagedOrMissingSessionIsOneLineAndAnUsualStart) {
             else if (bytes) out.push_back({name, *bytes});
         return out;
     };
-    const std::string tmx = files[1].bytes, png = files[0].bytes;
+    const std::string tmx = files[1].bytes;
     ASSERT_EQ(files[1].name, "map.tmx");
-    struct Case { const char* name; std::string file; std::string bytes; bool drop; const char* line; };
+    // `after`: the damage done to a whole generation (the session's own, or, where it says so, an
+    // earlier version's) once it is written.
+    using After = void (*)(const std::string& gen, const SessionFiles& files);
+    struct Case { const char* name; std::string file; std::string bytes; bool drop; const char* line; After after = nullptr; };
     const std::string long_names = "veldine session\nfile_name " + std::string(70000, 'A') + "\ndirectory /\n";
     const Case cases[] = {
         {"no session", "", "", false, "no session to resume in DIR"},
@@ -185,26 +188,37 @@ TEST(Session, DamagedOrMissingSessionIsOneLineAndAnUsualStart) {
         {"map cut in half", "map.tmx", tmx.substr(0, tmx.size() / 2), false, "the session in DIR is damaged (map.tmx: NOT TMX)"},
         {"no map", "map.tmx", "", true, "the session in DIR is damaged (map.tmx: missing)"},
         {"page not PNG", "page.png", "GIF89a", false, "the session in DIR is damaged (page.png: NOT PNG)"},
-        {"page cut after it was written", "page.png", png.substr(0, png.size() / 2), false,
-         "the session in DIR is damaged (page.png: missing or of another size)"},
-        {"a byte of the map changed after it was written", "map.tmx", tmx.substr(0, 100) + "9" + tmx.substr(101), false,
-         "the session in DIR is damaged (map.tmx: checksum)"},
-        {"no manifest", "manifest", "", true, "the session in DIR is damaged (manifest)"},
-        {"a manifest that lists a file badly", "manifest", "veldine session generation\nwritten 1\npage.png -5 \xff\xff\xff\xff\xff\xff\xff\xff\n",
-         false, "the session in DIR is damaged (manifest)"},
+        {"page cut after it was written", "pack", "", false,
+         "the session in DIR is damaged (page.png: missing or of another size)",
+         [](const std::string& gen, const SessionFiles&) { pack_damage(gen, "page.png", true); }},
+        {"a byte of the map changed after it was written", "pack", "", false,
+         "the session in DIR is damaged (map.tmx: checksum)",
+         [](const std::string& gen, const SessionFiles&) { pack_damage(gen, "map.tmx"); }},
+        {"no pack, and no manifest", "pack", "", false, "the session in DIR is damaged (manifest)",
+         [](const std::string& gen, const SessionFiles&) { unlink((gen + "/pack").c_str()); }},
+        {"an earlier version's manifest that lists a file badly", "pack", "", false,
+         "the session in DIR is damaged (manifest)",
+         [](const std::string& gen, const SessionFiles&) {
+             unlink((gen + "/pack").c_str());
+             write_file(gen + "/manifest", "veldine session generation\nwritten 1\npage.png -5 \xff\xff\xff\xff\xff\xff\xff\xff\n");
+         }},
+        {"an earlier version's generation, a byte of its map changed after it was written", "pack", "", false,
+         "the session in DIR is damaged (map.tmx: checksum)",
+         [](const std::string& gen, const SessionFiles& whole) {
+             unlink((gen + "/pack").c_str());
+             generation_of_old_write(gen, whole);
+             std::string map = read_file(gen + "/map.tmx");
+             map[100] ^= 1;
+             write_file(gen + "/map.tmx", map);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string dir = make_temp_dir();
-        const bool after = c.file == "manifest" || std::string(c.name).find("after it was written") != std::string::npos;
         if (!c.file.empty()) {
-            ASSERT_EQ(generation_write(dir, after ? files : replaced(c.file, c.drop ? nullptr : &c.bytes)), nullptr);
+            ASSERT_EQ(generation_write(dir, c.after ? files : replaced(c.file, c.drop ? nullptr : &c.bytes)), nullptr);
         }
-        if (after && c.drop) {
-            ASSERT_EQ(unlink((dir + "/generation-1/" + c.file).c_str()), 0);
-        } else if (after) {
-            write_file(dir + "/generation-1/" + c.file, c.bytes);
-        }
+        if (c.after) c.after(dir + "/generation-1", files);
         RunResult r = run_editor("wait 10\n", {"--resume", "--session-dir", dir});
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "vga card no : 0");
