@@ -1,15 +1,21 @@
-// The import into banks: its time, and its PSNR beside the plain 240-colour reduction's. The
-// pictures are PNG files named by VELDINE_BENCH_PICTURES (paths separated by ':'; bench/compare
-// makes photographs and game art for it); without it, one smooth picture of many colours.
+// The import into banks for each console: its time, its PSNR as the console shows the page, the
+// tiles and banks the export then writes, and for the GBA the PSNR of the plain 240-colour
+// reduction beside it. The pictures are PNG files named by VELDINE_BENCH_PICTURES (paths separated
+// by ':'; bench/compare makes photographs and game art for it and sets the peers' figures beside
+// these); without it, one smooth picture of many colours.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "doc/console.h"
 #include "files/bank_import.h"
 #include "files/color_reduce.h"
+#include "files/export.h"
 #include "files/file_read.h"
 #include "platform/dac.h"
 #include "platform/png.h"
@@ -18,9 +24,10 @@
 
 namespace {
 
-// PSNR of the page as the window shows it against the picture's top-left 256x256 in 8-bit RGB
-// (alpha over black, as both imports take it).
-double psnr(const Image& image, const Picture& page) {
+// PSNR of the page as `show` shows a 6-bit component against the picture's top-left 256x256 in
+// 8-bit RGB (alpha over black, as both imports take it).
+template <class Show>
+double psnr(const Image& image, const Picture& page, Show show) {
     int w = std::min(image.width, PAGE_SIZE), h = std::min(image.height, PAGE_SIZE);
     double squares = 0;
     for (int y = 0; y < h; y++)
@@ -35,7 +42,7 @@ double psnr(const Image& image, const Picture& page) {
                     const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
                     source = (p[a] * p[3] + 127) / 255;
                 }
-                double d = component_8bit(entry[a]) - source;
+                double d = show(entry[a]) - source;
                 squares += d * d;
             }
         }
@@ -43,16 +50,34 @@ double psnr(const Image& image, const Picture& page) {
     return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
-void import_picture(benchmark::State& state, const Image& image, bool dither) {
+// The target of one import, in CPU time: the GBA's 100 ms, any other console's 250 ms.
+void import_picture(benchmark::State& state, const Image& image, int console, bool dither) {
     auto page = std::make_unique<Picture>();
-    double seconds = timed_loop(state, [&] { bank_import(image, dither, page.get()); });
-    state.counters["psnr_db"] = psnr(image, *page);
-    picture_reduce(image, page.get());
-    state.counters["ref_240_db"] = psnr(image, *page);
-    report_target(state, "ms", seconds * 1e3, 1000);
+    // The CPU time of this thread: one core's share, whatever else the machine runs.
+    auto cpu_seconds = [] {
+        timespec t;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+    };
+    double start = cpu_seconds();
+    timed_loop(state, [&] { bank_import(image, console, dither, page.get()); });
+    double seconds = state.iterations() ? (cpu_seconds() - start) / static_cast<double>(state.iterations()) : 0;
+    state.counters["psnr_db"] = psnr(image, *page, [&](uint8_t c) { return bank_import_shown(console, c); });
+    ExportOptions options;
+    options.target = console;
+    ExportResult result;
+    export_encode(page->pixels, page->colors, options, "BENCH", &result);
+    state.counters["tiles"] = result.refusal == REFUSE_NONE ? result.summary.tiles : -1;
+    state.counters["tile_limit"] = consoles[console].tile_limit;
+    state.counters["banks"] = __builtin_popcount(result.summary.banks_used);
+    if (console == CONSOLE_FIRST) {
+        picture_reduce(image, page.get());
+        state.counters["ref_240_db"] = psnr(image, *page, component_8bit);
+    }
+    report_target(state, "ms", seconds * 1e3, console == CONSOLE_FIRST ? 100 : 250);
 }
 
-void import_file(benchmark::State& state, const std::string& path, bool dither) {
+void import_file(benchmark::State& state, const std::string& path, int console, bool dither) {
     std::vector<uint8_t> file;
     Image image;
     if (file_read(path.c_str(), size_t{64} << 20, &file) ||
@@ -60,12 +85,12 @@ void import_file(benchmark::State& state, const std::string& path, bool dither) 
         state.SkipWithError("the picture did not load");
         return;
     }
-    import_picture(state, image, dither);
+    import_picture(state, image, console, dither);
 }
 
 // A smooth field of 6144 colours at 6 bits, as BM_picture_reduce takes.
 void BM_bank_import_smooth(benchmark::State& state) {
-    import_picture(state, bench_smooth_picture(), state.range(0) != 0);
+    import_picture(state, bench_smooth_picture(), CONSOLE_FIRST, state.range(0) != 0);
 }
 BENCHMARK(BM_bank_import_smooth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -73,10 +98,12 @@ int register_files() {
     std::vector<std::string> paths = bench_paths("VELDINE_BENCH_PICTURES");
     for (const std::string& path : paths) {
         std::string base = path.substr(path.rfind('/') + 1);
-        for (bool dither : {false, true})
-            benchmark::RegisterBenchmark(("BM_bank_import_file/" + base + (dither ? "/dither" : "")).c_str(), import_file,
-                                         path, dither)
-                ->Unit(benchmark::kMillisecond);
+        for (int console = 0; console < CONSOLE_COUNT; console++)
+            for (bool dither : {false, true})
+                benchmark::RegisterBenchmark(
+                    ("BM_bank_import_file/" + base + "/" + consoles[console].option + (dither ? "/dither" : "")).c_str(),
+                    import_file, path, console, dither)
+                    ->Unit(benchmark::kMillisecond);
     }
     return static_cast<int>(paths.size());
 }

@@ -61,7 +61,9 @@ static int import_command(FILE* err, const std::vector<char*>& rest) {
                         : rest.size() > 1        ? "--import-banks takes no other file"
                                                  : nullptr;
     int status = 2;
-    if (!wrong) wrong = bank_import_file(host_options.import_banks.c_str(), host_options.out.c_str(), host_options.dither, &status);
+    if (!wrong)
+        wrong = bank_import_file(host_options.import_banks.c_str(), host_options.out.c_str(), console_current,
+                                 host_options.dither, &status);
     if (!wrong) return 0;
     std::fprintf(err, "veldine: %s\n", wrong);
     return status;

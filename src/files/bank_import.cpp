@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "platform/dac.h"
+#include "doc/console.h"
+#include "files/bank_tiles.h"
 #include "ui/colors.h"
 
 namespace {
@@ -16,60 +19,100 @@ constexpr int SLOTS = 16;                 // a bank's colours; slot 0 is the sha
 constexpr int FEATURE = 6;                // a cell's grouping key: its darker and brighter halves
 constexpr int GROUP_ROUNDS = 24;          // Lloyd passes of the first grouping
 constexpr int REFINE_ROUNDS = 40;         // at most, of moving cells and refitting banks
-constexpr int PATIENCE = 3;               // rounds without a gain before the refinement stops
-constexpr int FIT_PASSES = 6;             // Lloyd passes of a bank's colours in each round
+constexpr int PATIENCE = 1;               // rounds without a gain before the refinement stops
+constexpr double MIN_GAIN = 1e-3;         // the least share of the error a round must take off to count
+constexpr int FIT_PASSES = 2;             // Lloyd passes of a bank's colours in each round
 constexpr int SPLIT_ROUNDS = 4;           // rounds of moving cells between the two halves of a split
 constexpr int SPLIT_PASSES = 2;           // Lloyd passes of the two banks in each of those
-constexpr int DITHER_REACH = 40;          // the farthest two colours mixed, in 8-bit units
+constexpr int RESPLITS = 4;               // tries at emptying one bank to split the worst-served one
+constexpr int DITHER_REACH = 2;           // the farthest two colours mixed, in level steps a component
 
-// The 8-bit value the window shows for 5-bit level v, which the palette keeps as 2v.
-int shown(int v) { return component_8bit(static_cast<uint8_t>(2 * v)); }
-
-// For every 8-bit value, the nearest shown value (the rounding of a mean to 5 bits), and for
-// every shown value its level.
+// The console's levels of one component: the 8-bit value each shows, for every 8-bit value the
+// nearest of those, and for each shown value its level.
 struct Levels {
+    int depth, steps;   // bits, and the top level 2^depth - 1
     int nearest[256];
     int level[256];
-    Levels() {
+    explicit Levels(int bits) : depth(bits), steps((1 << bits) - 1) {
         for (int x = 0; x < 256; x++) {
-            int best = 0;
-            for (int v = 1; v < 32; v++)
-                if (std::abs(shown(v) - x) < std::abs(shown(best) - x)) best = v;
-            nearest[x] = shown(best);
+            int t = (x * steps + 127) / 255;
+            nearest[x] = shown(t);
             level[x] = -1;
         }
-        for (int v = 0; v < 32; v++) level[shown(v)] = v;
+        for (int t = 0; t <= steps; t++) level[shown(t)] = t;
+    }
+    int shown(int t) const { return (t * 255 + steps / 2) / steps; }
+    // The page's 6-bit value of level t: the 5-bit value whose top bits are t and whose low bits
+    // repeat it, doubled.
+    int page_value(int t) const {
+        int v = 0;
+        for (int bit = 5 - depth; bit > -depth; bit -= depth) v |= bit >= 0 ? t << bit : t >> -bit;
+        return 2 * (v & 31);
     }
 };
-const Levels levels;
 
 // A set of colours with the pixels of each, structure of arrays for the distance loops.
 struct Colors {
-    std::vector<int> r, g, b, n;
+    std::vector<float> r, g, b;
+    std::vector<int> n;
     size_t size() const { return n.size(); }
-    void add(int cr, int cg, int cb, int count) {
+    void add(float cr, float cg, float cb, int count) {
         r.push_back(cr), g.push_back(cg), b.push_back(cb), n.push_back(count);
     }
 };
 
-// A bank's colours as the window shows them; slot 0 is the shared colour.
+// A bank's colours in 8-bit units, in full precision while they are fitted and on the console's
+// levels once snapped; slot 0 is the shared colour.
 struct Bank {
-    int r[SLOTS], g[SLOTS], b[SLOTS];
+    alignas(16) float r[SLOTS];
+    alignas(16) float g[SLOTS];
+    alignas(16) float b[SLOTS];
 };
 
-int distance(int r0, int g0, int b0, int r1, int g1, int b1) {
+float distance(float r0, float g0, float b0, float r1, float g1, float b1) {
     return (r0 - r1) * (r0 - r1) + (g0 - g1) * (g0 - g1) + (b0 - b1) * (b0 - b1);
 }
 
-// The slot nearest to a colour (ties to the lower slot) and its distance.
-int nearest_slot(const Bank& bank, int r, int g, int b, int* d) {
-    int best = 0, best_d = INT_MAX;
-    for (int j = 0; j < SLOTS; j++) {
-        int dj = distance(r, g, b, bank.r[j], bank.g[j], bank.b[j]);
-        if (dj < best_d) best_d = dj, best = j;
+// Four slots at once: the distance loops run on the compiler's vectors of four floats, which
+// every target has (the sums are of whole numbers below 2^24 once snapped, so exact).
+typedef float Four __attribute__((vector_size(16)));
+constexpr int QUADS = SLOTS / 4;
+
+// The distances from a colour to the 16 slots.
+void slot_distances(const Bank& bank, float r, float g, float b, Four* d) {
+    const Four* br = reinterpret_cast<const Four*>(bank.r);
+    const Four* bg = reinterpret_cast<const Four*>(bank.g);
+    const Four* bb = reinterpret_cast<const Four*>(bank.b);
+    for (int q = 0; q < QUADS; q++) {
+        Four dr = br[q] - r, dg = bg[q] - g, db = bb[q] - b;
+        d[q] = dr * dr + dg * dg + db * db;
     }
-    *d = best_d;
-    return best;
+}
+
+float smallest(const Four* d) {
+    Four m = d[0];
+    for (int q = 1; q < QUADS; q++) m = m < d[q] ? m : d[q];
+    return std::min(std::min(m[0], m[1]), std::min(m[2], m[3]));
+}
+
+// The slot nearest to a colour (ties to the lower slot) and its distance.
+int nearest_slot(const Bank& bank, float r, float g, float b, float* d) {
+    typedef int FourInts __attribute__((vector_size(16)));
+    Four all[QUADS];
+    slot_distances(bank, r, g, b, all);
+    Four m = all[0];
+    FourInts at = {0, 1, 2, 3};
+    for (int q = 1; q < QUADS; q++) {
+        FourInts closer = all[q] < m;
+        m = closer ? all[q] : m;
+        at = closer ? FourInts{4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 3} : at;
+    }
+    int j = at[0];
+    float best = m[0];
+    for (int lane = 1; lane < 4; lane++)
+        if (m[lane] < best || (m[lane] == best && at[lane] < j)) best = m[lane], j = at[lane];
+    *d = best;
+    return j;
 }
 
 // The picture cut into cells: each cell's distinct colours with their pixels, and where it lies.
@@ -82,13 +125,13 @@ struct CellPicture {
 
 // The sum over a cell's pixels of the squared distance to the nearest colour of the bank.
 // Stops as soon as the sum reaches `limit`, returning what it has then.
-int64_t cell_error(const CellPicture& picture, int cell, const Bank& bank, int64_t limit) {
-    int64_t error = 0;
+double cell_error(const CellPicture& picture, int cell, const Bank& bank, double limit) {
+    double error = 0;
     const Colors& c = picture.colors;
+    Four all[QUADS];
     for (int u = picture.first[cell]; u < picture.first[cell + 1]; u++) {
-        int best = INT_MAX;
-        for (int j = 0; j < SLOTS; j++) best = std::min(best, distance(c.r[u], c.g[u], c.b[u], bank.r[j], bank.g[j], bank.b[j]));
-        error += int64_t{best} * c.n[u];
+        slot_distances(bank, c.r[u], c.g[u], c.b[u], all);
+        error += double{smallest(all)} * c.n[u];
         if (error >= limit) break;
     }
     return error;
@@ -96,10 +139,11 @@ int64_t cell_error(const CellPicture& picture, int cell, const Bank& bank, int64
 
 // The Lloyd passes of one bank over `points`, slot 0 held at the shared colour. Unless `warm`,
 // the slots start from the points farthest from those already chosen (weighted by pixels); a slot
-// that no point takes moves to the point served worst.
-void bank_fit(const Colors& points, bool warm, int passes, Bank* bank) {
+// that no point takes moves to the point served worst. With `snap` the colours are the console's
+// levels after each pass; without, they are the pixels' means at 8 bits.
+void bank_fit(const Colors& points, bool warm, int passes, const Levels* snap, Bank* bank) {
     size_t count = points.size();
-    std::vector<int64_t> worst(count);
+    std::vector<double> worst(count);
     auto worst_point = [&]() {
         size_t pick = 0;
         for (size_t p = 1; p < count; p++)
@@ -108,26 +152,28 @@ void bank_fit(const Colors& points, bool warm, int passes, Bank* bank) {
     };
     if (!warm) {
         for (size_t p = 0; p < count; p++)
-            worst[p] = int64_t{distance(points.r[p], points.g[p], points.b[p], bank->r[0], bank->g[0], bank->b[0])} * points.n[p];
+            worst[p] = double{distance(points.r[p], points.g[p], points.b[p], bank->r[0], bank->g[0], bank->b[0])} * points.n[p];
         for (int j = 1; j < SLOTS; j++) {
             size_t pick = count ? worst_point() : 0;
             bank->r[j] = count ? points.r[pick] : bank->r[0];
             bank->g[j] = count ? points.g[pick] : bank->g[0];
             bank->b[j] = count ? points.b[pick] : bank->b[0];
             for (size_t p = 0; p < count; p++)
-                worst[p] = std::min(worst[p], int64_t{distance(points.r[p], points.g[p], points.b[p], bank->r[j], bank->g[j], bank->b[j])} *
+                worst[p] = std::min(worst[p], double{distance(points.r[p], points.g[p], points.b[p], bank->r[j], bank->g[j], bank->b[j])} *
                                                   points.n[p]);
         }
     }
+    auto level = [&](float v) { return snap ? static_cast<float>(snap->nearest[std::lround(v)]) : v; };
     for (int pass = 0; pass < passes; pass++) {
-        int64_t sum[SLOTS][3] = {}, pixels[SLOTS] = {};
+        double sum[SLOTS][3] = {}, pixels[SLOTS] = {};
         for (size_t p = 0; p < count; p++) {
-            int d, j = nearest_slot(*bank, points.r[p], points.g[p], points.b[p], &d);
-            sum[j][0] += int64_t{points.r[p]} * points.n[p];
-            sum[j][1] += int64_t{points.g[p]} * points.n[p];
-            sum[j][2] += int64_t{points.b[p]} * points.n[p];
+            float d;
+            int j = nearest_slot(*bank, points.r[p], points.g[p], points.b[p], &d);
+            sum[j][0] += double{points.r[p]} * points.n[p];
+            sum[j][1] += double{points.g[p]} * points.n[p];
+            sum[j][2] += double{points.b[p]} * points.n[p];
             pixels[j] += points.n[p];
-            worst[p] = int64_t{d} * points.n[p];
+            worst[p] = double{d} * points.n[p];
         }
         for (int j = 1; j < SLOTS; j++) {
             if (pixels[j] == 0) {
@@ -138,15 +184,12 @@ void bank_fit(const Colors& points, bool warm, int passes, Bank* bank) {
                 worst[pick] = 0;
                 continue;
             }
-            auto mean = [&](int a) { return levels.nearest[(2 * sum[j][a] + pixels[j]) / (2 * pixels[j])]; };
+            auto mean = [&](int a) { return level(static_cast<float>(sum[j][a] / pixels[j])); };
             bank->r[j] = mean(0), bank->g[j] = mean(1), bank->b[j] = mean(2);
         }
     }
-    for (int j = 1; j < SLOTS; j++) {   // a point taken over unrounded keeps its rounding
-        bank->r[j] = levels.nearest[bank->r[j]];
-        bank->g[j] = levels.nearest[bank->g[j]];
-        bank->b[j] = levels.nearest[bank->b[j]];
-    }
+    for (int j = 1; j < SLOTS; j++)   // a point taken over unrounded keeps its rounding
+        bank->r[j] = level(bank->r[j]), bank->g[j] = level(bank->g[j]), bank->b[j] = level(bank->b[j]);
 }
 
 // The colours of every cell given to `bank`, gathered as the points of its fit.
@@ -198,16 +241,17 @@ CellPicture picture_cells(const Image& image, std::vector<uint8_t>* rgb, int w, 
     return picture;
 }
 
-// 2. The shared colour to start from: the picture's most common colour at 5 bits (ties to the
-// lowest), as shown.
-void shared_start(const CellPicture& picture, Bank* shared) {
-    std::vector<int> pixels(1 << 15, 0);
+// 2. The shared colour to start from: the picture's most common colour at the console's levels
+// (ties to the lowest).
+void shared_start(const CellPicture& picture, const Levels& levels, Bank* shared) {
+    int span = levels.steps + 1;
+    std::vector<int> pixels(span * span * span, 0);
     const Colors& c = picture.colors;
-    for (size_t u = 0; u < c.size(); u++)
-        pixels[levels.level[levels.nearest[c.r[u]]] << 10 | levels.level[levels.nearest[c.g[u]]] << 5 |
-               levels.level[levels.nearest[c.b[u]]]] += c.n[u];
+    auto at = [&](float v) { return levels.level[levels.nearest[static_cast<int>(v)]]; };
+    for (size_t u = 0; u < c.size(); u++) pixels[(at(c.r[u]) * span + at(c.g[u])) * span + at(c.b[u])] += c.n[u];
     int best = static_cast<int>(std::max_element(pixels.begin(), pixels.end()) - pixels.begin());
-    shared->r[0] = shown(best >> 10), shared->g[0] = shown(best >> 5 & 31), shared->b[0] = shown(best & 31);
+    shared->r[0] = levels.shown(best / span / span), shared->g[0] = levels.shown(best / span % span);
+    shared->b[0] = levels.shown(best % span);
 }
 
 // 3. The first grouping of cells: Lloyd's k-means over each cell's mean colours of its darker and
@@ -222,11 +266,11 @@ std::vector<int> cells_group(const CellPicture& picture, int groups) {
         std::vector<std::pair<int, int>> by_luma;
         for (int u = first; u < last; u++) by_luma.push_back({2 * c.r[u] + 4 * c.g[u] + c.b[u], u}), total += c.n[u];
         std::sort(by_luma.begin(), by_luma.end());
-        int64_t sum[2][3] = {}, pixels[2] = {};
+        double sum[2][3] = {}, pixels[2] = {};
         int seen = 0;
         for (auto [luma, u] : by_luma) {
             int half = 2 * seen + c.n[u] > total ? 1 : 0;   // the pixel in the middle goes up
-            sum[half][0] += int64_t{c.r[u]} * c.n[u], sum[half][1] += int64_t{c.g[u]} * c.n[u], sum[half][2] += int64_t{c.b[u]} * c.n[u];
+            sum[half][0] += double{c.r[u]} * c.n[u], sum[half][1] += double{c.g[u]} * c.n[u], sum[half][2] += double{c.b[u]} * c.n[u];
             pixels[half] += c.n[u];
             seen += c.n[u];
         }
@@ -237,12 +281,12 @@ std::vector<int> cells_group(const CellPicture& picture, int groups) {
             }
     }
     auto key_distance = [&](int cell, const int* centre) {
-        int64_t d = 0;
-        for (int f = 0; f < FEATURE; f++) d += int64_t{key[cell * FEATURE + f] - centre[f]} * (key[cell * FEATURE + f] - centre[f]);
+        double d = 0;
+        for (int f = 0; f < FEATURE; f++) d += double{key[cell * FEATURE + f] - centre[f]} * (key[cell * FEATURE + f] - centre[f]);
         return d;
     };
     std::vector<int> centres(static_cast<size_t>(groups) * FEATURE);
-    std::vector<int64_t> far(cells, INT64_MAX);
+    std::vector<double> far(cells, HUGE_VAL);
     int pick = 0;
     for (int g = 0; g < groups; g++) {
         std::copy_n(&key[pick * FEATURE], FEATURE, &centres[g * FEATURE]);
@@ -254,16 +298,16 @@ std::vector<int> cells_group(const CellPicture& picture, int groups) {
         bool moved = false;
         for (int cell = 0; cell < cells; cell++) {
             int best = 0;
-            int64_t best_d = INT64_MAX;
+            double best_d = HUGE_VAL;
             for (int g = 0; g < groups; g++) {
-                int64_t d = key_distance(cell, &centres[g * FEATURE]);
+                double d = key_distance(cell, &centres[g * FEATURE]);
                 if (d < best_d) best_d = d, best = g;
             }
             moved |= best != group_of[cell];
             group_of[cell] = best;
         }
         if (!moved && round > 0) break;
-        std::vector<int64_t> sum(static_cast<size_t>(groups) * FEATURE, 0), members(groups, 0);
+        std::vector<double> sum(static_cast<size_t>(groups) * FEATURE, 0), members(groups, 0);
         for (int cell = 0; cell < cells; cell++) {
             members[group_of[cell]]++;
             for (int f = 0; f < FEATURE; f++) sum[group_of[cell] * FEATURE + f] += key[cell * FEATURE + f];
@@ -275,94 +319,121 @@ std::vector<int> cells_group(const CellPicture& picture, int groups) {
     return group_of;
 }
 
-// 3b. Banks by splitting: from one bank of every cell, the bank whose cells are reproduced worst
-// gives its worst cell to a new bank, and the cells of the two move to the one that serves them
-// better, until there are `banks` of them.
-void banks_split(const CellPicture& picture, int banks_wanted, std::vector<int>* bank_of, std::vector<Bank>* banks) {
-    int cells = picture.cells();
-    bank_of->assign(cells, 0);
-    bank_fit(bank_points(picture, *bank_of, 0), false, SPLIT_PASSES, &(*banks)[0]);
-    std::vector<int64_t> error(cells);
-    for (int cell = 0; cell < cells; cell++) error[cell] = cell_error(picture, cell, (*banks)[0], INT64_MAX);
-    for (int made = 1; made < banks_wanted; made++) {
-        std::vector<int64_t> total(made, 0);
-        std::vector<int> members(made, 0);
-        for (int cell = 0; cell < cells; cell++) total[(*bank_of)[cell]] += error[cell], members[(*bank_of)[cell]]++;
-        int split = -1;
-        for (int k = 0; k < made; k++)
-            if (members[k] > 1 && (split < 0 || total[k] > total[split])) split = k;
-        if (split < 0 || total[split] == 0) break;
-        int worst = -1;
-        for (int cell = 0; cell < cells; cell++)
-            if ((*bank_of)[cell] == split && (worst < 0 || error[cell] > error[worst])) worst = cell;
-        (*bank_of)[worst] = made;
-        bank_fit(bank_points(picture, *bank_of, made), false, SPLIT_PASSES, &(*banks)[made]);
-        for (int pass = 0; pass < SPLIT_ROUNDS; pass++) {
-            for (int cell = 0; cell < cells; cell++) {
-                int k = (*bank_of)[cell];
-                if (k != split && k != made) continue;
-                int64_t a = cell_error(picture, cell, (*banks)[split], INT64_MAX), b = cell_error(picture, cell, (*banks)[made], INT64_MAX);
-                (*bank_of)[cell] = b < a ? made : split;
-                error[cell] = std::min(a, b);
-            }
-            bank_fit(bank_points(picture, *bank_of, split), true, SPLIT_PASSES, &(*banks)[split]);
-            bank_fit(bank_points(picture, *bank_of, made), true, SPLIT_PASSES, &(*banks)[made]);
-        }
-        for (int cell = 0; cell < cells; cell++) {
-            int k = (*bank_of)[cell];
-            if (k == split || k == made) error[cell] = cell_error(picture, cell, (*banks)[k], INT64_MAX);
-        }
-    }
-}
-
-// The shared colour as the mean of every pixel that takes it, at 5 bits; unchanged when none does.
-void shared_fit(const CellPicture& picture, const std::vector<int>& bank_of, std::vector<Bank>* banks) {
-    int64_t sum[3] = {}, pixels = 0;
-    const Colors& c = picture.colors;
-    for (int cell = 0; cell < picture.cells(); cell++)
-        for (int u = picture.first[cell]; u < picture.first[cell + 1]; u++) {
-            int d;
-            if (nearest_slot((*banks)[bank_of[cell]], c.r[u], c.g[u], c.b[u], &d) != 0) continue;
-            sum[0] += int64_t{c.r[u]} * c.n[u], sum[1] += int64_t{c.g[u]} * c.n[u], sum[2] += int64_t{c.b[u]} * c.n[u];
-            pixels += c.n[u];
-        }
-    if (pixels == 0) return;
-    int r = levels.nearest[(2 * sum[0] + pixels) / (2 * pixels)];
-    int g = levels.nearest[(2 * sum[1] + pixels) / (2 * pixels)];
-    int b = levels.nearest[(2 * sum[2] + pixels) / (2 * pixels)];
-    for (Bank& bank : *banks) bank.r[0] = r, bank.g[0] = g, bank.b[0] = b;
-}
-
 // Which cells share each bank, the banks, and the error of the picture they give.
 struct Banking {
     std::vector<int> bank_of;
     std::vector<Bank> banks;
-    int64_t total;
+    double total;
 };
 
-// 4. Each round gives every cell the bank that reproduces it best, gives an empty bank the cell
-// reproduced worst, and refits the shared colour and the banks, as long as the error falls; the
-// best round is kept.
-void refine(const CellPicture& picture, Banking* banking) {
-    int cells = picture.cells();
+// 3b. One bank split in two: its worst-served cell seeds bank `made`, and the cells of the two
+// move to the one that serves them better while both are refitted. `error` is each cell's error
+// and is kept up to date.
+void bank_split(const CellPicture& picture, int split, int made, Banking* banking, std::vector<double>* error) {
     std::vector<int>& bank_of = banking->bank_of;
     std::vector<Bank>& banks = banking->banks;
-    std::vector<int64_t> error(cells);
-    Banking best = {bank_of, banks, INT64_MAX};
+    int cells = picture.cells();
+    int worst = -1;
+    for (int cell = 0; cell < cells; cell++)
+        if (bank_of[cell] == split && (worst < 0 || (*error)[cell] > (*error)[worst])) worst = cell;
+    if (worst < 0) return;
+    bank_of[worst] = made;
+    bank_fit(bank_points(picture, bank_of, made), false, SPLIT_PASSES, nullptr, &banks[made]);
+    for (int pass = 0; pass < SPLIT_ROUNDS; pass++) {
+        for (int cell = 0; cell < cells; cell++) {
+            int k = bank_of[cell];
+            if (k != split && k != made) continue;
+            double a = cell_error(picture, cell, banks[split], HUGE_VAL), b = cell_error(picture, cell, banks[made], HUGE_VAL);
+            bank_of[cell] = b < a ? made : split;
+            (*error)[cell] = std::min(a, b);
+        }
+        bank_fit(bank_points(picture, bank_of, split), true, SPLIT_PASSES, nullptr, &banks[split]);
+        bank_fit(bank_points(picture, bank_of, made), true, SPLIT_PASSES, nullptr, &banks[made]);
+    }
+    for (int cell = 0; cell < cells; cell++) {
+        int k = bank_of[cell];
+        if (k == split || k == made) (*error)[cell] = cell_error(picture, cell, banks[k], HUGE_VAL);
+    }
+}
+
+// The bank whose cells are reproduced worst, among those of more than one cell; -1 when none is
+// or every bank is exact.
+int worst_bank(const std::vector<int>& bank_of, const std::vector<double>& error, int banks) {
+    std::vector<double> total(banks, 0);
+    std::vector<int> members(banks, 0);
+    for (size_t cell = 0; cell < bank_of.size(); cell++) total[bank_of[cell]] += error[cell], members[bank_of[cell]]++;
+    int split = -1;
+    for (int k = 0; k < banks; k++)
+        if (members[k] > 1 && (split < 0 || total[k] > total[split])) split = k;
+    return split >= 0 && total[split] > 0 ? split : -1;
+}
+
+// 3c. Banks by splitting: from one bank of every cell, the bank whose cells are reproduced worst
+// is split in two until there are `banks_wanted` of them.
+void banks_split(const CellPicture& picture, int banks_wanted, Banking* banking) {
+    int cells = picture.cells();
+    banking->bank_of.assign(cells, 0);
+    bank_fit(bank_points(picture, banking->bank_of, 0), false, SPLIT_PASSES, nullptr, &banking->banks[0]);
+    std::vector<double> error(cells);
+    for (int cell = 0; cell < cells; cell++) error[cell] = cell_error(picture, cell, banking->banks[0], HUGE_VAL);
+    for (int made = 1; made < banks_wanted; made++) {
+        int split = worst_bank(banking->bank_of, error, made);
+        if (split < 0) break;
+        bank_split(picture, split, made, banking, &error);
+    }
+}
+
+// The shared colour as the mean of every pixel that takes it, at the console's levels; unchanged
+// when none does.
+void shared_fit(const CellPicture& picture, const Levels& levels, Banking* banking) {
+    double sum[3] = {}, pixels = 0;
+    const Colors& c = picture.colors;
+    for (int cell = 0; cell < picture.cells(); cell++)
+        for (int u = picture.first[cell]; u < picture.first[cell + 1]; u++) {
+            float d;
+            if (nearest_slot(banking->banks[banking->bank_of[cell]], c.r[u], c.g[u], c.b[u], &d) != 0) continue;
+            sum[0] += double{c.r[u]} * c.n[u], sum[1] += double{c.g[u]} * c.n[u], sum[2] += double{c.b[u]} * c.n[u];
+            pixels += c.n[u];
+        }
+    if (pixels == 0) return;
+    auto level = [&](int a) { return static_cast<float>(levels.nearest[std::lround(sum[a] / pixels)]); };
+    float r = level(0), g = level(1), b = level(2);
+    for (Bank& bank : banking->banks) bank.r[0] = r, bank.g[0] = g, bank.b[0] = b;
+}
+
+// Every cell's error with its bank, and their sum.
+double banking_errors(const CellPicture& picture, const Banking& banking, std::vector<double>* error) {
+    double total = 0;
+    error->resize(picture.cells());
+    for (int cell = 0; cell < picture.cells(); cell++)
+        total += (*error)[cell] = cell_error(picture, cell, banking.banks[banking.bank_of[cell]], HUGE_VAL);
+    return total;
+}
+
+// 4. Each round gives every cell the bank that reproduces it best, gives an empty bank the cell
+// reproduced worst, and refits the shared colour and the banks (at the levels with `snap`), as
+// long as the error falls; the best round is kept.
+void refine(const CellPicture& picture, const Levels& levels, const Levels* snap, Banking* banking) {
+    int cells = picture.cells();
+    int banks_count = static_cast<int>(banking->banks.size());
+    std::vector<int>& bank_of = banking->bank_of;
+    std::vector<Bank>& banks = banking->banks;
+    std::vector<double> error(cells);
+    Banking best = {bank_of, banks, HUGE_VAL};
     int stale = 0;
     for (int round = 0; round < REFINE_ROUNDS; round++) {
         for (int cell = 0; cell < cells; cell++) {
-            int64_t best_error = cell_error(picture, cell, banks[bank_of[cell]], INT64_MAX);
-            for (int k = 0; k < IMPORT_BANKS; k++) {
+            double best_error = cell_error(picture, cell, banks[bank_of[cell]], HUGE_VAL);
+            for (int k = 0; k < banks_count; k++) {
                 if (k == bank_of[cell]) continue;
-                int64_t e = cell_error(picture, cell, banks[k], best_error);
+                double e = cell_error(picture, cell, banks[k], best_error);
                 if (e < best_error) best_error = e, bank_of[cell] = k;
             }
             error[cell] = best_error;
         }
-        std::vector<int> members(IMPORT_BANKS, 0);
+        std::vector<int> members(banks_count, 0);
         for (int k : bank_of) members[k]++;
-        for (int k = 0; k < IMPORT_BANKS; k++) {
+        for (int k = 0; k < banks_count; k++) {
             if (members[k]) continue;
             int worst = -1;
             for (int cell = 0; cell < cells; cell++)
@@ -370,22 +441,61 @@ void refine(const CellPicture& picture, Banking* banking) {
             if (worst < 0) break;
             members[bank_of[worst]]--, members[k]++;
             bank_of[worst] = k;
-            bank_fit(bank_points(picture, bank_of, k), false, FIT_PASSES, &banks[k]);
-            error[worst] = cell_error(picture, worst, banks[k], INT64_MAX);
+            bank_fit(bank_points(picture, bank_of, k), false, FIT_PASSES, snap, &banks[k]);
+            error[worst] = cell_error(picture, worst, banks[k], HUGE_VAL);
         }
-        int64_t total = 0;
-        for (int64_t e : error) total += e;
-        if (total < best.total) {
-            best = {bank_of, banks, total};
+        double total = 0;
+        for (double e : error) total += e;
+        bool gained = total < best.total * (1 - MIN_GAIN);
+        if (total < best.total) best = {bank_of, banks, total};
+        if (gained) {
             stale = 0;
         } else if (++stale == PATIENCE) {
             break;
         }
         if (total == 0) break;
-        shared_fit(picture, bank_of, &banks);
-        for (int k = 0; k < IMPORT_BANKS; k++) bank_fit(bank_points(picture, bank_of, k), true, FIT_PASSES, &banks[k]);
+        shared_fit(picture, levels, banking);
+        for (int k = 0; k < banks_count; k++) bank_fit(bank_points(picture, bank_of, k), true, FIT_PASSES, snap, &banks[k]);
     }
     *banking = best;
+}
+
+// 5. Moves out of a refinement's rest: the bank whose cells the other banks take over at the least
+// cost is emptied into them and the worst-served bank split in two, then refined again; kept when
+// the error falls.
+void resplit(const CellPicture& picture, const Levels& levels, Banking* banking) {
+    int cells = picture.cells();
+    int banks_count = static_cast<int>(banking->banks.size());
+    if (banks_count < 3) return;
+    for (int attempt = 0; attempt < RESPLITS; attempt++) {
+        Banking trial = *banking;
+        std::vector<double> error;
+        banking_errors(picture, trial, &error);
+        // The cost of emptying each bank: each of its cells to its next-best bank.
+        std::vector<double> cost(banks_count, 0);
+        std::vector<int> next(cells, 0);
+        for (int cell = 0; cell < cells; cell++) {
+            double best = HUGE_VAL;
+            for (int k = 0; k < banks_count; k++) {
+                if (k == trial.bank_of[cell]) continue;
+                double e = cell_error(picture, cell, trial.banks[k], best);
+                if (e < best) best = e, next[cell] = k;
+            }
+            cost[trial.bank_of[cell]] += best - error[cell];
+        }
+        int emptied = static_cast<int>(std::min_element(cost.begin(), cost.end()) - cost.begin());
+        for (int cell = 0; cell < cells; cell++)
+            if (trial.bank_of[cell] == emptied) {
+                trial.bank_of[cell] = next[cell];
+                error[cell] = cell_error(picture, cell, trial.banks[next[cell]], HUGE_VAL);
+            }
+        int split = worst_bank(trial.bank_of, error, banks_count);
+        if (split < 0 || split == emptied) return;
+        bank_split(picture, split, emptied, &trial, &error);
+        refine(picture, levels, nullptr, &trial);
+        if (trial.total >= banking->total) return;
+        *banking = trial;
+    }
 }
 
 // The 8x8 Bayer matrix, 0..63.
@@ -395,10 +505,14 @@ constexpr uint8_t BAYER[64] = {0,  32, 8,  40, 2,  34, 10, 42, 48, 16, 56, 24, 5
 
 // The slot for one pixel: the nearest colour, or with dithering the one of the pair around the
 // pixel (the nearest and the partner on whose segment it lies closest) that the threshold picks.
-// Only colours within DITHER_REACH of each other are mixed, so edges and flat areas stay clean.
-int pixel_slot(const Bank& bank, const uint8_t* p, bool dither, int threshold) {
-    int d, a = nearest_slot(bank, p[0], p[1], p[2], &d);
-    if (!dither || d == 0) return a;
+// A pixel whose nearest colour is the picture's rounded to the console's levels is not dithered, and
+// only colours within DITHER_REACH levels of each other are mixed, so edges and flat areas stay clean.
+int pixel_slot(const Bank& bank, const Levels& levels, const uint8_t* p, bool dither, int threshold) {
+    float d;
+    int a = nearest_slot(bank, p[0], p[1], p[2], &d);
+    if (!dither) return a;
+    if (bank.r[a] == levels.nearest[p[0]] && bank.g[a] == levels.nearest[p[1]] && bank.b[a] == levels.nearest[p[2]]) return a;
+    int reach = DITHER_REACH * 255 / levels.steps + 1;
     double best_residual = -1, best_t = 0;
     int partner = a;
     for (int j = 0; j < SLOTS; j++) {
@@ -406,8 +520,9 @@ int pixel_slot(const Bank& bank, const uint8_t* p, bool dither, int threshold) {
                        static_cast<double>(bank.b[j] - bank.b[a])};
         double q[3] = {static_cast<double>(p[0] - bank.r[a]), static_cast<double>(p[1] - bank.g[a]),
                        static_cast<double>(p[2] - bank.b[a])};
+        if (std::abs(e[0]) > reach || std::abs(e[1]) > reach || std::abs(e[2]) > reach) continue;
         double len = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
-        if (len == 0 || len > DITHER_REACH * DITHER_REACH) continue;
+        if (len == 0) continue;
         double t = std::clamp((q[0] * e[0] + q[1] * e[1] + q[2] * e[2]) / len, 0.0, 1.0);
         double residual = 0;
         for (int k = 0; k < 3; k++) residual += (q[k] - t * e[k]) * (q[k] - t * e[k]);
@@ -419,33 +534,51 @@ int pixel_slot(const Bank& bank, const uint8_t* p, bool dither, int threshold) {
 
 }  // namespace
 
-void bank_import(const Image& image, bool dither, Picture* page) {
+int bank_import_banks(int console) { return std::min(IMPORT_BANKS, consoles[console].palettes); }
+
+int bank_import_shown(int console, uint8_t c6) {
+    int depth = consoles[console].colour_depth, steps = (1 << depth) - 1;
+    int t = (c6 & 63) >> (1 + 5 - depth);
+    return (t * 255 + steps / 2) / steps;
+}
+
+void bank_import(const Image& image, int console, bool dither, Picture* page) {
     std::memset(page->pixels, 0, sizeof page->pixels);
     page->reduced = 0;
     page->renumbered = true;
+    const Console& target = consoles[console];
+    const Levels levels(target.colour_depth);
+    int banks_count = bank_import_banks(console);
     int w = std::min(image.width, PAGE_SIZE), h = std::min(image.height, PAGE_SIZE);
     std::vector<uint8_t> rgb;
     CellPicture picture = picture_cells(image, &rgb, w, h);
     int cells = picture.cells();
 
-    std::vector<Bank> banks(IMPORT_BANKS);
-    shared_start(picture, &banks[0]);
+    std::vector<Bank> banks(banks_count);
+    shared_start(picture, levels, &banks[0]);
     for (Bank& bank : banks) bank.r[0] = banks[0].r[0], bank.g[0] = banks[0].g[0], bank.b[0] = banks[0].b[0];
-    // Both first groupings are refined; the better is kept.
-    Banking best = {std::vector<int>(), banks, INT64_MAX};
+    // Both first groupings are refined in full precision; the better goes on, then to the levels.
+    Banking best = {std::vector<int>(cells, 0), banks, HUGE_VAL};
     if (cells) {
-        Banking grouped = {cells_group(picture, std::min(IMPORT_BANKS, cells)), banks, 0};
-        for (int k = 0; k < IMPORT_BANKS; k++) bank_fit(bank_points(picture, grouped.bank_of, k), false, FIT_PASSES, &grouped.banks[k]);
-        refine(picture, &grouped);
+        Banking grouped = {cells_group(picture, std::min(banks_count, cells)), banks, 0};
+        for (int k = 0; k < banks_count; k++)
+            bank_fit(bank_points(picture, grouped.bank_of, k), false, FIT_PASSES, nullptr, &grouped.banks[k]);
+        refine(picture, levels, nullptr, &grouped);
         Banking split = {std::vector<int>(), banks, 0};
-        banks_split(picture, IMPORT_BANKS, &split.bank_of, &split.banks);
-        refine(picture, &split);
+        banks_split(picture, banks_count, &split);
+        refine(picture, levels, nullptr, &split);
         best = split.total < grouped.total ? split : grouped;
+        resplit(picture, levels, &best);
+        for (Bank& bank : best.banks)
+            for (int j = 1; j < SLOTS; j++)
+                for (float* v : {&bank.r[j], &bank.g[j], &bank.b[j]}) *v = static_cast<float>(levels.nearest[std::lround(*v)]);
+        best.total = HUGE_VAL;
+        refine(picture, levels, &levels, &best);
     }
     std::vector<int> bank_of = best.bank_of;
     banks = best.banks;
 
-    // 5. The pixels and the colours: slot j of bank k is entry 16k + j.
+    // 6. The pixels and the colours: slot j of bank k is entry 16k + j.
     // A cell the picture only partly covers shows its bank's colour 0 beyond the picture's edge.
     std::vector<int> bank_at(CELLS * CELLS, 0);
     for (int cell = 0; cell < cells; cell++) {
@@ -454,26 +587,31 @@ void bank_import(const Image& image, bool dither, Picture* page) {
         for (int y = 0; y < CELL; y++)
             std::memset(&page->pixels[(where / CELLS * CELL + y) * PAGE_SIZE + where % CELLS * CELL], SLOTS * bank_of[cell], CELL);
     }
-    std::vector<uint8_t> seen(1 << 18, 0);   // 1: a 6-bit colour of the picture, 2: not kept exactly
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             const uint8_t* p = &rgb[(static_cast<size_t>(y) * PAGE_SIZE + x) * 3];
             int k = bank_at[(y / CELL) * CELLS + x / CELL];
-            const Bank& bank = banks[k];
-            int j = pixel_slot(bank, p, dither, BAYER[(y & 7) * 8 + (x & 7)]);
+            int j = pixel_slot(banks[k], levels, p, dither, BAYER[(y & 7) * 8 + (x & 7)]);
             page->pixels[y * PAGE_SIZE + x] = static_cast<uint8_t>(16 * k + j);
+        }
+    // 7. Where the console holds fewer tiles than the page would need, the nearest tiles merge.
+    std::vector<int> shown(3 * 16 * banks_count);
+    for (int k = 0; k < banks_count; k++)
+        for (int j = 0; j < SLOTS; j++)
+            for (int a = 0; a < 3; a++) shown[3 * (16 * k + j) + a] = static_cast<int>((a == 0 ? banks[k].r : a == 1 ? banks[k].g : banks[k].b)[j]);
+    bank_tiles_fit(rgb.data(), w, h, shown.data(), target.hflip_bit >= 0, target.tile_limit, page->pixels);
+
+    std::memset(page->colors, 0, 3 * SLOTS * IMPORT_BANKS);
+    for (int i = 0; i < 3 * 16 * banks_count; i++) page->colors[i] = static_cast<uint8_t>(levels.page_value(levels.level[shown[i]]));
+    std::vector<uint8_t> seen(1 << 18, 0);   // 1: a 6-bit colour of the picture, 2: not kept exactly
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * PAGE_SIZE + x) * 3];
+            const int* e = &shown[3 * page->pixels[y * PAGE_SIZE + x]];
             uint8_t& mark = seen[(p[0] >> 2) << 12 | (p[1] >> 2) << 6 | p[2] >> 2];
-            bool exact = 2 * levels.level[bank.r[j]] == p[0] >> 2 && 2 * levels.level[bank.g[j]] == p[1] >> 2 &&
-                         2 * levels.level[bank.b[j]] == p[2] >> 2;
+            bool exact = e[0] == p[0] && e[1] == p[1] && e[2] == p[2];
             mark |= exact ? 1 : 3;
         }
     for (uint8_t mark : seen) page->reduced += mark == 3;
-    for (int k = 0; k < IMPORT_BANKS; k++)
-        for (int j = 0; j < SLOTS; j++) {
-            uint8_t* entry = page->colors + 3 * (SLOTS * k + j);
-            entry[0] = static_cast<uint8_t>(2 * levels.level[banks[k].r[j]]);
-            entry[1] = static_cast<uint8_t>(2 * levels.level[banks[k].g[j]]);
-            entry[2] = static_cast<uint8_t>(2 * levels.level[banks[k].b[j]]);
-        }
     std::memcpy(page->colors + 3 * SLOTS * IMPORT_BANKS, ui_colors, sizeof ui_colors);
 }

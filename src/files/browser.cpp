@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "doc/console.h"
 #include "files/dialog_reason.h"
 #include "files/page_load.h"
 #include "files/picture.h"
@@ -163,7 +164,7 @@ bool browser_load() {
 static const char* picture_file_load(const char* name) {
     static Picture picture;
     bool banks = dialog_kind == DIALOG_OPEN && open_banks != OPEN_BANKS_OFF;
-    const char* refused = banks ? picture_read_banks(name, open_banks == OPEN_BANKS_DITHER, &picture)
+    const char* refused = banks ? picture_read_banks(name, console_current, open_banks == OPEN_BANKS_DITHER, &picture)
                                 : picture_read(name, dialog_kind == DIALOG_LOAD ? PICTURES_PLAIN : PICTURES_ANY, &picture);
     if (refused) return refused;
     // 4.2 The view frame comes off the page before the picture goes on it.

@@ -57,7 +57,7 @@ const char* picture_read(const char* path, int kinds, Picture* picture) {
     return nullptr;
 }
 
-const char* picture_read_banks(const char* path, bool dither, Picture* picture) {
+const char* picture_read_banks(const char* path, int console, bool dither, Picture* picture) {
     FileBytes file;
     FileStamp stamp{};
     bool stamped;
@@ -65,7 +65,7 @@ const char* picture_read_banks(const char* path, bool dither, Picture* picture) 
     static Picture read;   // *picture stays as it was on a refusal
     Image image;
     if (const char* refused = image_read(&file, path, PICTURES_ANY, &image, &read)) return refused;
-    bank_import(image, dither, &read);
+    bank_import(image, console, dither, &read);
     read.stamped = stamped, read.stamp = stamp;
     *picture = read;
     return nullptr;

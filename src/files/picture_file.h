@@ -19,9 +19,9 @@ const char* picture_read(const char* path, int kinds, Picture* picture);
 // The same of a file already open (or bytes in memory) whose name is `name`.
 const char* picture_decode(FileBytes* file, const char* name, int kinds, Picture* picture);
 
-// picture_read, but the pixels and the colours are the picture's import into banks (see
-// bank_import.h, with or without `dither`), made from the file's own colours.
-const char* picture_read_banks(const char* path, bool dither, Picture* picture);
+// picture_read, but the pixels and the colours are the picture's import into banks for console
+// row `console` (see bank_import.h, with or without `dither`), made from the file's own colours.
+const char* picture_read_banks(const char* path, int console, bool dither, Picture* picture);
 
 // Whether Ctrl+S may write the page over the file `path` the picture came from without asking:
 // the page and the palette hold all of it, so the file written is the file read (see

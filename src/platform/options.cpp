@@ -125,8 +125,9 @@ const Option options[] = {
      "export: the directory written (default: the current one);\n--import-banks: the file written, a PNG "
      "when it ends in .png, else\na PCX"},
     {"import-banks", 0, "PICTURE", text(&o.import_banks, "--import-banks needs a picture"),
-     "import the PCX or PNG picture into banks (every 8x8 cell one bank of\n0..14, the colours chosen "
-     "for it), write the page to --out and end,\nwith no window and no session"},
+     "import the PCX or PNG picture into banks for --target's console\n(every 8x8 cell one bank of its "
+     "palettes, at most 15; the colours\nchosen for it among those the console shows; no more tiles than "
+     "it\nholds), write the page to --out and end, with no window and no session"},
     {"dither", 0, nullptr, flag(&o.dither), "--import-banks dithers inside each cell"},
     {"help", 'h', nullptr, flag(&o.help), "show this text"},
     {"list-keys", 0, nullptr, flag(&o.list_keys),

@@ -1,5 +1,7 @@
 // veldine --import-banks PICTURE --out FILE [--dither]: the page written with no window, read
 // back by Pillow; every refusal one line and status 2, with nothing written.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -44,6 +46,25 @@ void expect_bank_page(const Seen& seen) {
 }
 
 }  // namespace
+
+// With --target, the page is the console's: the export for that console takes it as it is, with
+// no more banks than the console's palettes (at most 15) and no more tiles than it holds, where
+// the GBA's 15 banks are more than most consoles take.
+TEST(ImportCommand, TargetGivesAPageTheConsoleExports) {
+    REQUIRE_PNG_FIXTURES();
+    std::string dir = make_temp_dir();
+    for (const char* target : {"gba", "snes", "md", "sms", "gg", "pce"}) {
+        SCOPED_TRACE(target);
+        std::string page = dir + "/" + target + ".png", out = dir + "/" + target;
+        RunResult run = run_binary({"--target", target, "--import-banks", png_fixture_dir() + "/colours300.png", "--out", page});
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+        run = run_binary({"--target", target, "--export", page, "--out", out});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        std::string text = read_file(out + "/" + target + ".TXT");
+        EXPECT_NE(text.find("tiles"), std::string::npos) << text;
+    }
+}
 
 // A PNG and a PCX picture become PNG and PCX pages that keep the bank rule; the same picture gives
 // the same file again, and --dither a different page.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/console.h"
 #include "files/browser.h"
 #include "files/browser_support.h"
 #include "files/pcx_fixtures.h"
@@ -144,7 +145,7 @@ TEST(FileOpen, BanksSwitchImportsThePictureIntoBanks) {
         for (bool dither : {false, true}) {
             SCOPED_TRACE(std::string(name) + (dither ? " dithered" : ""));
             static Picture want;
-            ASSERT_EQ(picture_read_banks((dir + "/" + name).c_str(), dither, &want), nullptr);
+            ASSERT_EQ(picture_read_banks((dir + "/" + name).c_str(), CONSOLE_FIRST, dither, &want), nullptr);
             int row_of = std::string(name) == "P64X64.PCX" ? 0 : 1;   // the list: P64X64.PCX, colours300.png
             std::string load = OPEN + SWITCH + (dither ? SWITCH : "") + row(row_of) + LOAD + AWAY;
             RunResult r = run_editor_in(dir, load);
@@ -171,6 +172,13 @@ TEST(FileOpen, BanksSwitchImportsThePictureIntoBanks) {
             EXPECT_TRUE(shows_text(500, 370, 16, "SAVE"));
             EXPECT_EQ(read_file(dir + "/" + name), before);
         }
+    // The import is the document's console's: with --target md, the Mega Drive's four banks.
+    static Picture md;
+    ASSERT_EQ(picture_read_banks((dir + "/colours300.png").c_str(), console_find("md"), false, &md), nullptr);
+    RunResult run = run_editor_in(dir, OPEN + SWITCH + row(1) + LOAD + AWAY, {"--target", "md"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(page_difference(std::string(reinterpret_cast<const char*>(md.pixels), sizeof md.pixels)), "");
+    EXPECT_EQ(std::memcmp(palette, md.colors, 720), 0);
     // Alt+L takes no part in it.
     RunResult r = run_editor_in(dir, OPEN + SWITCH + "key Esc\nwait 3\nkey Alt+L\nwait 3\n" + row(0) + LOAD + AWAY);
     ASSERT_EQ(r.status, 0) << r.err;
