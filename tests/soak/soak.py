@@ -24,7 +24,9 @@ the directory the dialogs list, inside the temporary tree. Every episode ends wi
 so the next one starts idle again.
 
 The editor runs in a small temporary tree of pictures, broken files and directories, below a
-chain of otherwise empty directories, so the browser may walk up a few levels and stay inside it.
+chain of eight directories that hold only small pictures, listed before "..", so the browser may
+walk up a few levels and stay inside it (every dump's directory is checked to lie in the tree: the
+saves and exports land where the dialogs stand).
 
 Checked on every dump: the zoom geometry matches its table row and is centred, the view lies in
 the page, the UI colours are untouched, column_base is a multiple of 16, the map scroll stays in
@@ -98,6 +100,8 @@ class Keys:
         everywhere = ["#%d" % code for place, code in sent if place == "everywhere"]
         self.editor = ["#%d" % code for place, code in sent if place == "editor"] + everywhere
         self.map = ["#%d" % code for place, code in sent if place == "map"] + everywhere
+        # In a load dialog that Esc must still find open: Enter there is LOAD, which may close it.
+        self.dialog = [k for k in self.editor if k != "#13"]
         self.known = {code for _, code, _ in rows}
         # The keys that end the program or leave a loop are never sent at random.
         self.never = {code for place, code, name in rows if COMMAND_USE.get(name) == NEVER}
@@ -251,7 +255,7 @@ class Script:
     def random_key(self, allow_known=True, place="editor"):
         r = self.rng.random()
         if allow_known and r < 0.7:
-            return self.rng.choice(KEYS.map if place == "map" else KEYS.editor)
+            return self.rng.choice({"map": KEYS.map, "dialog": KEYS.dialog}.get(place, KEYS.editor))
         if r < 0.85:
             return self.rng.choice(KEYS.idle)
         code = self.rng.randint(1, 511)
@@ -427,7 +431,8 @@ def episode_browser(s, leave_with_esc):
             s.click("left", *s.point_in(BROWSER_LOAD))
             s.wait(2)
         else:
-            random_action(s, lambda s: browser_target(s, not leave_with_esc))
+            random_action(s, lambda s: browser_target(s, not leave_with_esc),
+                          place="dialog" if leave_with_esc else "editor")
     if leave_with_esc:
         s.key("Esc")
         s.wait(2)
@@ -591,10 +596,12 @@ def episode_map_copy(s):
 
 # --- episodes whose effects are checked after the run ----------------------------------------------
 
-def save_page(s):
-    """Alt+S, a new name typed over the one offered, SAVE: the page as a PNG somewhere in the tree
-    (the dialog lists the directory the browser was in last). CANCEL closes a dialog left open."""
-    name = s.name("SP") + ".PNG"
+def save_page(s, prefix="SP"):
+    """Alt+S, a new name typed over the one offered, SAVE: the page somewhere in the tree (the
+    dialog lists the directory the browser was in last). CANCEL closes a dialog left open. The name
+    ends in .SAV, so the page is written as a PCX that no load dialog lists: random input never
+    loads it, so never writes over it by a later Ctrl+S either (see end_saves)."""
+    name = s.name(prefix) + ".SAV"
     s.key("Alt+S")
     s.wait(3)
     s.lines.append("text " + name)
@@ -604,6 +611,12 @@ def save_page(s):
     s.click("left", *BROWSER_CANCEL)
     s.wait(2)
     return name
+
+
+def end_saves(s):
+    """The page's file after an episode that saved checked pages: one more, unchecked, so that the
+    random Ctrl+S of later episodes writes there and not over a checked one."""
+    save_page(s, "SX")
 
 
 def episode_overlay(s):
@@ -623,6 +636,7 @@ def episode_overlay(s):
     s.wait(3)
     names.append(save_page(s))
     s.checks.append((check_same_pages, names))
+    end_saves(s)
 
 
 def episode_fit(s):
@@ -637,6 +651,7 @@ def episode_fit(s):
     s.key("Shift+F6")
     s.wait(3)
     s.checks.append((check_fit, [before, save_page(s)]))
+    end_saves(s)
 
 
 def load_with_banks(s):
@@ -677,18 +692,21 @@ def export_files(s, from_map):
 
 def episode_new_page_and_export(s):
     """Ctrl+N: a page of 0 with the start-up colours and no file; exported, its files decode to
-    it (a page of 0 every console takes). Then now and then a picture loaded through Ctrl+O's BANKS
+    it. Then now and then a picture loaded through Ctrl+O's BANKS
     switch, and its export: where the files are written, they decode to the page."""
     s.key("Ctrl+N")
     s.wait(3)
     state = s.mark()
     page = save_page(s)
     s.checks.append((check_new_page, [state, page]))
-    s.checks.append((check_export, [export_files(s, s.rng.random() < 0.3), page, True]))
+    # A page of 0 every console takes with the dialog's first settings, which the first round has;
+    # later a random click may have turned DEDUP off, and 1024 tiles are too many for some.
+    s.checks.append((check_export, [export_files(s, s.rng.random() < 0.3), page, s.first_round is not None]))
     if s.rng.random() < 0.5 or s.first_round is not None:
         load_with_banks(s)
         page = save_page(s)
         s.checks.append((check_export, [export_files(s, s.rng.random() < 0.3), page, False]))
+    end_saves(s)
 
 
 def episode_map_flips_and_clear(s):
@@ -741,13 +759,23 @@ def generate(rng, frames, dump_dir, dump_every):
     funcs = [f for f, w in EPISODES for _ in range(w)]
     s.first_round = 1
     for f in CHECKING_EPISODES:
-        f(s)
-        back_to_idle(s)
+        run_episode(s, f)
     s.first_round = None
     while s.frames < frames:
-        rng.choice(funcs)(s)
-        back_to_idle(s)
+        run_episode(s, rng.choice(funcs))
     return s
+
+
+def run_episode(s, episode):
+    """An episode and the way back. The files an episode leaves for its checks are its own only
+    until random input meets them again (a Ctrl+S, a save or an export over the same name): a
+    state dump at its end marks the time, and a check skips files written after it."""
+    before = len(s.checks)
+    episode(s)
+    if len(s.checks) > before:
+        end = s.mark()
+        s.checks[before:] = [(check, args, end) for check, args in s.checks[before:]]
+    back_to_idle(s)
 
 
 # --- the directory the editor runs in ------------------------------------------------------------
@@ -777,10 +805,22 @@ def pcx_bytes(width, height, seed, ymax=None, bytes_per_line=None, version=5, bi
     return bytes(h) + bytes(data) + pal
 
 
+# The chain of directories above the working one. Each holds PAD_PICTURES small pictures, which a
+# file dialog lists before "..", so that a random walk up the chain must first scroll that far down
+# a listing: the soak's saves and exports land where the dialog stands, and the dialog must never
+# leave the tree (the run checks every dump's directory too).
+CHAIN = ["up%d" % i for i in range(1, 9)]
+PAD_PICTURES = 40
+
+
 def make_tree(root):
-    """root/up1/up2/up3/up4/work with pictures, broken files and subdirectories; returns work."""
-    work = os.path.join(root, "up1", "up2", "up3", "up4", "work")
+    """root/up1/.../up8/work with pictures, broken files and subdirectories; returns work."""
+    work = os.path.join(root, *CHAIN, "work")
     os.makedirs(os.path.join(work, "SUB", "DEEPER"))
+    for depth in range(1, len(CHAIN) + 1):
+        for i in range(PAD_PICTURES):
+            with open(os.path.join(root, *CHAIN[:depth], "P%02d.PCX" % i), "wb") as f:
+                f.write(pcx_bytes(8, 8, i))
     os.makedirs(os.path.join(work, "DIR.PCX"))
     os.makedirs(os.path.join(work, "EMPTY"))
     files = {
@@ -912,12 +952,13 @@ def start_palette():
 
 
 def read_page(files, name):
-    """(pixels, 6-bit palette) of a saved page, as Pillow reads the PNG; None when it was not written."""
+    """(pixels, 6-bit palette) of a saved page, as Pillow reads the PCX; None when it was not written."""
     from PIL import Image
     path = files.get(name)
     if path is None:
         return None
     with Image.open(path) as im:
+        im.load()
         if im.mode != "P" or im.size != (256, 256):
             raise ValueError("%s is %s %s, not a 256x256 indexed picture" % (name, im.mode, im.size))
         pixels = list(im.getdata())
@@ -1093,12 +1134,28 @@ def run_checks(script, root):
             with open(path, "rb") as f:
                 marks[path] = json.loads(f.read().decode("utf-8", "surrogateescape"))
     failures = []
-    for check, args in script.checks:
+    checked = 0
+    for check, args, end in script.checks:
+        if end not in marks:
+            continue
+        written = [f for f in files_named(files, args) if os.path.getmtime(f) > os.path.getmtime(end)]
+        if written:
+            continue   # random input wrote the file again later: nothing to hold it to
         try:
             failures += check(files, marks, args)
         except (ValueError, KeyError, OSError) as e:
             failures.append("%s: %s" % (check.__name__, e))
-    return failures, len(script.checks)
+        checked += 1
+    return failures, checked
+
+
+def files_named(files, args):
+    """The files of the tree a check's arguments name (a saved page, or an export's NAME)."""
+    found = []
+    for a in args:
+        if isinstance(a, str):
+            found += [files[n] for n in [a] + [a + "." + e for e in ("CHR", "PAL", "SCR", "MTL", "TXT")] if n in files]
+    return found
 
 
 def run(args, seed):
@@ -1146,6 +1203,8 @@ def run(args, seed):
             with open(path, "rb") as f:
                 st = json.loads(f.read().decode("utf-8", "surrogateescape"))
             bad = check_state(st, previous) + (check_shot(shot) if shot else [])
+            if not st["cwd"].startswith(root + "/"):
+                bad.append("the file dialogs left the tree for %s" % st["cwd"])
             if bad:
                 failures.append("frame %d: %s" % (st["frame"], "; ".join(bad)))
                 break
