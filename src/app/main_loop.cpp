@@ -9,6 +9,7 @@
 #include "map/map_editor.h"
 #include "page/bad_cells.h"
 #include "page/bank_check.h"
+#include "page/bank_moves.h"
 #include "page/bank_overlay.h"
 #include "page/block_copy.h"
 #include "page/line_tool.h"
@@ -20,6 +21,7 @@
 #include "ui/selection.h"
 #include "platform/display.h"
 #include "ui/commands.h"
+#include "ui/console_view.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
@@ -65,6 +67,12 @@ static void dispatch(CommandAction c) {
     case ACT_BAD_CELL_NEXT: bad_cell_next(); break;
     case ACT_BAD_CELL_FIT: bad_cell_fit(); break;
     case ACT_BANK_OVERLAY: bank_overlay_toggle(); break;
+    case ACT_CONSOLE_VIEW: console_view_toggle(); break;
+    case ACT_BANK_SWAP:
+        bank_swap(column_base / 16, draw_color / 16);
+        rgb_panel_refresh();
+        break;
+    case ACT_BANK_MERGE: bank_merge(column_base / 16, draw_color / 16); break;
     case ACT_PALETTE_COLUMN_PICK: palette_column_pick(); break;
     case ACT_COLUMN_SCROLL_UP: palette_column_scroll(-16); break;
     case ACT_COLUMN_SCROLL_DOWN: palette_column_scroll(16); break;

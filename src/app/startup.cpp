@@ -14,6 +14,7 @@
 #include "app/session.h"
 #include "doc/console.h"
 #include "files/browser.h"
+#include "files/export_budget.h"
 #include "files/page_load.h"
 #include "files/picture.h"
 #include "files/picture_file.h"
@@ -33,6 +34,7 @@
 #include "platform/services.h"
 #include "platform/start_values.h"
 #include "platform/text.h"
+#include "ui/console_view.h"
 #include "ui/cursor.h"
 #include "ui/input.h"
 #include "ui/undo.h"
@@ -53,6 +55,13 @@ static bool start_map;               // the file is a map: the map editor opens 
 static MapRead start_map_file;
 static const char* start_file;       // the picture or map the command line named, or nullptr
 static bool arguments_taken;         // startup_arguments ran for this run
+
+// Between one frame and the next: the session's autosave, and the console view's budget, which
+// follows every change of the page within a frame.
+static void frame_work() {
+    session_between_frames();
+    if (console_view_on) budget_update();
+}
 
 // The file dialogs start in the directory of the file the command line named.
 static void start_dir_take(const std::string& path) {
@@ -203,6 +212,7 @@ int veldine_main(int argc, char** argv) {
             graphics = true;
             if (start_file) start_file_show();
             say(session_start());
+            between_frames = frame_work;
             mouse_setup();
             view_frame_show();
             timer_hook();

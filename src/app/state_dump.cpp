@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "doc/console.h"
 #include "files/browser.h"
+#include "files/export_budget.h"
 #include "files/save_dialog.h"
 #include "map/map_view.h"
 #include "page/pen.h"
@@ -21,6 +22,7 @@
 #include "platform/services.h"
 #include "platform/text.h"
 #include "ui/ants.h"
+#include "ui/console_view.h"
 #include "ui/input.h"
 
 using Json = nlohmann::ordered_json;
@@ -65,6 +67,9 @@ bool state_dump_write(const char* path) {
     state["save_name"] = host_name_utf8(save_name);
     state["window_title"] = host_name_utf8(window_title());
     state["target"] = consoles[console_current].option;
+    budget_update();
+    state["budget"] = {{"tiles", budget.tiles}, {"tile_limit", budget.tile_limit}, {"banks", budget.banks},
+                       {"bank_limit", budget.bank_limit}};
     Json& colours = state["palette"] = Json::array();
     for (int e = 0; e < 256; e++) colours.push_back({palette[e * 3], palette[e * 3 + 1], palette[e * 3 + 2]});
     Json& cells = state["pattern_map"] = Json::array();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "files/export_cells.h"
 #include "files/export_text.h"
 #include "files/map_bin.h"
 #include "ui/cell_banks.h"
@@ -14,23 +15,7 @@
 namespace {
 
 constexpr int SIDE = 256, CELLS = 32, CELL_COUNT = CELLS * CELLS, MAP_SIDE = 512;
-constexpr int NO_BANK = -1;
-
-// A cell's 64 pixel values (0..15), row by row.
-using CellPixels = std::array<uint8_t, 64>;
-
-struct CellPixelsHash {
-    size_t operator()(const CellPixels& p) const {
-        uint64_t h = 1469598103934665603ull;
-        for (int i = 0; i < 64; i += 8) {
-            uint64_t w;
-            std::memcpy(&w, p.data() + i, 8);
-            h = (h ^ w) * 1099511628211ull;
-            h ^= h >> 29;
-        }
-        return (size_t)h;
-    }
-};
+constexpr int NO_BANK = EXPORT_NO_BANK;
 
 using TileIndex = std::unordered_map<CellPixels, int, CellPixelsHash>;
 
@@ -72,14 +57,6 @@ void refuse_at(ExportResult* result, const uint8_t* page, int cx, int cy, Pred m
         if (marked(page[(cy * 8 + i / 8) * SIDE + cx * 8 + i % 8])) result->marks |= uint64_t{1} << i;
 }
 
-CellPixels flipped(const CellPixels& p, int flips) {
-    CellPixels out;
-    for (int r = 0; r < 8; r++)
-        for (int c = 0; c < 8; c++)
-            out[r * 8 + c] = p[((flips & FLIP_V) ? 7 - r : r) * 8 + ((flips & FLIP_H) ? 7 - c : c)];
-    return out;
-}
-
 // The tile base is one the console takes.
 bool base_check(const ExportOptions& o, ExportResult* result) {
     const Console& k = consoles[o.target];
@@ -118,10 +95,11 @@ bool cells_scan(const uint8_t* page, Work* w, ExportResult* result) {
             const uint8_t* top_left = page + cy * 8 * SIDE + cx * 8;
             for (int i = 0; i < 64; i++) {
                 uint8_t v = top_left[i / 8 * SIDE + i % 8];
-                w->pixels[n][i] = v & 15;
                 if (color_clear(v)) w->summary.backdrop_pixels[color_bank(v)]++;
             }
-            CellBanks cell = cell_banks(top_left, SIDE);
+            const ExportCell scanned = export_cell(top_left, SIDE);
+            const CellBanks& cell = scanned.judged;
+            w->pixels[n] = scanned.pixels;
             if (cell.ui) {
                 int i = 0;
                 while (!color_ui(top_left[i / 8 * SIDE + i % 8])) i++;
@@ -141,7 +119,7 @@ bool cells_scan(const uint8_t* page, Work* w, ExportResult* result) {
                                cx * 8, cy * 8, banks.c_str()),
                        brief);
             } else {
-                w->bank[n] = cell.banks ? cell.majority : NO_BANK;
+                w->bank[n] = scanned.bank;
                 if (!cell.banks) w->summary.blank_cells++;
                 continue;
             }
@@ -210,7 +188,7 @@ bool tiles_build(const uint8_t* page, const ExportOptions& o, Work* w, ExportRes
             HardwareEntry e{0, s.bank_palette[w->bank[n]], 0};
             auto found = w->index.find(w->pixels[n]);
             for (int f = 1; flip && found == w->index.end() && f < 4; f++) {
-                found = w->index.find(flipped(w->pixels[n], f));
+                found = w->index.find(tile_flipped(w->pixels[n], f));
                 e.flips = (uint8_t)f;
             }
             if (found == w->index.end()) {
@@ -238,7 +216,7 @@ void flipped_tiles_build(const ExportOptions& o, Work* w) {
             int p = v & 255, top_left = (p / 16) * 2 * CELLS + (p % 16) * 2;
             for (int n : {top_left, top_left + 1, top_left + CELLS, top_left + CELLS + 1}) {
                 if (w->bank[n] == NO_BANK || w->flipped_tile.count(n * 4 + f)) continue;
-                CellPixels pixels = flipped(w->pixels[n], f);
+                CellPixels pixels = tile_flipped(w->pixels[n], f);
                 auto found = w->index.find(pixels);
                 if (found == w->index.end()) {
                     found = w->index.emplace(pixels, (int)w->tiles.size()).first;

@@ -14,11 +14,13 @@
 #include "platform/keys.h"
 #include "ui/commands.h"
 #include "platform/services.h"
+#include "ui/console_view.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
 #include "ui/line_walk.h"
+#include "ui/top_line.h"
 #include "ui/undo.h"
 
 // Screen square of the window cell under the cursor; only meaningful inside the map window.
@@ -208,6 +210,10 @@ static void map_key(CommandAction action) {
     case ACT_MAP_FLIP_H: held_flip(MAP_FLIP_H); break;
     case ACT_MAP_FLIP_V: held_flip(MAP_FLIP_V); break;
     case ACT_MAP_CLEAR: map_clear(); break;
+    case ACT_CONSOLE_VIEW:
+        console_view_toggle();
+        memory_field_draw();   // the field the view leaves comes back at once
+        break;
     default: break;
     }
 }

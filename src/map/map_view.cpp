@@ -7,11 +7,13 @@
 #include "platform/display.h"
 #include "ui/commands.h"
 #include "platform/start_values.h"
+#include "ui/console_view.h"
 #include "ui/cursor.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
 #include "ui/name_display.h"
+#include "ui/top_line.h"
 
 uint16_t pattern_table[32][32];
 uint8_t pattern_table_ready;
@@ -188,6 +190,8 @@ void map_status() {
     // 3. The map cell under the cursor.
     print_number("%03d", edix + map_cursor_col, STATUS_XX, TOP_LINE_Y);
     print_number("%03d", ediy + map_cursor_row, STATUS_YY, TOP_LINE_Y);
+    // 4. The console's view keeps its budget in the memory field here too.
+    if (console_view_on) memory_field_draw();
 }
 
 void held_image_take() {

@@ -10,6 +10,7 @@
 uint8_t surface[SURFACE_W * SURFACE_H];
 uint8_t color_table[768];
 const uint8_t* (*frame_layer)() = nullptr;   // set by the application, as between_frames is
+const uint8_t* (*table_layer)() = nullptr;
 int adapter_number;
 
 static uint8_t current_color;

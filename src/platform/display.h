@@ -23,6 +23,11 @@ extern int adapter_number;
 // itself while no layer is set. A layer returns the frame to show, rows SURFACE_W bytes apart.
 extern const uint8_t* (*frame_layer)();
 inline const uint8_t* frame_shown() { return frame_layer ? frame_layer() : surface; }
+// The colour table the screen shows with: color_table itself, or, while a view of the colours is
+// set (the console's view), the table it makes of color_table when a frame is shown. The tools,
+// the palette and the files never see it.
+extern const uint8_t* (*table_layer)();
+inline const uint8_t* table_shown() { return table_layer ? table_layer() : color_table; }
 
 // Pixel (x, y) is element y*1024 + x; an element outside the surface is dropped on write and
 // reads as 0, so a negative x reaches the end of the row above as on the real card. Inline: the

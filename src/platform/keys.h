@@ -9,12 +9,15 @@ constexpr uint16_t key_extended(int scan) { return (uint16_t)(256 + scan); }
 // Key bytes.
 constexpr uint16_t KEY_BACKSPACE = 8;
 constexpr uint16_t KEY_TAB = 9;
+constexpr uint16_t KEY_CTRL_B = 2;
 constexpr uint16_t KEY_CTRL_E = 5;
+constexpr uint16_t KEY_CTRL_G = 7;
 constexpr uint16_t KEY_ENTER = 13;
 constexpr uint16_t KEY_CTRL_N = 14;
 constexpr uint16_t KEY_CTRL_O = 15;
 constexpr uint16_t KEY_CTRL_Q = 17;
 constexpr uint16_t KEY_CTRL_S = 19;
+constexpr uint16_t KEY_CTRL_T = 20;
 constexpr uint16_t KEY_CTRL_Y = 25;
 constexpr uint16_t KEY_CTRL_Z = 26;
 constexpr uint16_t KEY_ESC = 27;

@@ -41,7 +41,7 @@ const KeyName key_names[] = {
     {"Ctrl+Q", KEY_CTRL_Q},   {"F11", KEY_F11}, {"Up", KEY_UP},
     {"Down", KEY_DOWN},       {"Left", KEY_LEFT},         {"Right", KEY_RIGHT},   {"Del", KEY_DEL},
     {"Home", KEY_HOME},       {"End", KEY_END},           {"PageUp", KEY_PAGE_UP}, {"PageDown", KEY_PAGE_DOWN},
-    {"Shift+F6", KEY_SHIFT_F6},
+    {"Shift+F6", KEY_SHIFT_F6}, {"Ctrl+B", KEY_CTRL_B}, {"Ctrl+G", KEY_CTRL_G}, {"Ctrl+T", KEY_CTRL_T},
 };
 
 // The directory the script was loaded in, which is the one veldine started in.

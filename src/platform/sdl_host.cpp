@@ -274,10 +274,11 @@ static void close_display() {
 
 // A new colour table changes every pixel shown.
 static void colours_follow(const SDL_PixelFormat* format) {
-    if (!repaint && std::memcmp(shown_table, color_table, sizeof shown_table) == 0) return;
-    std::memcpy(shown_table, color_table, sizeof shown_table);
+    const uint8_t* table = table_shown();
+    if (!repaint && std::memcmp(shown_table, table, sizeof shown_table) == 0) return;
+    std::memcpy(shown_table, table, sizeof shown_table);
     for (int i = 0; i < 256; i++) {
-        uint32_t argb = present_argb(color_table + 3 * i);
+        uint32_t argb = present_argb(table + 3 * i);
         lookup[i] = format ? SDL_MapRGB(format, (argb >> 16) & 255, (argb >> 8) & 255, argb & 255) : argb;
     }
     repaint = true;

@@ -41,6 +41,15 @@ const Command command_table[] = {
      "the next bad cell into the zoom window, centred and marked"},
     {ACT_BAD_CELL_FIT, PLACE_EDITOR, KEY_SHIFT_F6, -1, ICON_BLANK, "bad_cell_fit", "Shift+F6",
      "fit the cell F6 showed (or the bad cell at the window's centre)\ninto its majority bank"},
+    {ACT_CONSOLE_VIEW, PLACE_EDITOR, KEY_CTRL_T, -1, ICON_BLANK, "console_view", "Ctrl+T",
+     "the console's view on and off: the page in the colours the document's\nconsole shows, and the "
+     "budget on the top line (tiles and banks the\nexport would write against the console's limits)"},
+    {ACT_BANK_SWAP, PLACE_EDITOR, KEY_CTRL_B, -1, ICON_BLANK, "bank_swap", "Ctrl+B",
+     "swap the bank the palette column shows with the drawing colour's:\ntheir pixels and their 16 "
+     "colours trade places"},
+    {ACT_BANK_MERGE, PLACE_EDITOR, KEY_CTRL_G, -1, ICON_BLANK, "bank_merge", "Ctrl+G",
+     "merge the bank the palette column shows into the drawing colour's:\neach of its cells fitted "
+     "as Shift+F6 fits one"},
     {ACT_NEW_PAGE, PLACE_EDITOR, KEY_CTRL_N, -1, ICON_BLANK, "page_new", "Ctrl+N",
      "new page: every pixel 0, the start-up colours, no file (NONAME.PCX)"},
     {ACT_FILE_BROWSER, PLACE_EDITOR, KEY_ALT_L, 13, ICON_FILE, "file_browser", "Alt+L",
@@ -82,6 +91,8 @@ const Command command_table[] = {
     {ACT_MAP_FLIP_V, PLACE_MAP, 'v', -1, ICON_BLANK, "held_flip_v", nullptr, nullptr},
     {ACT_MAP_EXPORT, PLACE_MAP, KEY_CTRL_E, -1, ICON_BLANK, "map_export", "Ctrl+E",
      "export, as in the editor, the map too (NAME.MAP)"},
+    {ACT_CONSOLE_VIEW, PLACE_MAP, KEY_CTRL_T, -1, ICON_BLANK, "console_view", "Ctrl+T",
+     "the console's view on and off, as in the editor"},
     {ACT_MAP_CLEAR, PLACE_MAP, KEY_CTRL_N, -1, ICON_BLANK, "map_clear", "Ctrl+N", "empty the whole map"},
     {ACT_MAP_UNDO, PLACE_MAP, KEY_CTRL_Z, -1, ICON_BLANK, "map_undo", "Ctrl+Z, Ctrl+Y",
      "undo, redo, as in the editor"},

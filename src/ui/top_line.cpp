@@ -12,6 +12,7 @@
 #include "ui/input.h"
 #include "ui/name_display.h"
 #include "ui/cell_banks.h"
+#include "ui/console_view.h"
 #include "ui/selection.h"
 
 int16_t cursor_page_x, cursor_page_y;
@@ -34,16 +35,24 @@ void status_update() {
     print_at(text, STATUS_YY, TOP_LINE_Y);
     std::snprintf(text, sizeof text, "%03d:%02Xh", (int)draw_color, (unsigned)(draw_color & 0xFF));
     print_at(text, STATUS_COLOR_X, TOP_LINE_Y);
+    memory_field_draw();
+}
+
+void memory_field_draw() {
+    char text[32];
     // While F6's cell is in view, the field names it: its column and row, where it comes among the
     // bad cells and how many there are ("12,7 3/37"), the count left out where the whole does not
-    // fit the field's room. Else, while the bank overlay is on, its count of bad cells takes the
-    // field, as wide as the free memory. The rest of the room is blanked after either.
+    // fit the field's room. Else, while the console's view is on, the budget takes the field; else,
+    // while the bank overlay is on, its count of bad cells, as wide as the free memory. The rest of
+    // the room is blanked after any of them.
     if (bank_overlay_on || bad_cell_shown >= 0) bank_cells_update();
     if (shown_cell_in_view()) {
         const int i = bad_cell_shown, rank = bad_cell_rank(i);
         std::snprintf(text, sizeof text, "%d,%d %d/%d", i % PAGE_CELLS, i / PAGE_CELLS, rank, bad_cell_count);
         if (std::strlen(text) > STATUS_MEMORY_COLUMNS)
             std::snprintf(text, sizeof text, "%d,%d %d", i % PAGE_CELLS, i / PAGE_CELLS, rank);
+    } else if (console_view_on) {
+        budget_text(budget, STATUS_MEMORY_COLUMNS, text, sizeof text);
     } else if (bank_overlay_on) {
         std::snprintf(text, sizeof text, "BAD %-6d", bad_cell_count);
     } else {

@@ -1,6 +1,6 @@
 // The top line and the selector beside the zoom buttons: the status numbers (cursor position,
-// the page pixel under the cursor, the drawing colour, the free memory or, while the bank
-// overlay is on, the bad cells' count), the page's file name with
+// the page pixel under the cursor, the drawing colour, the free memory or, while the console's
+// view or the bank overlay is on, the budget or the bad cells' count), the page's file name with
 // the notes shown in its place for a while, and the grid-step selector.
 #pragma once
 #include <cstdint>
@@ -15,6 +15,8 @@ extern int16_t cursor_page_x, cursor_page_y;
 constexpr int FILE_NAME_COLUMNS = (640 - FILE_NAME_X) / 8;
 
 void status_update();
+// The memory field alone: F6's cell, the budget, the bad cells' count or the free memory.
+void memory_field_draw();
 // Writes file_name (doc/page_file.h) on the top line.
 void file_name_show();
 // Shows `text` in the top line's place of the file name for a while (two seconds of polls), after

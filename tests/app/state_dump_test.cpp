@@ -23,7 +23,7 @@ TEST(StateDump, EveryKeyAndNamesThatAreNotUtf8) {
     const char* keys[] = {"draw_color", "column_base", "snap_step", "fill_mode", "magnifier_on", "zoom_level",
                           "zoom_cells", "cell_px", "zoom_x", "zoom_y", "view_x", "view_y", "mouse_x", "mouse_y",
                           "left_held", "right_held", "edit_r", "edit_g", "edit_b", "entry_count", "edix", "ediy",
-                          "held_pattern", "tick_count", "ants_phase", "frame", "open_banks", "file_name", "cwd", "save_name", "window_title", "target", "palette",
+                          "held_pattern", "tick_count", "ants_phase", "frame", "open_banks", "file_name", "cwd", "save_name", "window_title", "target", "budget", "palette",
                           "pattern_map"};
     EXPECT_EQ(state.size(), std::size(keys));
     // One key a line, in this order, as the scripts and tests that read dumps expect.

@@ -1,0 +1,11 @@
+// The budget of the console's view (ui/console_view.h): what the export of the page as it stands
+// would hold, kept in `budget` as the page changes. A cell counts as the export takes it
+// (files/export_cells.h), a bad one in its majority bank, so the budget also stands while the
+// export would refuse the page.
+#pragma once
+
+// Brings `budget` up to the page (under its overlays), the document's console and Ctrl+E's FLIP
+// and DEDUP. Only the cells whose pixels changed since the last count are counted again, so a
+// frame in which nothing changed costs one read and compare of the page.
+void budget_update();
+void export_budget_reset();
