@@ -76,9 +76,7 @@ COMMAND_USE = {
     "mirror_y": RANDOM, "line_tool": RANDOM, "bank_check": RANDOM, "file_browser": RANDOM,
     "map_editor": RANDOM, "grid_step": RANDOM, "magnifier": RANDOM, "full_screen": RANDOM,
     "undo": RANDOM, "redo": RANDOM,
-    # Not sent at random yet: with them among the random keys, seeds 1 and 3 failed the overlay's
-    # and the export's checks, which is still to be looked into.
-    "console_view": NEVER, "bank_swap": NEVER, "bank_merge": NEVER,
+    "console_view": RANDOM, "bank_swap": RANDOM, "bank_merge": RANDOM,
     "bank_overlay_toggle": CHECKED, "bad_cell_next": CHECKED, "bad_cell_fit": CHECKED,
     "page_new": CHECKED, "file_open": CHECKED, "save_as": CHECKED, "save": CHECKED, "export": CHECKED,
     "map_scroll_up": RANDOM, "map_scroll_down": RANDOM, "map_scroll_left": RANDOM,
