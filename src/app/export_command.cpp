@@ -1,6 +1,9 @@
 #include "app/export_command.h"
 
+#include <strings.h>
+
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,8 @@
 #include "doc/pattern_map.h"
 #include "files/export.h"
 #include "files/export_files.h"
+#include "files/export_pack.h"
+#include "files/export_source.h"
 #include "files/picture.h"
 #include "files/picture_file.h"
 #include "platform/options.h"
@@ -26,6 +31,16 @@ bool region_parse(const std::string& text, ExportOptions* o) {
     o->region = true;
     o->region_x = x, o->region_y = y, o->region_w = w, o->region_h = h;
     return true;
+}
+
+// The value's place in `names` (in any case), or -1.
+int choice_find(const std::string& value, std::initializer_list<const char*> names) {
+    int i = 0;
+    for (const char* n : names) {
+        if (strcasecmp(value.c_str(), n) == 0) return i;
+        i++;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -65,6 +80,24 @@ int export_command(const std::vector<char*>& given, FILE* err) {
     o.flip = !h.no_flip;
     o.dedupe = !h.no_dedupe;
     o.tile_base = h.tile_base;
+    o.format = h.format.empty() ? FORMAT_BIN : choice_find(h.format, {"bin", "c", "asm"});
+    if (o.format < 0) {
+        std::fprintf(err, "veldine: --format needs bin, c or asm, not '%s'\n", h.format.c_str());
+        return 2;
+    }
+    o.packing = h.compress.empty() ? PACK_NONE : choice_find(h.compress, {"none", "lz77", "rle"});
+    if (o.packing <= PACK_NONE && !h.compress.empty()) {
+        std::fprintf(err, "veldine: --compress needs lz77 or rle, not '%s'\n", h.compress.c_str());
+        return 2;
+    }
+    if (o.packing != PACK_NONE && !consoles[o.target].bios_unpacks) {
+        std::string takers;
+        for (const Console& k : consoles)
+            if (k.bios_unpacks) takers += std::string(takers.empty() ? "" : ", ") + k.label;
+        std::fprintf(err, "veldine: --compress packs for a BIOS that unpacks (%s), not the %s's\n", takers.c_str(),
+                     consoles[o.target].label);
+        return 2;
+    }
     if (!h.region.empty() && !region_parse(h.region, &o)) {
         std::fprintf(err, "veldine: --region needs four whole numbers X,Y,W,H, not '%s'\n", h.region.c_str());
         return 2;

@@ -19,7 +19,8 @@ const Console consoles[CONSOLE_COUNT] = {
      "the 5-bit values of the RGB panel",
      "palette 0, colour 0 is the backdrop: page colour 0",
      "the backdrop, colour 0",
-     "the GBA's entries name tiles 0..1023", "", "", "", ""},
+     "the GBA's entries name tiles 0..1023", "", "", "", "",
+     ASM_GNU, 4, true},
     {"snes", "SNES",
      "SNES: background of 4 bits a pixel (mode 1 BG1 or BG2); little-endian; entry bits 0-9 tile, 10-12 "
      "palette, 13 priority, 14 h-flip, 15 v-flip",
@@ -28,7 +29,8 @@ const Console consoles[CONSOLE_COUNT] = {
      "the 5-bit values of the RGB panel",
      "palette 0, colour 0 is the backdrop: page colour 0",
      "the backdrop, colour 0",
-     "the SNES's entries name tiles 0..1023", "", "", "", ""},
+     "the SNES's entries name tiles 0..1023", "", "", "", "",
+     ASM_CA65, 2, false},
     {"md", "MD",
      "Mega Drive: plane; big-endian; entry bits 0-10 tile, 11 h-flip, 12 v-flip, 13-14 palette, 15 "
      "priority",
@@ -39,7 +41,8 @@ const Console consoles[CONSOLE_COUNT] = {
      "the backdrop, colour 0",
      "the MD's entries name tiles 0..2047",
      "a Mega Drive plane row holds 64 entries: W at most 32",
-     "the Mega Drive shows tile 0 where a plane is empty, and without dedupe tile 0 is cell 0", "", ""},
+     "the Mega Drive shows tile 0 where a plane is empty, and without dedupe tile 0 is cell 0", "", "",
+     ASM_GNU, 2, false},
     {"sms", "SMS",
      "Master System: mode 4 background; little-endian; entry bits 0-8 tile, 9 h-flip, 10 v-flip, 11 "
      "palette, 12 priority",
@@ -51,7 +54,8 @@ const Console consoles[CONSOLE_COUNT] = {
      "the SMS holds tiles 0..447, below its name table at 0x3800",
      "a Master System name table row holds 32 entries: W at most 16", "", "",
      "The name table at VRAM 0x3800 holds 32 x 28 entries (the vertical scroll wraps at 224 lines):\n"
-     "a game copies row r of NAME.SCR or NAME.REG into name-table row r mod 28 as it scrolls."},
+     "a game copies row r of NAME.SCR or NAME.REG into name-table row r mod 28 as it scrolls.",
+     ASM_Z80ASM, 2, false},
     {"gg", "GG",
      "Game Gear: mode 4 background; little-endian; entry bits 0-8 tile, 9 h-flip, 10 v-flip, 11 palette, "
      "12 priority",
@@ -65,7 +69,8 @@ const Console consoles[CONSOLE_COUNT] = {
      "The name table at VRAM 0x3800 holds 32 x 28 entries (the vertical scroll wraps at 224 lines):\n"
      "a game copies row r of NAME.SCR or NAME.REG into name-table row r mod 28 as it scrolls.\n"
      "The screen shows 160 x 144 pixels, x 48..207 and y 24..167 of the 256 x 192 frame: to show\n"
-     "pixel X,Y of the plane at its top-left, scroll register 8 = (48 - X) mod 256, 9 = (Y - 24) mod 224."},
+     "pixel X,Y of the plane at its top-left, scroll register 8 = (48 - X) mod 256, 9 = (Y - 24) mod 224.",
+     ASM_Z80ASM, 2, false},
     {"pce", "PCE",
      "PC Engine: background (BAT) of 4 bits a pixel; little-endian; entry bits 0-11 tile, 12-15 palette; "
      "no flips, no priority",
@@ -80,7 +85,8 @@ const Console consoles[CONSOLE_COUNT] = {
      "The BAT of 32 x 32 words (MWR 0) lies at VRAM word 0 and takes tile numbers 0..63: tile n lies at\n"
      "word 16 n, NAME.CHR from word 16 x the tile base. A game copies row r of NAME.REG into BAT row\n"
      "r mod 32 as it scrolls. No flips: a flipped map cell of NAME.REG has flipped tiles of its own,\n"
-     "and NAME.MTL's patterns are unflipped."},
+     "and NAME.MTL's patterns are unflipped.",
+     ASM_CA65, 2, false},
 };
 // clang-format on
 

@@ -15,6 +15,13 @@ enum TilePacking {
     TILE_PLANE_ROWS,          // 4 bytes a row: byte 4r+p is bit plane p of row r
 };
 
+// The assemblers NAME.s is written for.
+enum Assembler {
+    ASM_GNU,      // GNU as: .global labels, .byte, .set
+    ASM_CA65,     // ca65: .export labels, a segment for each array, .byte with $ hex, =
+    ASM_Z80ASM,   // Debian's z80asm: db, equ, no exported labels (it links nothing)
+};
+
 // The colour a background pixel of value 0 shows.
 enum ColourZero {
     ZERO_BACKDROP,     // the backdrop, one for every palette: palette 0's entry 0 (or the register set to it)
@@ -51,6 +58,10 @@ struct Console {
     const char* tile_0_text;    // CELL 0 NOT BLANK's reason
     const char* base_text;      // a tile base below least_tile_base
     const char* note;           // NAME.TXT: a paragraph of its own about the map memory, or ""
+    // Source output: the assembler its homebrew uses for NAME.s (Assembler) and the alignment of
+    // the arrays of NAME.c in bytes.
+    int assembler, source_align;
+    bool bios_unpacks;          // its BIOS unpacks LZ77 and run-length data: --compress is taken
 };
 
 constexpr int CONSOLE_COUNT = 6;

@@ -8,6 +8,9 @@
 #include <unordered_map>
 
 #include "files/export_cells.h"
+#include "files/export_pack.h"
+#include "files/export_set.h"
+#include "files/export_source.h"
 #include "files/export_text.h"
 #include "files/map_bin.h"
 #include "ui/cell_banks.h"
@@ -24,6 +27,7 @@ struct Work {
     std::vector<CellPixels> pixels = std::vector<CellPixels>(CELL_COUNT);
     int bank[CELL_COUNT];
     std::vector<CellPixels> tiles;
+    std::vector<int> tile_bank;   // each tile's bank: that of the first cell that took it
     TileIndex index;          // with dedupe, each tile's pixels to its number in the file
     HardwareEntry entry[CELL_COUNT];
     HardwareEntry blank;      // an entry that shows nothing
@@ -168,6 +172,7 @@ bool tiles_build(const uint8_t* page, const ExportOptions& o, Work* w, ExportRes
         int first_blank = -1;
         for (int n = 0; n < CELL_COUNT; n++) {
             w->tiles.push_back(w->pixels[n]);
+            w->tile_bank.push_back(w->bank[n]);
             int bank = w->bank[n];
             w->entry[n] = {(uint16_t)(o.tile_base + n), bank == NO_BANK ? uint8_t{0} : s.bank_palette[bank], 0};
             if (bank == NO_BANK && first_blank < 0) first_blank = n;
@@ -179,6 +184,7 @@ bool tiles_build(const uint8_t* page, const ExportOptions& o, Work* w, ExportRes
         w->index.reserve(4 * CELL_COUNT);
         w->index.emplace(CellPixels{}, 0);
         w->tiles.push_back(CellPixels{});
+        w->tile_bank.push_back(NO_BANK);
         w->blank = {(uint16_t)o.tile_base, 0, 0};
         for (int n = 0; n < CELL_COUNT; n++) {
             if (w->bank[n] == NO_BANK) {
@@ -195,6 +201,7 @@ bool tiles_build(const uint8_t* page, const ExportOptions& o, Work* w, ExportRes
                 e.flips = 0;
                 found = w->index.emplace(w->pixels[n], (int)w->tiles.size()).first;
                 w->tiles.push_back(w->pixels[n]);
+                w->tile_bank.push_back(w->bank[n]);
             }
             e.tile = (uint16_t)(o.tile_base + found->second);
             w->entry[n] = e;
@@ -221,6 +228,7 @@ void flipped_tiles_build(const ExportOptions& o, Work* w) {
                 if (found == w->index.end()) {
                     found = w->index.emplace(pixels, (int)w->tiles.size()).first;
                     w->tiles.push_back(pixels);
+                    w->tile_bank.push_back(w->bank[n]);
                 }
                 w->flipped_tile[n * 4 + f] = (uint16_t)(o.tile_base + found->second);
             }
@@ -373,12 +381,37 @@ void export_encode(const uint8_t* page, const uint8_t* palette, const ExportOpti
     if (!tiles_check(o, w, result)) return;
     w.summary.tiles = (int)w.tiles.size();
     warnings_find(palette, o, &w);
-    result->files.push_back({"CHR", chr_file(w, o.target)});
-    result->files.push_back({"PAL", pal_file(palette, w.summary, o.target)});
-    result->files.push_back({"SCR", scr_file(w, o.target)});
-    result->files.push_back({"MTL", mtl_file(w, o.target)});
-    if (o.map) result->files.push_back({"MAP", bin_encode(o.map, consoles[o.target].big_endian)});
-    if (o.map && o.region) result->files.push_back({"REG", reg_file(w, o)});
+    std::vector<ExportFile> bins;
+    bins.push_back({"CHR", chr_file(w, o.target)});
+    bins.push_back({"PAL", pal_file(palette, w.summary, o.target)});
+    bins.push_back({"SCR", scr_file(w, o.target)});
+    bins.push_back({"MTL", mtl_file(w, o.target)});
+    if (o.map) bins.push_back({"MAP", bin_encode(o.map, consoles[o.target].big_endian)});
+    if (o.map && o.region) bins.push_back({"REG", reg_file(w, o)});
+    // The palettes stay as the console's registers take them; the rest is packed where asked.
+    for (ExportFile& f : bins) {
+        ExportPart part{f.ext, 0, f.bytes.size(), o.packing != PACK_NONE && f.ext != "PAL"};
+        if (part.packed) f.bytes = export_pack(o.packing, f.bytes);
+        part.size = f.bytes.size();
+        w.summary.parts.push_back(part);
+    }
+    if (o.format == FORMAT_BIN) {
+        result->files = std::move(bins);
+    } else {
+        std::vector<SourceCount> counts = {{"TILES", (long)w.tiles.size()}, {"TILE_BASE", o.tile_base},
+                                           {"PALETTES", consoles[o.target].palettes}};
+        if (o.map && o.region) {
+            counts.push_back({"REG_W", 2L * o.region_w});
+            counts.push_back({"REG_H", 2L * o.region_h});
+        }
+        for (const ExportPart& p : w.summary.parts)
+            if (p.packed) counts.push_back({p.ext + "_UNPACKED", (long)p.unpacked});
+        result->files = source_files(o.format, o.target, name, bins, counts);
+    }
+    std::vector<uint8_t> tile_pixels;
+    tile_pixels.reserve(w.tiles.size() * 64);
+    for (const CellPixels& t : w.tiles) tile_pixels.insert(tile_pixels.end(), t.begin(), t.end());
+    result->files.push_back({"-SET.PNG", tile_set_png(tile_pixels, w.tile_bank, palette)});
     result->summary = std::move(w.summary);
     result->files.push_back({"TXT", export_text(o, name, *result)});
 }

@@ -27,7 +27,7 @@ const char* export_map_read(const char* path, uint16_t* cells) {
 }
 
 std::string export_path(const std::string& dir, const std::string& name, const std::string& ext) {
-    std::string file = name + "." + ext;
+    std::string file = export_file_name(name, ext);
     if (dir.empty()) return file;
     return dir.back() == '/' ? dir + file : dir + "/" + file;
 }

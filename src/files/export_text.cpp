@@ -1,8 +1,11 @@
 #include "files/export_text.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
+#include "files/export_pack.h"
+#include "files/export_source.h"
 #include "platform/file_stamp.h"
 
 namespace {
@@ -16,7 +19,20 @@ const char* const file_roles[][2] = {
     {"MAP", "the pattern map: 512 x 512 cell values, row by row; pattern v & 255, bit 13 flips "
             "left-right, bit 14 up-down"},
     {"REG", "the region as map entries"},
+    {"h", "the arrays' declarations and the counts"},
+    {"c", "the arrays, each file's bytes"},
+    {"s", "the arrays, each file's bytes, for the assembler"},
+    {"-SET.PNG", "the tiles in file order, 16 to a row, each in its bank's colours"},
 };
+const char* const packing_names[] = {"", "LZ77 (type 0x10, as LZ77UnCompVram unpacks it)",
+                                     "run-length (type 0x30, as RLUnCompVram unpacks it)"};
+
+const char* role_of(const std::string& ext, const Console& k) {
+    if (ext == "PAL" && k.colour_bytes == 1) return "the palettes, 16 colours of 1 byte each";
+    for (const auto& r : file_roles)
+        if (ext == r[0]) return r[1];
+    return "";
+}
 
 // One line of the text; the compiler checks each format against its arguments.
 [[gnu::format(printf, 2, 3)]] void line(std::string* out, const char* fmt, ...) {
@@ -40,13 +56,25 @@ std::string export_text(const ExportOptions& o, const std::string& name, const E
          o.dedupe ? "on" : "off", o.tile_base);
     out += '\n';
     line(&out, "files:");
-    for (const ExportFile& f : result.files) {
-        const char* role = "";
-        for (const auto& r : file_roles)
-            if (f.ext == r[0]) role = r[1];
-        if (f.ext == "PAL" && k.colour_bytes == 1) role = "the palettes, 16 colours of 1 byte each";
-        line(&out, "  %s.%s  %7zu bytes  CRC-32 %08x  %s", name.c_str(), f.ext.c_str(), f.bytes.size(),
-             crc32_of(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size()), role);
+    int width = 0;   // the names in a column of their longest
+    for (const ExportFile& f : result.files) width = std::max(width, (int)export_file_name(name, f.ext).size());
+    for (const ExportFile& f : result.files)
+        line(&out, "  %-*s  %7zu bytes  CRC-32 %08x  %s", width, export_file_name(name, f.ext).c_str(), f.bytes.size(),
+             crc32_of(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size()), role_of(f.ext, k));
+    if (o.format != FORMAT_BIN) {
+        std::string id = source_identifier(name);
+        line(&out, "arrays (each with its length in %s_EXT_len):", id.c_str());
+        for (const ExportPart& p : s.parts)
+            line(&out, "  %s_%s  %7zu bytes  %s", id.c_str(), p.ext.c_str(), p.size, role_of(p.ext, k));
+    }
+    if (o.packing != PACK_NONE) {
+        line(&out, "packed, %s:", packing_names[o.packing]);
+        for (const ExportPart& p : s.parts)
+            if (p.packed)
+                line(&out, "  %s  %zu bytes packed, %zu unpacked",
+                     (o.format == FORMAT_BIN ? export_file_name(name, p.ext) : source_identifier(name) + "_" + p.ext).c_str(),
+                     p.size, p.unpacked);
+        line(&out, "  PAL is not packed");
     }
     if (o.region) {
         if (k.plane_h == 0)

@@ -17,6 +17,8 @@ struct ExportOptions {
     // A region of the map in map cells (X, Y, W, H) for NAME.REG.
     bool region = false;
     int region_x = 0, region_y = 0, region_w = 0, region_h = 0;
+    int format = 0;   // ExportFormat (files/export_source.h): the binaries, or them as C or assembly source
+    int packing = 0;  // ExportPacking (files/export_pack.h): CHR, SCR, MTL, MAP and REG as the BIOS unpacks them
 };
 
 enum ExportRefusal {
@@ -31,8 +33,21 @@ enum ExportRefusal {
 };
 
 struct ExportFile {
-    std::string ext;     // "CHR", "PAL", ...: the file is NAME.ext
+    std::string ext;     // "CHR", "PAL", ...: the file is NAME.ext; "-SET.PNG": NAME-SET.PNG
     std::string bytes;
+};
+
+// The name of NAME's file of extension `ext`.
+inline std::string export_file_name(const std::string& name, const std::string& ext) {
+    return ext.empty() || ext[0] != '-' ? name + "." + ext : name + ext;
+}
+
+// One binary of the export, a file of its own or an array of its source: its size as written and
+// before packing.
+struct ExportPart {
+    std::string ext;
+    size_t size = 0, unpacked = 0;
+    bool packed = false;
 };
 
 // What an export found, as NAME.TXT tells it.
@@ -44,6 +59,7 @@ struct ExportSummary {
     uint8_t bank_palette[16] = {};   // the palette of each used bank
     int backdrop_pixels[16] = {};    // pixels of colour 16k, by k
     bool no_blank_tile = false;      // without dedupe, no cell is blank
+    std::vector<ExportPart> parts;   // CHR PAL SCR MTL [MAP [REG]]
     std::vector<std::string> warnings;
 };
 
@@ -56,6 +72,7 @@ struct ExportResult {
     int cell_x = -1, cell_y = -1;
     uint64_t marks = 0;
 
-    std::vector<ExportFile> files;   // in the order CHR PAL SCR MTL [MAP [REG]] TXT
+    // In the order CHR PAL SCR MTL [MAP [REG]] (or, as source, h c or s) -SET.PNG TXT.
+    std::vector<ExportFile> files;
     ExportSummary summary;
 };

@@ -117,6 +117,12 @@ const Option options[] = {
     {"no-dedupe", 0, nullptr, flag(&o.no_dedupe), "export: tile n is cell n, no tile shared"},
     {"tile-base", 0, "N", number(&o.tile_base, 0, 2047, "--tile-base needs a whole number from 0 to 2047"),
      "export: the first tile's number in the entries (default: the\nconsole's least, below)"},
+    {"format", 0, "bin|c|asm", text(&o.format, "--format needs bin, c or asm"),
+     "export: the binaries (bin, the default), or their bytes as arrays in\nNAME.h and NAME.c (c) or "
+     "NAME.s for the console's assembler (asm)"},
+    {"compress", 0, "lz77|rle", text(&o.compress, "--compress needs lz77 or rle"),
+     "export, GBA: .CHR .SCR .MTL .MAP .REG packed as the BIOS unpacks\nthem (LZ77UnCompVram, "
+     "RLUnCompVram), the 4-byte header first"},
     {"map", 0, "FILE", text(&o.map, "--map needs a map file"),
      "export: also the map of FILE (.TMX, or .BIN as the map screen\nwrites it) as NAME.MAP"},
     {"region", 0, "X,Y,W,H", text(&o.region, "--region needs X,Y,W,H"),
@@ -234,6 +240,7 @@ bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::st
         bool given;
         const char* name;
     } export_only[] = {{o.no_flip, "--no-flip"}, {o.no_dedupe, "--no-dedupe"}, {o.tile_base >= 0, "--tile-base"},
+                       {!o.format.empty(), "--format"}, {!o.compress.empty(), "--compress"},
                        {!o.map.empty(), "--map"}, {!o.region.empty(), "--region"}};
     for (const auto& e : export_only)
         if (e.given && !o.exporting) {

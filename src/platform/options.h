@@ -23,6 +23,7 @@ struct HostOptions {
     std::string export_target;
     bool no_flip = false, no_dedupe = false;
     int tile_base = -1;   // -1: not given
+    std::string format, compress;   // --format bin|c|asm, --compress lz77|rle (empty: not given)
     std::string map;      // --map FILE
     std::string region;   // --region X,Y,W,H, as given
     std::string out;      // --out: the directory the export writes, the file --import-banks writes

@@ -621,7 +621,7 @@ TEST(ExportMap, FilesWithoutAMapAndTheText) {
     ASSERT_EQ(r.refusal, REFUSE_NONE) << r.reason;
     std::string exts;
     for (const ExportFile& f : r.files) exts += f.ext + " ";
-    EXPECT_EQ(exts, "CHR PAL SCR MTL TXT ");
+    EXPECT_EQ(exts, "CHR PAL SCR MTL -SET.PNG TXT ");
     const std::string& txt = file(r, "TXT");
     for (const char* part : {"T.CHR", "T.PAL", "T.SCR", "T.MTL", "tiles: 3, numbered 0..2", "cells: 1024, 1021 blank",
                              "banks: 3 used", "(bank k is palette k)"})
