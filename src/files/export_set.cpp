@@ -1,5 +1,7 @@
 #include "files/export_set.h"
 
+#include <cstring>
+
 #include "platform/png.h"
 
 std::string tile_set_png(const std::vector<uint8_t>& pixels, const std::vector<int>& banks, const uint8_t* palette) {
@@ -11,8 +13,10 @@ std::string tile_set_png(const std::vector<uint8_t>& pixels, const std::vector<i
         uint8_t* top_left = picture.data() + (size_t)(t / PER_ROW) * 8 * WIDTH + (t % PER_ROW) * 8;
         for (int i = 0; i < 64; i++) top_left[i / 8 * WIDTH + i % 8] = (uint8_t)(base + pixels[(size_t)t * 64 + i]);
     }
-    uint8_t rgb[768];
-    png_palette_widen(palette, rgb);
+    // Banks 0..14 only: the UI's colours 240..255 are left black, so the picture is the page's alone.
+    uint8_t table[768] = {}, rgb[768];
+    std::memcpy(table, palette, 720);
+    png_palette_widen(table, rgb);
     std::string out;
     if (!png_encode_indexed(WIDTH, height, picture.data(), WIDTH, rgb, &out)) return "";
     return out;

@@ -69,8 +69,8 @@ TEST(ExportCommand, WritesTheEncodersFilesForEachSetOfOptions) {
         ASSERT_EQ(want.refusal, REFUSE_NONE) << want.reason;
         std::vector<std::string> names;
         for (const ExportFile& f : want.files) {
-            names.push_back("Hero." + f.ext);
-            EXPECT_TRUE(read_file(out + "/Hero." + f.ext) == f.bytes) << "Hero." << f.ext;
+            names.push_back(export_file_name("Hero", f.ext));
+            EXPECT_TRUE(read_file(out + "/" + export_file_name("Hero", f.ext)) == f.bytes) << f.ext;
         }
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names_in(out), names);
@@ -135,7 +135,7 @@ TEST(ExportCommand, WarningsGoToStandardErrorAndTheFilesAreWritten) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "veldine: warning: colour 32 (colour 0 of bank 2) differs from colour 0: its 1 pixel shows "
                      "the backdrop, colour 0\n");
-    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"w.CHR", "w.MTL", "w.PAL", "w.SCR", "w.TXT", "w.pcx"}));
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"w-SET.PNG", "w.CHR", "w.MTL", "w.PAL", "w.SCR", "w.TXT", "w.pcx"}));
 }
 
 // The folder --out names is made with its parents where missing; a folder that cannot be
@@ -147,7 +147,7 @@ TEST(ExportCommand, TheOutFolderIsMadeAndAFailureSaysTheSystemsReason) {
     ExportPicture{}.write(dir + "/Hero.pcx");
     RunResult r = run_binary({"--export", "gba", "--out", "made/deeper", "Hero.pcx"}, "", dir);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(names_in(dir + "/made/deeper"), (std::vector<std::string>{"Hero.CHR", "Hero.MTL", "Hero.PAL", "Hero.SCR", "Hero.TXT"}));
+    EXPECT_EQ(names_in(dir + "/made/deeper"), (std::vector<std::string>{"Hero-SET.PNG", "Hero.CHR", "Hero.MTL", "Hero.PAL", "Hero.SCR", "Hero.TXT"}));
 
     // Each run as `how` runs it, into the folder `out`, which then holds nothing.
     struct Case {

@@ -35,8 +35,8 @@ void expect_files(const std::string& dir, const ExportResult& r, const std::stri
                   std::vector<std::string> others) {
     ASSERT_EQ(r.refusal, REFUSE_NONE) << r.reason;
     for (const ExportFile& f : r.files) {
-        others.push_back(name + "." + f.ext);
-        EXPECT_TRUE(read_file(dir + "/" + name + "." + f.ext) == f.bytes) << name << "." << f.ext;
+        others.push_back(export_file_name(name, f.ext));
+        EXPECT_TRUE(read_file(dir + "/" + export_file_name(name, f.ext)) == f.bytes) << export_file_name(name, f.ext);
     }
     std::sort(others.begin(), others.end());
     EXPECT_EQ(names_in(dir), others);
