@@ -117,7 +117,8 @@ def ca65_arrays(source, exts, work):
         f.write("MEMORY {\n")
         for e in exts:
             f.write(f'    M{e}: start = 0, size = $100000, file = "{work}/ca65.{e}";\n')
-        f.write("}\nSEGMENTS {\n")
+        f.write(f'    MUSE: start = 0, size = $100000, file = "{work}/ca65.use";\n')
+        f.write("}\nSEGMENTS {\n    USE: load = MUSE, type = ro;\n")
         for e in exts:
             f.write(f"    {e}: load = M{e}, type = ro;\n")
         f.write("}\n")
@@ -125,6 +126,7 @@ def ca65_arrays(source, exts, work):
     user = os.path.join(work, "user.s")
     with open(user, "w") as f:
         f.write("".join(f".import {ID}_{e}, {ID}_{e}_len\n" for e in exts))
+        f.write(".segment \"USE\"\n" + "".join(f".faraddr {ID}_{e}, {ID}_{e}_len\n" for e in exts))
     user_obj = os.path.join(work, "user.o")
     run(["ca65", "-o", user_obj, user])
     run(["ld65", "-C", cfg, "-o", os.path.join(work, "ca65.out"), obj, user_obj])
