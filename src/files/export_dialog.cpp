@@ -7,6 +7,8 @@
 
 #include "doc/pattern_map.h"
 #include "files/export_files.h"
+#include "files/export_pack.h"
+#include "files/export_source.h"
 #include "files/file_list.h"
 #include "files/save_dialog.h"
 #include "page/bank_check.h"
@@ -22,6 +24,10 @@
 #include "ui/top_line.h"
 
 bool export_choice_flip, export_choice_dedupe;
+int export_choice_format, export_choice_packing;
+
+static const char* const format_texts[] = {"FORMAT BIN", "FORMAT C  ", "FORMAT ASM"};
+static const char* const packing_texts[] = {"PACK OFF ", "PACK LZ77", "PACK RLE "};
 
 static bool export_from_map;
 // The encoding the last check made, which EXPORT then writes.
@@ -35,6 +41,9 @@ static void options_text() {
     print_at(label.c_str(), EXPORT_TARGET.x, EXPORT_TARGET.y);
     print_at(export_choice_flip ? "FLIP ON " : "FLIP OFF", EXPORT_FLIP.x, EXPORT_FLIP.y);
     print_at(export_choice_dedupe ? "DEDUP ON " : "DEDUP OFF", EXPORT_DEDUPE.x, EXPORT_DEDUPE.y);
+    print_at(format_texts[export_choice_format], EXPORT_FORMAT.x, EXPORT_FORMAT.y);
+    print_at(consoles[console_current].bios_unpacks ? packing_texts[export_choice_packing] : "PACK --  ",
+             EXPORT_PACK.x, EXPORT_PACK.y);
 }
 
 static void strip_draw() {
@@ -54,6 +63,9 @@ static void options_click() {
     if (inside(EXPORT_TARGET, mouse_x, mouse_y)) console_current = (console_current + 1) % CONSOLE_COUNT;
     else if (inside(EXPORT_FLIP, mouse_x, mouse_y)) export_choice_flip = !export_choice_flip;
     else if (inside(EXPORT_DEDUPE, mouse_x, mouse_y)) export_choice_dedupe = !export_choice_dedupe;
+    else if (inside(EXPORT_FORMAT, mouse_x, mouse_y)) export_choice_format = (export_choice_format + 1) % 3;
+    else if (inside(EXPORT_PACK, mouse_x, mouse_y) && consoles[console_current].bios_unpacks)
+        export_choice_packing = (export_choice_packing + 1) % 3;
     else return;
     const CursorHidden hidden;
     options_text();
@@ -65,6 +77,8 @@ static const char* export_check(const char* name, bool* taken) {
     o.target = console_current;
     o.flip = export_choice_flip;
     o.dedupe = export_choice_dedupe;
+    o.format = export_choice_format;
+    o.packing = consoles[console_current].bios_unpacks ? export_choice_packing : PACK_NONE;
     if (export_from_map) o.map = pattern_map;
     std::string stem = export_stem(name);
     export_page(o, stem, &encoded);
@@ -117,6 +131,8 @@ void export_dialog(bool from_map) {
 
 void export_dialog_reset() {
     export_choice_flip = export_choice_dedupe = true;
+    export_choice_format = FORMAT_BIN;
+    export_choice_packing = PACK_NONE;
     export_from_map = false;
     encoded = ExportResult{};
 }

@@ -134,13 +134,16 @@ constexpr ScreenRect DIALOG_BANKS_SWITCH = {DIALOG_CAPTION_X, DIALOG_CAPTION_Y, 
 constexpr ScreenRect DIALOG_REASON = {500, 406, 81, 24};
 // The export dialog's frame grows up by a strip of options over the dialog's top edge: the
 // strip is saved and put back with the dialog, and its edges continue the dialog's.
-constexpr ScreenRect EXPORT_STRIP = {380, 336, 204, 24};
-constexpr ScreenRect EXPORT_STRIP_TOP_EDGE = {380, 336, 204, 3};
-constexpr ScreenRect EXPORT_STRIP_LEFT_EDGE = {380, 336, 3, 24};
-constexpr ScreenRect EXPORT_STRIP_RIGHT_EDGE = {581, 336, 3, 24};
+// Its second row, of the output's form and packing, lies above the first, which keeps its place.
+constexpr ScreenRect EXPORT_STRIP = {380, 320, 204, 40};
+constexpr ScreenRect EXPORT_STRIP_TOP_EDGE = {380, 320, 204, 3};
+constexpr ScreenRect EXPORT_STRIP_LEFT_EDGE = {380, 320, 3, 40};
+constexpr ScreenRect EXPORT_STRIP_RIGHT_EDGE = {581, 320, 3, 40};
 // The dialog's own top edge between the side edges, painted over so the frame is one.
 constexpr ScreenRect EXPORT_STRIP_JOIN = {383, 360, 198, 3};
 // The options: their text at the top-left corner, the press area the rectangle.
 constexpr ScreenRect EXPORT_TARGET = {390, 341, 32, 12};   // "GBA", "SNES", "MD"
 constexpr ScreenRect EXPORT_FLIP = {430, 341, 64, 12};     // "FLIP ON", "FLIP OFF"
 constexpr ScreenRect EXPORT_DEDUPE = {500, 341, 72, 12};   // "DEDUP ON", "DEDUP OFF"
+constexpr ScreenRect EXPORT_FORMAT = {390, 325, 80, 12};   // "FORMAT BIN", "FORMAT C", "FORMAT ASM"
+constexpr ScreenRect EXPORT_PACK = {480, 325, 72, 12};     // "PACK OFF", "PACK LZ77", "PACK RLE", "PACK --"

@@ -10,6 +10,8 @@
 #include "doc/pattern_map.h"
 #include "files/browser_support.h"
 #include "files/export_dialog.h"
+#include "files/export_pack.h"
+#include "files/export_source.h"
 #include "files/map_bin.h"
 #include "files/tmx.h"
 #include "page/bank_check.h"
@@ -68,11 +70,18 @@ TEST(ExportDialog, WritesWhatTheOptionsSayAndKeepsThemForTheRun) {
     EXPECT_TRUE(shows_text(EXPORT_TARGET.x, EXPORT_TARGET.y, 16, "GBA "));
     EXPECT_TRUE(shows_text(EXPORT_FLIP.x, EXPORT_FLIP.y, 16, "FLIP ON "));
     EXPECT_TRUE(shows_text(EXPORT_DEDUPE.x, EXPORT_DEDUPE.y, 16, "DEDUP ON "));
+    EXPECT_TRUE(shows_text(EXPORT_FORMAT.x, EXPORT_FORMAT.y, 16, "FORMAT BIN"));
+    EXPECT_TRUE(shows_text(EXPORT_PACK.x, EXPORT_PACK.y, 16, "PACK OFF "));
     EXPECT_TRUE(shows_text(DIALOG_ACTION.x, DIALOG_ACTION.y, 16, "EXPORT"));
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"Hero.pcx"}));
 
     std::string every_target;
     for (int c = 0; c < CONSOLE_COUNT; c++) every_target += option(EXPORT_TARGET);
+    auto formed = [](int target, int format, int packing) {
+        ExportOptions o;
+        o.target = target, o.format = format, o.packing = packing;
+        return o;
+    };
     struct Case {
         const char* what;
         std::string input;
@@ -89,6 +98,12 @@ TEST(ExportDialog, WritesWhatTheOptionsSayAndKeepsThemForTheRun) {
          OPEN + every_target + option(EXPORT_FLIP) + option(EXPORT_FLIP) + option(EXPORT_DEDUPE) +
              option(EXPORT_DEDUPE) + keys("Enter", 1, PACE),
          {}},
+        {"FORMAT C and PACK LZ77 by clicks", OPEN + option(EXPORT_FORMAT) + option(EXPORT_PACK) + EXPORT,
+         formed(console_find("gba"), FORMAT_C, PACK_LZ77)},
+        {"FORMAT and PACK round to ASM and RLE, and PACK without a BIOS that unpacks is left off",
+         OPEN + option(EXPORT_FORMAT) + option(EXPORT_FORMAT) + option(EXPORT_PACK) + option(EXPORT_PACK) +
+             option(EXPORT_TARGET) + option(EXPORT_PACK) + EXPORT,
+         formed(SNES, FORMAT_ASM, PACK_NONE)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,6 +116,10 @@ TEST(ExportDialog, WritesWhatTheOptionsSayAndKeepsThemForTheRun) {
         EXPECT_EQ(console_current, c.options.target);
         EXPECT_EQ(export_choice_flip, c.options.flip);
         EXPECT_EQ(export_choice_dedupe, c.options.dedupe);
+        EXPECT_EQ(export_choice_format, c.options.format);
+        if (consoles[c.options.target].bios_unpacks) {
+            EXPECT_EQ(export_choice_packing, c.options.packing);
+        }
         const ExportResult want = p.exported(c.options, "Hero");
         expect_files(d, want, "Hero", {"Hero.pcx"});
         // Where they went: the count and the folder's end on the top line, the folder on stderr.
