@@ -1075,6 +1075,11 @@ def check_export(files, marks, args):
         return ["the export %s of a page of 0 was not written" % name] if must else []
     with open(txt, encoding="utf-8", errors="replace") as f:
         first = f.readline()
+        rest = f.read()
+    # A random click on the strip's FORMAT or PACK: the source forms and the packed files are held
+    # against the binaries by the export's own tests.
+    if "\npacked, " in rest or any(name + ext in files for ext in (".c", ".s")):
+        return []
     console = first.partition(" exported for the ")[2].partition(":")[0]
     if console not in CONSOLE_FILES:
         return ["%s.TXT names no console the soak knows: %r" % (name, first)]
