@@ -71,17 +71,22 @@ void BM_undo_map_paste(benchmark::State& state) {
 BENCHMARK(BM_undo_map_paste)->Unit(benchmark::kMicrosecond);
 
 // Closing a step, which every command pays: the page and the map compared with the history's copy.
-// Nothing changed, and a change of the whole page (stored, with the oldest steps dropped once the
-// history is full).
+// Nothing changed (0), a fill of the whole page with one colour (1), and a change of every pixel
+// to unrelated values, as a picture load makes (2); each stored, with the oldest steps dropped once
+// the history is full. The counter is what a step keeps.
 void BM_undo_checkpoint(benchmark::State& state) {
     main_screen_at_level_7();
-    const bool whole_page = state.range(0) != 0;
+    const int change = int(state.range(0));
     uint8_t colour = 1;
+    uint32_t noise = 1;
     for (auto _ : state) {
-        if (whole_page) {
+        if (change != 0) {
             state.PauseTiming();
-            for (int row = 0; row < PAGE_SIZE; row++)
-                std::memset(surface + (page_y + row) * SURFACE_W + page_x, colour, PAGE_SIZE);
+            for (int row = 0; row < PAGE_SIZE; row++) {
+                uint8_t* line = surface + (page_y + row) * SURFACE_W + page_x;
+                if (change == 1) std::memset(line, colour, PAGE_SIZE);
+                else for (int x = 0; x < PAGE_SIZE; x++) line[x] = uint8_t((noise = noise * 1664525u + 1013904223u) >> 24);
+            }
             colour ^= 3;
             state.ResumeTiming();
         }
@@ -89,7 +94,8 @@ void BM_undo_checkpoint(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["steps"] = double(undo_count);
+    state.counters["bytes_per_step"] = undo_count ? double(undo_bytes) / double(undo_count) : 0;
 }
-BENCHMARK(BM_undo_checkpoint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_undo_checkpoint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

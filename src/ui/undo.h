@@ -1,7 +1,7 @@
-// Undo and redo. Every user action is one step: the runs of page pixels, palette bytes and map
-// cells that it changed (and the names that go with the page, when a load changed them), nothing
-// else: a save, which only renames the page, is no step. The history
-// keeps a copy of the state as of the last step's end, so a step can be told from the state as it
+// Undo and redo. Every user action is one step: the page pixels, palette bytes and map cells that
+// it changed, kept as a compressed difference, and the names that go with the page when a load
+// changed them; nothing else: a save, which only renames the page, is no step. The history keeps a
+// copy of the state as of the last step's end, so a step can be told from the state as it
 // stands now by comparing the two. The page is read from the screen under its overlays
 // (ui/overlays.h); the palette, the map and the page's file are the document's (doc/).
 #pragma once
@@ -9,8 +9,10 @@
 #include <cstdint>
 
 // The history holds at most this many steps, in at most this many bytes; the oldest steps go first.
-// A step of the whole page takes 64 KiB, so even 256 of those fit.
-constexpr size_t UNDO_STEPS_MAX = 1024;
+// A step keeps only its difference: a fill of a one-colour page takes a few dozen bytes, so 10,000
+// of those fit; a step that changed every pixel to unrelated values takes 64 KiB and some, so
+// 1,000 of those fit.
+constexpr size_t UNDO_STEPS_MAX = 10000;
 constexpr size_t UNDO_BYTES_MAX = size_t(64) << 20;
 
 extern size_t undo_count;   // steps that Ctrl+Z can take back

@@ -2,7 +2,9 @@
 // back through, and its bounds on steps and memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -114,8 +116,7 @@ TEST_F(UndoHistory, LongRandomSessionWalksBackAndForthThroughEveryKeptState) {
         ASSERT_LE(undo_count + redo_count, UNDO_STEPS_MAX);
         ASSERT_LE(undo_bytes, UNDO_BYTES_MAX);
     }
-    ASSERT_GT(made, int(UNDO_STEPS_MAX));   // the step bound was reached
-    EXPECT_EQ(undo_count + redo_count, UNDO_STEPS_MAX);
+    ASSERT_GT(made, 3000);   // the step bound: TenThousandWholePageFillsAreKept
     while (undo_count > 0) {
         ASSERT_TRUE(undo_apply(false));
         model.pos--;
@@ -158,12 +159,17 @@ TEST_F(UndoHistory, NamesGoWithTheLoadThatChangedThem) {
 }
 
 TEST_F(UndoHistory, BigStepsAreHeldWithinTheMemoryBound) {
-    // Every step changes the whole page and a quarter of the map: about 200 KiB each.
+    // Every step changes the whole page and a quarter of the map to values that do not compress:
+    // about 200 KiB each.
     Model model;
     model.start();
+    uint32_t noise = 1;
+    auto next = [&noise] { return noise = noise * 1664525u + 1013904223u; };
     for (int s = 1; s <= 400; s++) {
-        page_rect(0, 0, 256, 256, uint8_t(s % 2 ? 7 : 9));
-        for (int i = 0; i < MAP_SIZE * MAP_SIZE / 4; i++) pattern_map[i] = uint16_t(s);
+        for (int y = 0; y < 256; y++)
+            for (int x = 0; x < 256; x++) surface[(page_y + y) * SURFACE_W + page_x + x] = uint8_t(next() >> 24);
+        for (int i = 0; i < MAP_SIZE * MAP_SIZE / 4; i++) pattern_map[i] = uint16_t(next() >> 16);
+        pattern_map[MAP_SIZE * MAP_SIZE - 1] = uint16_t(s);
         undo_checkpoint();
         model.step();
         ASSERT_LE(undo_bytes, UNDO_BYTES_MAX);
@@ -176,7 +182,63 @@ TEST_F(UndoHistory, BigStepsAreHeldWithinTheMemoryBound) {
         model.pos--;
         ASSERT_EQ(state_hash(), model.line[model.pos]);
     }
-    EXPECT_EQ(pattern_map[0], 400 - kept);
+    EXPECT_EQ(pattern_map[MAP_SIZE * MAP_SIZE - 1], 400 - kept);
+}
+
+// What one step costs in the history: only what changed, packed.
+TEST_F(UndoHistory, AStepKeepsWhatChangedCompactly) {
+    // The page under the steps: a picture with no two neighbours alike.
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 256; x++) surface[(page_y + y) * SURFACE_W + page_x + x] = uint8_t((x * 7 + y * 13) % 251);
+    undo_checkpoint();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        size_t limit;   // 0: the setting up of the next case, not counted
+    };
+    const Case cases[] = {
+        {"a fill of a one-colour page", [] { page_rect(0, 0, 256, 256, 3); }, 0},
+        {"the same page filled again", [] { page_rect(0, 0, 256, 256, 200); }, 4096},
+        {"a 20-pixel diagonal stroke", [] { for (int i = 0; i < 20; i++) page_rect(40 + i, 60 + i, 1, 1, 15); }, 20 * 4 + 64},
+        {"a 20-pixel stroke along a row", [] { page_rect(10, 200, 20, 1, 14); }, 20 * 4 + 64},
+        {"a 20-pixel stroke down a column", [] { page_rect(255, 0, 1, 20, 13); }, 20 * 4 + 64},
+        {"an RGB step of one colour", [] { palette[3 * 9 + 1] ^= 5; }, 64 + 4},
+        {"the whole palette greyed", [] { for (int i = 0; i < 768; i++) palette[i] = uint8_t(i / 3 % 64); }, 768 + 64},
+        {"20 map cells along a row", [] { for (int x = 0; x < 20; x++) pattern_map[x * MAP_SIZE + 7] = 99; }, 20 * 5 + 64},
+        {"the whole map emptied", [] { std::fill_n(pattern_map, MAP_SIZE * MAP_SIZE, uint16_t(0)); }, 0},
+        {"the whole map filled with one cell", [] { std::fill_n(pattern_map, MAP_SIZE * MAP_SIZE, uint16_t(300)); }, 4096},
+    };
+    for (const Case& c : cases) {
+        const size_t before = undo_bytes, steps = undo_count;
+        c.change();
+        undo_checkpoint();
+        ASSERT_EQ(undo_count, steps + 1) << c.name;
+        if (c.limit > 0) {
+            EXPECT_LE(undo_bytes - before, c.limit) << c.name;
+        }
+    }
+}
+
+// Ten thousand whole-page fills stay within the memory bound, every one of them undoable.
+TEST_F(UndoHistory, TenThousandWholePageFillsAreKept) {
+    const auto colour_of = [](int s) { return uint8_t(s % 5 + 1); };
+    const int made = int(UNDO_STEPS_MAX) + 40;
+    for (int s = 1; s <= made; s++) {
+        page_rect(0, 0, 256, 256, colour_of(s));
+        undo_checkpoint();
+    }
+    ASSERT_EQ(undo_count, UNDO_STEPS_MAX);   // the oldest 40 went
+    EXPECT_LE(undo_bytes, UNDO_BYTES_MAX);
+    uint8_t row[256];
+    for (int s = made - 1; s >= made - int(UNDO_STEPS_MAX); s--) {
+        ASSERT_TRUE(undo_apply(false));
+        std::memset(row, s == 0 ? 0 : colour_of(s), sizeof row);
+        for (int y = 0; y < 256; y++)
+            ASSERT_EQ(std::memcmp(surface + (page_y + y) * SURFACE_W + page_x, row, 256), 0) << "step " << s << " row " << y;
+    }
+    EXPECT_FALSE(undo_apply(false));
+    ASSERT_TRUE(undo_apply(true));
+    EXPECT_EQ(surface[page_y * SURFACE_W + page_x], colour_of(made - int(UNDO_STEPS_MAX) + 1));
 }
 
 }  // namespace
