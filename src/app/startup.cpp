@@ -16,6 +16,7 @@
 #include "files/browser.h"
 #include "files/export_budget.h"
 #include "files/page_load.h"
+#include "files/palette_file.h"
 #include "files/picture.h"
 #include "files/picture_file.h"
 #include "files/tmx.h"
@@ -55,6 +56,8 @@ static bool start_map;               // the file is a map: the map editor opens 
 static MapRead start_map_file;
 static const char* start_file;       // the picture or map the command line named, or nullptr
 static bool arguments_taken;         // startup_arguments ran for this run
+// --palette's colours, read with the file, put in after it and the session.
+static PaletteRead start_palette;
 
 // Between one frame and the next: the session's autosave, and the console view's budget, which
 // follows every change of the page within a frame.
@@ -180,6 +183,13 @@ int startup_arguments(int argc, char** argv) {
     }
     if (start_file && !(is_map_name(start_file) ? start_map_read(start_file) : start_picture_read(start_file)))
         return 2;
+    start_palette.count = 0;
+    if (!host_options.palette.empty())
+        if (const char* refused = palette_file_read(host_options.palette.c_str(), &start_palette)) {
+            std::fprintf(console_err, "veldine: cannot load '%s': %s\n", host_options.palette.c_str(),
+                         fault_text(refused).c_str());
+            return 2;
+        }
     return 0;
 }
 
@@ -213,12 +223,14 @@ int veldine_main(int argc, char** argv) {
             if (start_file) start_file_show();
             say(session_start());
             between_frames = frame_work;
+            if (start_palette.count > 0) palette_file_put(start_palette);
             mouse_setup();
             view_frame_show();
             timer_hook();
             entry_count = (int16_t)file_list();
             undo_start();
-            if (session_resumed_unsaved()) undo_files_differ();
+            // Colours that no file holds are unsaved work.
+            if (session_resumed_unsaved() || start_palette.count > 0) undo_files_differ();
             if (start_map) {
                 if (start_map_file.note) file_name_note(start_map_file.note);
                 else if (!start_map_file.passed_over.empty()) file_name_note(layers_note(start_map_file.passed_over));

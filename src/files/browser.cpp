@@ -5,6 +5,7 @@
 #include "doc/console.h"
 #include "files/dialog_reason.h"
 #include "files/page_load.h"
+#include "files/palette_file.h"
 #include "files/picture.h"
 #include "files/picture_file.h"
 #include "page/zoom.h"
@@ -160,8 +161,10 @@ bool browser_load() {
 }
 
 // Steps 4.1 to 4.6 of LOAD for a picture. The file is read whole before anything changes on the
-// screen; Alt+L takes PCX pictures only, Ctrl+O PNG pictures too, into banks when its switch says so.
+// screen; Alt+L takes PCX pictures only, Ctrl+O PNG pictures too, into banks when its switch says so,
+// and palette files, whose colours replace the user colours under the page as it stands.
 static const char* picture_file_load(const char* name) {
+    if (dialog_kind == DIALOG_OPEN && palette_file_named(name)) return palette_file_load(name);
     static Picture picture;
     bool banks = dialog_kind == DIALOG_OPEN && open_banks != OPEN_BANKS_OFF;
     const char* refused = banks ? picture_read_banks(name, console_current, open_banks == OPEN_BANKS_DITHER, &picture)

@@ -22,7 +22,7 @@ int dialog_kind;
 
 const DialogLook dialog_looks[] = {
     {"LOAD", " PCX", true, CODEC_PLAIN, {}, nullptr},                // Alt+L
-    {"LOAD", nullptr, false, CODEC_OPEN, {}, nullptr},               // Ctrl+O: its caption is the banks switch
+    {"LOAD", nullptr, false, CODEC_OPEN | CODEC_PALETTE, {}, nullptr},   // Ctrl+O: its caption is the banks switch
     {"SAVE", nullptr, false, CODEC_SAVE, {}, ".PCX"},                // its name line is in the caption's place
     {"LOAD", " TMX", true, 0, {"*.TMX", nullptr}, nullptr},          // LOAD on the map screen
     {"SAVE", nullptr, false, 0, {"*.TMX", "*.BIN"}, ".TMX"},         // SAVE on the map screen

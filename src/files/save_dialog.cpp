@@ -234,8 +234,13 @@ static bool page_dialog(const char* reason) {
     return save_dialog(DIALOG_SAVE, file_name + file_extension, reason, with);
 }
 
-// The page's file is now the one written, and the name it took is no step to undo.
+// The page's file is now the one written, and the name it took is no step to undo. A palette file
+// holds no page: the page keeps its file, and Ctrl+S still writes the picture.
 static void page_saved() {
+    if (codec_is_palette(codec_for_name(save_name, CODEC_SAVE))) {
+        file_name_note("SAVED");
+        return;
+    }
     page_file_take(save_name, codec_for_name(save_name, CODEC_SAVE), true);
     file_name_show();
     undo_file_saved();

@@ -7,9 +7,10 @@
 extern std::string save_name;
 constexpr size_t SAVE_NAME_MAX = 64;
 
-// Alt+S: the page saved under a name the user gives, in the listed directory, as PNG when the name
-// ends in ".PNG" (either case), else as PCX; it opens with file_name and its extension. After a
-// save the page's file is the one written.
+// Alt+S: the page saved under a name the user gives, in the listed directory, in the format its
+// extension asks for (files/codecs.h: ".PNG" a PNG, else a PCX), or with a palette file's
+// extension (.PAL, .GPL, .ACT) the palette alone; it opens with file_name and its extension. After
+// a save of the page the page's file is the one written; a palette file never becomes it.
 void save_as();
 // Ctrl+S: the page written over its file without asking; Save as when it has none, when its load
 // kept less than the file holds, or, saying why, when the file cannot be written.

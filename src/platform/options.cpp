@@ -135,6 +135,9 @@ const Option options[] = {
      "palettes, at most 15; the colours\nchosen for it among those the console shows; no more tiles than "
      "it\nholds), write the page to --out and end, with no window and no session"},
     {"dither", 0, nullptr, flag(&o.dither), "--import-banks dithers inside each cell"},
+    {"palette", 0, "FILE", text(&o.palette, "--palette needs a palette file (.PAL, .GPL or .ACT)"),
+     "start with the colours of a palette file (JASC-PAL .PAL, GIMP .GPL\nor Adobe .ACT) in colours 0..239, "
+     "as Ctrl+O loads one"},
     {"help", 'h', nullptr, flag(&o.help), "show this text"},
     {"list-keys", 0, nullptr, flag(&o.list_keys),
      "list every key the editor acts on, one a line: where (editor,\neverywhere, map), its key code and "
@@ -253,6 +256,7 @@ bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::st
     else if (o.resume_number && !o.session_dir.empty()) wrong = "--resume=N and --session-dir do not go together";
     else if (!o.out.empty() && !importing && !exporting) wrong = "--out works only with --export or --import-banks";
     else if (o.dither && !importing) wrong = "--dither works only with --import-banks";
+    else if (!o.palette.empty() && exporting) wrong = "--palette does not go with --export";
     if (wrong) *error = wrong;
     return !wrong;
 }

@@ -29,6 +29,7 @@ struct HostOptions {
     std::string out;      // --out: the directory the export writes, the file --import-banks writes
     std::string import_banks;   // --import-banks PICTURE: import it into banks, write --out, end
     bool dither = false;        // --dither: the import dithers inside each cell
+    std::string palette;        // --palette FILE: a palette file's colours, at start-up or for the import
 };
 extern HostOptions host_options;
 

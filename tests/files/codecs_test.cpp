@@ -33,7 +33,7 @@ TEST(Codecs, EveryRowSavedToReadsBackAsTheSamePageExactly) {
     static const EditorPage page;
     for (int r = 0; r < codec_count; r++) {
         const Codec& c = codecs[r];
-        if (!(c.uses & CODEC_SAVE)) continue;
+        if (!(c.uses & CODEC_SAVE) || (c.uses & CODEC_PALETTE)) continue;   // a palette file holds no page
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(codec_encode(c.action, page.pixels, page.colors, &bytes));
@@ -59,6 +59,8 @@ TEST(Codecs, AFormatIsChosenByTheFirstBytesOrElseByTheName) {
         {"a.png", CODEC_SAVE, CODEC_PNG},   {"Mixed.Png", CODEC_OPEN, CODEC_PNG}, {"/d.png/A.PCX", CODEC_SAVE, CODEC_PCX},
         {"odd.bmp", CODEC_SAVE, CODEC_PCX},  // no row's name: the first row of the use
         {"noext", CODEC_SAVE, CODEC_PCX},    {"a.png", CODEC_PLAIN, CODEC_PCX},   // Alt+L takes no PNG
+        {"c.Gpl", CODEC_SAVE, CODEC_GIMP},   {"c.act", CODEC_SAVE, CODEC_ACT},    {"C.PAL", CODEC_SAVE, CODEC_JASC},
+        {"C.PAL", CODEC_OPEN, CODEC_PCX},    // the import, the export and a map's tiles take no palette
     };
     for (const ByName& n : names) EXPECT_EQ(codec_for_name(n.name, n.use), n.action) << n.name;
     struct ByBytes {
@@ -66,7 +68,7 @@ TEST(Codecs, AFormatIsChosenByTheFirstBytesOrElseByTheName) {
         int action;
     } starts[] = {
         {"\x89PNG\r\n\x1A\n rest", CODEC_PNG}, {"\x0A\x05\x01\x08", CODEC_PCX}, {"\x89PNG\r\n", -1},   // cut short
-        {"GIF89a", -1}, {"", -1},
+        {"GIF89a", -1}, {"", -1}, {"JASC-PAL\r\n0100", CODEC_JASC}, {"GIMP Palette\n", CODEC_GIMP},
     };
     for (const ByBytes& b : starts)
         EXPECT_EQ(codec_for_bytes(reinterpret_cast<const uint8_t*>(b.bytes.data()), b.bytes.size()), b.action)
