@@ -1,8 +1,9 @@
 // The command table: every key the editor's loops act on and every toolbar button, one row a
 // command. The main loop, the map editor and the poll find a key's row here and run its action by
 // one switch of their own; the toolbar draws and dispatches its rows; the help text, the manual
-// page and the README's key tables list the rows. A new command is one row here and its case in
-// the switch of the loop that runs it.
+// page and the README's key tables list the rows. A new command is one row here, its case in the
+// switch of the loop that runs it, its line in the README's key table, and its name in the soak's
+// COMMAND_USE (tests/soak/soak.py), which fails on a command it does not know.
 #pragma once
 #include <cstdint>
 
