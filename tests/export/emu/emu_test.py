@@ -37,7 +37,13 @@ CASES = {
     # Game Gear only: its window at the plane's right and bottom edges, round which it wraps.
     "edge": ([], (203, 250)),
     "corner": (["--no-flip"], (255, 255)),
+    # GBA and SNES: the ROM links the arrays of the export's PAGE.s, assembled by itself.
+    "asm": (["--format", "asm"], (19, 203)),
+    # GBA only: tiles and entries packed, unpacked into video memory by the BIOS.
+    "lz77": (["--compress", "lz77"], (0, 0)),
+    "rle": (["--compress", "rle"], (33, 17)),
 }
+PACKINGS = {"lz77": 0x12, "rle": 0x15}   # the BIOS calls, LZ77UnCompVram and RLUnCompVram
 # Scroll positions of the targets whose frames differ: the Master System's fine horizontal scroll
 # leaves the leftmost pixels in the border colour, so it scrolls by whole tiles.
 SCROLLS = {"sms": {"scroll": (80, 141)}}
@@ -182,6 +188,8 @@ def main():
 
     if args.case in ("edge", "corner") and args.target != "gg":
         parser.error("the edge and corner cases are the Game Gear's")
+    if (args.case in PACKINGS and args.target != "gba") or (args.case == "asm" and args.target not in ("gba", "snes")):
+        parser.error(f"the {args.case} case is not the {args.target}'s")
     pixels, palette8 = page.make_page(banks=PAGE_BANKS.get(args.target, page.BANKS))
     cells = page.make_map()
     options, scroll, region, base = case_of(args.target, args.case)
@@ -205,9 +213,15 @@ def main():
             symbols, (plane_w, plane_h) = layout(args.target, args.case, base)
         if args.case == "metatiles":
             links.update({"PAGE.MTL": "metatiles.mtl", "PAGE.MAP": "map.bin"})
+        sources = []
+        if args.case == "asm":
+            links, sources = {}, [os.path.join(out, "PAGE.s")]
+            symbols["FROM_ASM"] = 1
+        if args.case in PACKINGS:
+            symbols["PACKED"] = PACKINGS[args.case]
         for exported, name in links.items():
             os.symlink(os.path.join(out, exported), os.path.join(data, name))
-        rom = roms.build(args.target, data, work, symbols)
+        rom = roms.build(args.target, data, work, symbols, sources)
         if args.target == "gba":
             frame = run_emu.run_mgba(args.mgba_frame, rom)
         else:

@@ -3,7 +3,8 @@
 @ --defsym TILE_BASE=n (the tile the first of tiles.chr is loaded to), BG_SIZE=0..3 (32x32,
 @ 64x32, 32x64, 64x64 entries), SCROLL_X, SCROLL_Y. With REGION_X, REGION_Y, REGION_W, REGION_H
 @ (map cells) it takes map.bin and metatiles.mtl instead of entries.bin and draws that region of
-@ the map through the metatiles as game code would, on a 64x64-entry screen.
+@ the map through the metatiles as game code would, on a 64x64-entry screen. With FROM_ASM the data
+@ are the arrays of an export's PAGE.s, linked beside; with PACKED, tiles and entries are packed.
         .arm
         .section .text
         .global _start
@@ -17,20 +18,42 @@ _start:
         .byte   0                       @ version
         .byte   0                       @ complement of 0xA0..0xBC, set after linking
         .hword  0
+@ r1, r2: the start and end of exported data, the included file `bin` (bin_end its end) or, with
+@ FROM_ASM, the array `asm` of the export's NAME.s (asm_len its length), linked as an object of its own.
+        .macro  span bin, asm
+        .ifdef  FROM_ASM
+        ldr     r1, =\asm
+        ldr     r2, =\asm\()_len
+        add     r2, r1, r2
+        .else
+        ldr     r1, =\bin
+        ldr     r2, =\bin\()_end
+        .endif
+        .endm
+
+@ The data of `span` to video memory at r0: copied, or with PACKED (0x12 LZ77UnCompVram, 0x15
+@ RLUnCompVram) unpacked by the BIOS.
+        .macro  load bin, asm
+        span    \bin, \asm
+        .ifdef  PACKED
+        mov     r0, r1
+        mov     r1, r3
+        swi     PACKED << 16
+        .else
+        mov     r0, r3
+        bl      copy
+        .endif
+        .endm
+
 main:
         ldr     r0, =0x05000000         @ background palette RAM: entry 0 is the backdrop
-        ldr     r1, =palettes
-        ldr     r2, =palettes_end
+        span    palettes, PAGE_PAL
         bl      copy
-        ldr     r0, =0x06000000 + TILE_BASE * 32    @ character base 0
-        ldr     r1, =tiles
-        ldr     r2, =tiles_end
-        bl      copy
+        ldr     r3, =0x06000000 + TILE_BASE * 32    @ character base 0
+        load    tiles, PAGE_CHR
         .ifndef REGION_W
-        ldr     r0, =0x0600E000         @ screen base 28: room for four 32x32 blocks
-        ldr     r1, =entries
-        ldr     r2, =entries_end
-        bl      copy
+        ldr     r3, =0x0600E000         @ screen base 28: room for four 32x32 blocks
+        load    entries, PAGE_SCR
         .else
         ldr     r4, =map + (REGION_Y * 512 + REGION_X) * 2     @ the region's first cell
         mov     r7, #0                  @ its row
@@ -118,7 +141,9 @@ copy:
         bx      lr
 
         .ltorg
+        .ifndef FROM_ASM
         .include "exported.inc"
+        .endif
         .ifdef  REGION_W
         .align  2
 metatiles:

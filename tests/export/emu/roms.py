@@ -30,22 +30,29 @@ def _run(args):
         raise RuntimeError(f"{' '.join(args)} failed:\n{done.stdout}{done.stderr}")
 
 
-def build(target, data_dir, out_dir, symbols):
-    """Returns the path of the ROM built for target with symbols (name -> int)."""
+def build(target, data_dir, out_dir, symbols, sources=()):
+    """Returns the path of the ROM built for target with symbols (name -> int), linked with the
+    objects of `sources` (an export's NAME.s: GBA and SNES)."""
+    if sources:
+        return globals()["_" + target](data_dir, out_dir, symbols, sources)
     return globals()["_" + target](data_dir, out_dir, symbols)
 
 
-def _gnu(prefix, source, data_dir, out_dir, symbols, text_address, extra_as=()):
+def _gnu(prefix, source, data_dir, out_dir, symbols, text_address, extra_as=(), sources=()):
     obj, elf, rom = (os.path.join(out_dir, source + ext) for ext in (".o", ".elf", ".bin"))
     defs = [f"--defsym={k}={v}" for k, v in symbols.items()]
     _run([f"{prefix}-as", *extra_as, "-I", data_dir, "-I", HERE, *defs, "-o", obj, os.path.join(HERE, source + ".s")])
-    _run([f"{prefix}-ld", f"-Ttext={text_address:#x}", "-o", elf, obj])
+    objects = [obj]
+    for i, s in enumerate(sources):
+        objects.append(os.path.join(out_dir, f"linked{i}.o"))
+        _run([f"{prefix}-as", *extra_as, "-o", objects[-1], s])
+    _run([f"{prefix}-ld", f"-Ttext={text_address:#x}", "-o", elf, *objects])
     _run([f"{prefix}-objcopy", "-O", "binary", elf, rom])
     return rom
 
 
-def _gba(data_dir, out_dir, symbols):
-    rom = _gnu("arm-none-eabi", "gba", data_dir, out_dir, symbols, 0x08000000)
+def _gba(data_dir, out_dir, symbols, sources=()):
+    rom = _gnu("arm-none-eabi", "gba", data_dir, out_dir, symbols, 0x08000000, sources=sources)
     with open(rom, "r+b") as f:
         data = bytearray(f.read())
         data[0xBD] = (-sum(data[0xA0:0xBD]) - 0x19) & 0xFF
@@ -54,11 +61,15 @@ def _gba(data_dir, out_dir, symbols):
     return rom
 
 
-def _snes(data_dir, out_dir, symbols):
+def _snes(data_dir, out_dir, symbols, sources=()):
     obj, rom = os.path.join(out_dir, "snes.o"), os.path.join(out_dir, "snes.sfc")
     defs = [arg for k, v in symbols.items() for arg in ("-D", f"{k}={v}")]
     _run(["ca65", "--bin-include-dir", data_dir, *defs, "-o", obj, os.path.join(HERE, "snes.s")])
-    _run(["ld65", "-C", os.path.join(HERE, "snes.cfg"), "-o", rom, obj])
+    objects = [obj]
+    for i, s in enumerate(sources):
+        objects.append(os.path.join(out_dir, f"linked{i}.o"))
+        _run(["ca65", "-o", objects[-1], s])
+    _run(["ld65", "-C", os.path.join(HERE, "snes.cfg"), "-o", rom, *objects])
     with open(rom, "r+b") as f:
         data = bytearray(f.read())
         data[0x7FDC:0x7FE0] = b"\xff\xff\x00\x00"

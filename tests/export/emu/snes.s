@@ -1,7 +1,8 @@
 ; A SNES ROM (LoROM) that shows exported background data: mode 1, BG1 a 4-bit background.
 ; Assembled with --bin-include-dir on a directory holding tiles.chr, palettes.pal and
 ; entries.bin, and with -D TILE_BASE=n (the tile the first of tiles.chr is loaded to),
-; BG_SIZE=0..3 (32x32, 64x32, 32x64, 64x64 entries), SCROLL_X, SCROLL_Y.
+; BG_SIZE=0..3 (32x32, 64x32, 32x64, 64x64 entries), SCROLL_X, SCROLL_Y. With -D FROM_ASM the
+; data are the arrays of an export's PAGE.s, linked beside.
         .p816
 
 MAP_WORD = $4000                        ; the entries' VRAM word address; tiles from word 0
@@ -109,6 +110,16 @@ ignore:
         .word   0, 0, ignore, ignore, ignore, ignore, 0, ignore     ; native mode
         .word   0, 0, ignore, 0, ignore, ignore, reset, ignore      ; emulation mode
 
+        .ifdef FROM_ASM
+        ; The arrays of the export's PAGE.s, an object of its own, in its segments CHR, PAL and SCR.
+        .import PAGE_CHR: far, PAGE_PAL: far, PAGE_SCR: far, PAGE_CHR_len, PAGE_PAL_len, PAGE_SCR_len
+tiles = PAGE_CHR
+tiles_end = PAGE_CHR + PAGE_CHR_len
+palettes = PAGE_PAL
+palettes_end = PAGE_PAL + PAGE_PAL_len
+entries = PAGE_SCR
+entries_end = PAGE_SCR + PAGE_SCR_len
+        .else
         .segment "TILES"
 tiles:  .incbin "tiles.chr"
 tiles_end:
@@ -119,3 +130,4 @@ palettes_end:
 entries:
         .incbin "entries.bin"
 entries_end:
+        .endif
