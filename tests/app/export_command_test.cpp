@@ -104,6 +104,12 @@ TEST(ExportCommand, RefusalsAndBadArgumentsAreOneLineAndWriteNothing) {
         {{"--export", "gba", "--tile-base", "2048", "Hero.pcx"}, 2,
          "veldine: --tile-base needs a whole number from 0 to 2047\n"},
         {{"--no-dedupe", "Hero.pcx"}, 2, "veldine: --no-dedupe works only with --export\n"},
+        {{"--format", "c", "Hero.pcx"}, 2, "veldine: --format works only with --export\n"},
+        {{"--export", "gba", "--format", "hex", "Hero.pcx"}, 2, "veldine: --format needs bin, c or asm, not 'hex'\n"},
+        {{"--export", "gba", "--compress", "zip", "Hero.pcx"}, 2, "veldine: --compress needs lz77 or rle, not 'zip'\n"},
+        {{"--export", "gba", "--compress", "none", "Hero.pcx"}, 2, "veldine: --compress needs lz77 or rle, not 'none'\n"},
+        {{"--export", "snes", "--compress", "lz77", "Hero.pcx"}, 2,
+         "veldine: --compress packs for a BIOS that unpacks (GBA), not the SNES's\n"},
         {{"--export", "gba", "--out", "Hero.pcx/out", "Hero.pcx"}, 1,
          "veldine: cannot make the folder 'Hero.pcx/out': Not a directory\n"},
     };

@@ -154,3 +154,43 @@ TEST(ExportPack, Lz77IsNoLongerThanTheGreedyEncodersBy5Percent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The export packs all but the palettes, each unpacking to the file it was, and NAME.TXT says so.
+TEST(ExportPack, TheExportPacksAllButThePalettesAndTheTextSaysSo) {
+    std::vector<uint8_t> page(256 * 256, 0), palette(768, 0);
+    for (int i = 0; i < 64; i++) page[(8 + i / 8) * 256 + i % 8] = (uint8_t)(33 + i % 15);
+    std::vector<uint16_t> map(512 * 512, 0);
+    map[3 * 512 + 4] = 1;
+    ExportOptions o;
+    o.target = console_find("gba");
+    o.map = map.data();
+    o.region = true;
+    o.region_w = o.region_h = 2;
+    ExportResult plain, packed;
+    export_encode(page.data(), palette.data(), o, "T", &plain);
+    for (int packing : {PACK_LZ77, PACK_RLE}) {
+        SCOPED_TRACE(packing);
+        o.packing = packing;
+        export_encode(page.data(), palette.data(), o, "T", &packed);
+        ASSERT_EQ(packed.files.size(), plain.files.size());
+        const std::string& txt = packed.files.back().bytes;
+        for (size_t i = 0; i + 2 < plain.files.size(); i++) {   // the binaries, before -SET.PNG and TXT
+            const ExportFile &p = plain.files[i], &q = packed.files[i];
+            ASSERT_EQ(p.ext, q.ext);
+            if (p.ext == "PAL") {
+                EXPECT_TRUE(p.bytes == q.bytes);
+                continue;
+            }
+            std::string back;
+            EXPECT_TRUE(unpack(q.bytes, packing == PACK_LZ77 ? 0x10 : 0x30, &back)) << p.ext;
+            EXPECT_TRUE(back == p.bytes) << p.ext;
+            std::string says = "T." + p.ext + "  " + std::to_string(q.bytes.size()) + " bytes packed, " +
+                               std::to_string(p.bytes.size()) + " unpacked";
+            EXPECT_NE(txt.find(says), std::string::npos) << says << " in\n" << txt;
+        }
+    }
+}
+
+}  // namespace

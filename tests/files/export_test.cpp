@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/export.h"
+#include "files/export_source.h"
 
 namespace {
 
@@ -657,6 +658,12 @@ TEST(ExportName, TheStemIsTheNameWithoutDirectoryAndExtension) {
     EXPECT_EQ(export_stem("LEVEL1"), "LEVEL1");
     EXPECT_EQ(export_stem("a.b.PCX"), "a.b");
     EXPECT_EQ(export_stem(".hidden"), ".hidden");
+}
+
+TEST(ExportName, TheSourceNameIsAnIdentifier) {
+    const char* const cases[][2] = {{"hero", "hero"}, {"2 lev-el", "_2_lev_el"}, {"\xc3\x9c" "ber", "__ber"},
+                                    {"_9", "_9"}, {"9", "_9"}, {"", "_"}, {"a.b", "a_b"}};
+    for (const auto& c : cases) EXPECT_EQ(source_identifier(c[0]), c[1]) << c[0];
 }
 
 }  // namespace
