@@ -1,6 +1,7 @@
 #include "files/bank_import.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -24,8 +25,11 @@ constexpr double MIN_GAIN = 1e-3;         // the least share of the error a roun
 constexpr int FIT_PASSES = 2;             // Lloyd passes of a bank's colours in each round
 constexpr int SPLIT_ROUNDS = 4;           // rounds of moving cells between the two halves of a split
 constexpr int SPLIT_PASSES = 2;           // Lloyd passes of the two banks in each of those
-constexpr int RESPLITS = 4;               // tries at emptying one bank to split the worst-served one
+constexpr int SUMMARY = 16;              // the most colours of a cell the search works with
+constexpr int SUMMARY_PASSES = 3;         // Lloyd passes of a cell's colours to those
+constexpr int RESPLITS = 3;               // tries at emptying one bank to split the worst-served one
 constexpr int DITHER_REACH = 2;           // the farthest two colours mixed, in level steps a component
+constexpr double DITHER_COST = 0.25;      // the most a mix may add to a pixel's error, as a share of it
 
 // The console's levels of one component: the 8-bit value each shows, for every 8-bit value the
 // nearest of those, and for each shown value its level.
@@ -64,52 +68,58 @@ struct Colors {
 // A bank's colours in 8-bit units, in full precision while they are fitted and on the console's
 // levels once snapped; slot 0 is the shared colour.
 struct Bank {
-    alignas(16) float r[SLOTS];
-    alignas(16) float g[SLOTS];
-    alignas(16) float b[SLOTS];
+    alignas(32) float r[SLOTS];
+    alignas(32) float g[SLOTS];
+    alignas(32) float b[SLOTS];
 };
 
 float distance(float r0, float g0, float b0, float r1, float g1, float b1) {
     return (r0 - r1) * (r0 - r1) + (g0 - g1) * (g0 - g1) + (b0 - b1) * (b0 - b1);
 }
 
-// Four slots at once: the distance loops run on the compiler's vectors of four floats, which
-// every target has (the sums are of whole numbers below 2^24 once snapped, so exact).
-typedef float Four __attribute__((vector_size(16)));
-constexpr int QUADS = SLOTS / 4;
+// Eight slots at once: the distance loops run on the compiler's vectors of eight floats (two
+// halves where the processor has no wider ones). Each lane's sum is worked the same way whatever
+// the width, so every processor gives the same page.
+typedef float Eight __attribute__((vector_size(32)));
+typedef int EightInts __attribute__((vector_size(32)));
+constexpr int OCTS = SLOTS / 8;
+
+// The hot loops are built twice, for processors with AVX2 and for the rest, and the one that
+// suits is taken when the program starts.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define HOT_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define HOT_LOOP
+#endif
 
 // The distances from a colour to the 16 slots.
-void slot_distances(const Bank& bank, float r, float g, float b, Four* d) {
-    const Four* br = reinterpret_cast<const Four*>(bank.r);
-    const Four* bg = reinterpret_cast<const Four*>(bank.g);
-    const Four* bb = reinterpret_cast<const Four*>(bank.b);
-    for (int q = 0; q < QUADS; q++) {
-        Four dr = br[q] - r, dg = bg[q] - g, db = bb[q] - b;
+inline __attribute__((always_inline)) void slot_distances(const Bank& bank, float r, float g, float b, Eight* d) {
+    const Eight* br = reinterpret_cast<const Eight*>(bank.r);
+    const Eight* bg = reinterpret_cast<const Eight*>(bank.g);
+    const Eight* bb = reinterpret_cast<const Eight*>(bank.b);
+    for (int q = 0; q < OCTS; q++) {
+        Eight dr = br[q] - r, dg = bg[q] - g, db = bb[q] - b;
         d[q] = dr * dr + dg * dg + db * db;
     }
 }
 
-float smallest(const Four* d) {
-    Four m = d[0];
-    for (int q = 1; q < QUADS; q++) m = m < d[q] ? m : d[q];
-    return std::min(std::min(m[0], m[1]), std::min(m[2], m[3]));
+inline __attribute__((always_inline)) float smallest(const Eight* d) {
+    Eight m = d[0] < d[1] ? d[0] : d[1];
+    float best = m[0];
+    for (int lane = 1; lane < 8; lane++) best = std::min(best, m[lane]);
+    return best;
 }
 
 // The slot nearest to a colour (ties to the lower slot) and its distance.
-int nearest_slot(const Bank& bank, float r, float g, float b, float* d) {
-    typedef int FourInts __attribute__((vector_size(16)));
-    Four all[QUADS];
+inline __attribute__((always_inline)) int nearest_slot(const Bank& bank, float r, float g, float b, float* d) {
+    Eight all[OCTS];
     slot_distances(bank, r, g, b, all);
-    Four m = all[0];
-    FourInts at = {0, 1, 2, 3};
-    for (int q = 1; q < QUADS; q++) {
-        FourInts closer = all[q] < m;
-        m = closer ? all[q] : m;
-        at = closer ? FourInts{4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 3} : at;
-    }
+    EightInts closer = all[1] < all[0];
+    Eight m = closer ? all[1] : all[0];
+    EightInts at = closer ? EightInts{8, 9, 10, 11, 12, 13, 14, 15} : EightInts{0, 1, 2, 3, 4, 5, 6, 7};
     int j = at[0];
     float best = m[0];
-    for (int lane = 1; lane < 4; lane++)
+    for (int lane = 1; lane < 8; lane++)
         if (m[lane] < best || (m[lane] == best && at[lane] < j)) best = m[lane], j = at[lane];
     *d = best;
     return j;
@@ -125,10 +135,10 @@ struct CellPicture {
 
 // The sum over a cell's pixels of the squared distance to the nearest colour of the bank.
 // Stops as soon as the sum reaches `limit`, returning what it has then.
-double cell_error(const CellPicture& picture, int cell, const Bank& bank, double limit) {
+HOT_LOOP double cell_error(const CellPicture& picture, int cell, const Bank& bank, double limit) {
     double error = 0;
     const Colors& c = picture.colors;
-    Four all[QUADS];
+    Eight all[OCTS];
     for (int u = picture.first[cell]; u < picture.first[cell + 1]; u++) {
         slot_distances(bank, c.r[u], c.g[u], c.b[u], all);
         error += double{smallest(all)} * c.n[u];
@@ -140,8 +150,9 @@ double cell_error(const CellPicture& picture, int cell, const Bank& bank, double
 // The Lloyd passes of one bank over `points`, slot 0 held at the shared colour. Unless `warm`,
 // the slots start from the points farthest from those already chosen (weighted by pixels); a slot
 // that no point takes moves to the point served worst. With `snap` the colours are the console's
-// levels after each pass; without, they are the pixels' means at 8 bits.
-void bank_fit(const Colors& points, bool warm, int passes, const Levels* snap, Bank* bank) {
+// levels after each pass; without, they are the pixels' means. `zero`, where given, gains the
+// sums of r, g, b and the pixels of the points the first pass gives the shared colour.
+HOT_LOOP void bank_fit(const Colors& points, bool warm, int passes, const Levels* snap, Bank* bank, double* zero = nullptr) {
     size_t count = points.size();
     std::vector<double> worst(count);
     auto worst_point = [&]() {
@@ -175,6 +186,9 @@ void bank_fit(const Colors& points, bool warm, int passes, const Levels* snap, B
             pixels[j] += points.n[p];
             worst[p] = double{d} * points.n[p];
         }
+        if (zero && pass == 0)
+            for (int a = 0; a < 3; a++) zero[a] += sum[0][a];
+        if (zero && pass == 0) zero[3] += pixels[0];
         for (int j = 1; j < SLOTS; j++) {
             if (pixels[j] == 0) {
                 if (count == 0) continue;
@@ -241,6 +255,60 @@ CellPicture picture_cells(const Image& image, std::vector<uint8_t>* rgb, int w, 
     return picture;
 }
 
+// 1b. The picture for the search: each cell's colours, where they are more than SUMMARY, clustered
+// into SUMMARY (Lloyd's passes over its pixels from the colours farthest from those already
+// chosen), each cluster its pixels' mean with their count.
+CellPicture cells_summary(const CellPicture& picture) {
+    CellPicture out;
+    out.where = picture.where;
+    const Colors& c = picture.colors;
+    for (int cell = 0; cell < picture.cells(); cell++) {
+        out.first.push_back(static_cast<int>(out.colors.size()));
+        int first = picture.first[cell], count = picture.first[cell + 1] - first;
+        if (count <= SUMMARY) {
+            for (int u = first; u < first + count; u++) out.colors.add(c.r[u], c.g[u], c.b[u], c.n[u]);
+            continue;
+        }
+        float cr[SUMMARY], cg[SUMMARY], cb[SUMMARY];
+        std::vector<float> far(count, HUGE_VALF);
+        std::vector<int> of(count, 0);
+        int pick = 0;
+        for (int m = 0; m < SUMMARY; m++) {
+            cr[m] = c.r[first + pick], cg[m] = c.g[first + pick], cb[m] = c.b[first + pick];
+            for (int i = 0; i < count; i++) {
+                float d = distance(c.r[first + i], c.g[first + i], c.b[first + i], cr[m], cg[m], cb[m]) * c.n[first + i];
+                if (d < far[i]) far[i] = d, of[i] = m;
+            }
+            pick = static_cast<int>(std::max_element(far.begin(), far.end()) - far.begin());
+        }
+        double sum[SUMMARY][4];
+        for (int pass = 0; pass <= SUMMARY_PASSES; pass++) {
+            if (pass > 0)
+                for (int i = 0; i < count; i++) {
+                    float best = HUGE_VALF;
+                    for (int m = 0; m < SUMMARY; m++) {
+                        float d = distance(c.r[first + i], c.g[first + i], c.b[first + i], cr[m], cg[m], cb[m]);
+                        if (d < best) best = d, of[i] = m;
+                    }
+                }
+            std::memset(sum, 0, sizeof sum);
+            for (int i = 0; i < count; i++) {
+                int u = first + i, m = of[i];
+                sum[m][0] += double{c.r[u]} * c.n[u], sum[m][1] += double{c.g[u]} * c.n[u], sum[m][2] += double{c.b[u]} * c.n[u];
+                sum[m][3] += c.n[u];
+            }
+            for (int m = 0; m < SUMMARY; m++)
+                if (sum[m][3] > 0)
+                    cr[m] = static_cast<float>(sum[m][0] / sum[m][3]), cg[m] = static_cast<float>(sum[m][1] / sum[m][3]),
+                    cb[m] = static_cast<float>(sum[m][2] / sum[m][3]);
+        }
+        for (int m = 0; m < SUMMARY; m++)
+            if (sum[m][3] > 0) out.colors.add(cr[m], cg[m], cb[m], static_cast<int>(sum[m][3]));
+    }
+    out.first.push_back(static_cast<int>(out.colors.size()));
+    return out;
+}
+
 // 2. The shared colour to start from: the picture's most common colour at the console's levels
 // (ties to the lowest).
 void shared_start(const CellPicture& picture, const Levels& levels, Bank* shared) {
@@ -282,7 +350,7 @@ std::vector<int> cells_group(const CellPicture& picture, int groups) {
     }
     auto key_distance = [&](int cell, const int* centre) {
         double d = 0;
-        for (int f = 0; f < FEATURE; f++) d += double{key[cell * FEATURE + f] - centre[f]} * (key[cell * FEATURE + f] - centre[f]);
+        for (int f = 0; f < FEATURE; f++) d += static_cast<double>(key[cell * FEATURE + f] - centre[f]) * (key[cell * FEATURE + f] - centre[f]);
         return d;
     };
     std::vector<int> centres(static_cast<size_t>(groups) * FEATURE);
@@ -383,22 +451,13 @@ void banks_split(const CellPicture& picture, int banks_wanted, Banking* banking)
     }
 }
 
-// The shared colour as the mean of every pixel that takes it, at the console's levels; unchanged
-// when none does.
-void shared_fit(const CellPicture& picture, const Levels& levels, Banking* banking) {
-    double sum[3] = {}, pixels = 0;
-    const Colors& c = picture.colors;
-    for (int cell = 0; cell < picture.cells(); cell++)
-        for (int u = picture.first[cell]; u < picture.first[cell + 1]; u++) {
-            float d;
-            if (nearest_slot(banking->banks[banking->bank_of[cell]], c.r[u], c.g[u], c.b[u], &d) != 0) continue;
-            sum[0] += double{c.r[u]} * c.n[u], sum[1] += double{c.g[u]} * c.n[u], sum[2] += double{c.b[u]} * c.n[u];
-            pixels += c.n[u];
-        }
-    if (pixels == 0) return;
-    auto level = [&](int a) { return static_cast<float>(levels.nearest[std::lround(sum[a] / pixels)]); };
+// The shared colour as the mean at the console's levels of the pixels that take it, from their
+// sums (r, g, b, pixels); unchanged when none does.
+void shared_fit(const double* zero, const Levels& levels, std::vector<Bank>* banks) {
+    if (zero[3] == 0) return;
+    auto level = [&](int a) { return static_cast<float>(levels.nearest[std::lround(zero[a] / zero[3])]); };
     float r = level(0), g = level(1), b = level(2);
-    for (Bank& bank : banking->banks) bank.r[0] = r, bank.g[0] = g, bank.b[0] = b;
+    for (Bank& bank : *banks) bank.r[0] = r, bank.g[0] = g, bank.b[0] = b;
 }
 
 // Every cell's error with its bank, and their sum.
@@ -454,8 +513,9 @@ void refine(const CellPicture& picture, const Levels& levels, const Levels* snap
             break;
         }
         if (total == 0) break;
-        shared_fit(picture, levels, banking);
-        for (int k = 0; k < banks_count; k++) bank_fit(bank_points(picture, bank_of, k), true, FIT_PASSES, snap, &banks[k]);
+        double zero[4] = {};
+        for (int k = 0; k < banks_count; k++) bank_fit(bank_points(picture, bank_of, k), true, FIT_PASSES, snap, &banks[k], zero);
+        shared_fit(zero, levels, &banks);
     }
     *banking = best;
 }
@@ -513,7 +573,7 @@ int pixel_slot(const Bank& bank, const Levels& levels, const uint8_t* p, bool di
     if (!dither) return a;
     if (bank.r[a] == levels.nearest[p[0]] && bank.g[a] == levels.nearest[p[1]] && bank.b[a] == levels.nearest[p[2]]) return a;
     int reach = DITHER_REACH * 255 / levels.steps + 1;
-    double best_residual = -1, best_t = 0;
+    double best_residual = -1, best_t = 0, best_len = 0;
     int partner = a;
     for (int j = 0; j < SLOTS; j++) {
         double e[3] = {static_cast<double>(bank.r[j] - bank.r[a]), static_cast<double>(bank.g[j] - bank.g[a]),
@@ -526,10 +586,24 @@ int pixel_slot(const Bank& bank, const Levels& levels, const uint8_t* p, bool di
         double t = std::clamp((q[0] * e[0] + q[1] * e[1] + q[2] * e[2]) / len, 0.0, 1.0);
         double residual = 0;
         for (int k = 0; k < 3; k++) residual += (q[k] - t * e[k]) * (q[k] - t * e[k]);
-        if (best_residual < 0 || residual < best_residual) best_residual = residual, best_t = t, partner = j;
+        if (best_residual < 0 || residual < best_residual) best_residual = residual, best_t = t, best_len = len, partner = j;
     }
     if (best_residual < 0 || best_residual >= d) return a;   // no pair holds it closer than the nearest colour
+    // Mixed in the share t of the pixels, the pair's squared error is t (1 - t) len + residual
+    // where the nearest colour's is t^2 len + residual: the mix is kept to those pixels where that
+    // adds at most DITHER_COST of the nearest colour's error, so the picture's PSNR drops by
+    // 10 log10(1 + DITHER_COST) dB at most.
+    if (best_t * (1 - 2 * best_t) * best_len > DITHER_COST * d) return a;
     return best_t * 64 > threshold + 0.5 ? partner : a;
+}
+
+// The slots of a bank after the shared one in the order of their luma (then r, g, b), so that
+// tiles of different banks that merge hold their darker and lighter pixels alike.
+void slots_by_luma(Bank* bank) {
+    std::array<std::array<float, 4>, SLOTS - 1> order;
+    for (int j = 1; j < SLOTS; j++) order[j - 1] = {2 * bank->r[j] + 4 * bank->g[j] + bank->b[j], bank->r[j], bank->g[j], bank->b[j]};
+    std::sort(order.begin(), order.end());
+    for (int j = 1; j < SLOTS; j++) bank->r[j] = order[j - 1][1], bank->g[j] = order[j - 1][2], bank->b[j] = order[j - 1][3];
 }
 
 }  // namespace
@@ -560,15 +634,16 @@ void bank_import(const Image& image, int console, bool dither, Picture* page) {
     // Both first groupings are refined in full precision; the better goes on, then to the levels.
     Banking best = {std::vector<int>(cells, 0), banks, HUGE_VAL};
     if (cells) {
-        Banking grouped = {cells_group(picture, std::min(banks_count, cells)), banks, 0};
+        CellPicture coarse = cells_summary(picture);
+        Banking grouped = {cells_group(coarse, std::min(banks_count, cells)), banks, 0};
         for (int k = 0; k < banks_count; k++)
-            bank_fit(bank_points(picture, grouped.bank_of, k), false, FIT_PASSES, nullptr, &grouped.banks[k]);
-        refine(picture, levels, nullptr, &grouped);
+            bank_fit(bank_points(coarse, grouped.bank_of, k), false, FIT_PASSES, nullptr, &grouped.banks[k]);
+        refine(coarse, levels, nullptr, &grouped);
         Banking split = {std::vector<int>(), banks, 0};
-        banks_split(picture, banks_count, &split);
-        refine(picture, levels, nullptr, &split);
+        banks_split(coarse, banks_count, &split);
+        refine(coarse, levels, nullptr, &split);
         best = split.total < grouped.total ? split : grouped;
-        resplit(picture, levels, &best);
+        resplit(coarse, levels, &best);
         for (Bank& bank : best.banks)
             for (int j = 1; j < SLOTS; j++)
                 for (float* v : {&bank.r[j], &bank.g[j], &bank.b[j]}) *v = static_cast<float>(levels.nearest[std::lround(*v)]);
@@ -577,6 +652,7 @@ void bank_import(const Image& image, int console, bool dither, Picture* page) {
     }
     std::vector<int> bank_of = best.bank_of;
     banks = best.banks;
+    for (Bank& bank : banks) slots_by_luma(&bank);
 
     // 6. The pixels and the colours: slot j of bank k is entry 16k + j.
     // A cell the picture only partly covers shows its bank's colour 0 beyond the picture's edge.

@@ -16,11 +16,13 @@ constexpr int CELLS = PAGE_SIZE / CELL;   // a row of cells
 constexpr int CELL_COUNT = CELLS * CELLS;
 constexpr int PIXELS = CELL * CELL;
 constexpr int SLOTS = 16;
-constexpr int CANDIDATES = 24;            // the tiles a cell may merge into, nearest by their looks
+constexpr int NEIGHBOURS = 12;            // the tiles a tile may merge with at first, nearest by their looks
+constexpr int WINDOW = 64;                // the tiles either side in the order of brightness looked at for those
 constexpr int OUTSIDE = 1 << 20;          // the cost of a slot other than 0 beyond the picture
-constexpr int REFIT_ROUNDS = 3;           // rounds of refitting the kept tiles and moving cells among them
+constexpr int REFIT_ROUNDS = 4;           // rounds of refitting the kept tiles and moving cells among them
 
 using Pattern = std::array<uint8_t, PIXELS>;   // a tile's slots
+using Sums = std::array<int64_t, PIXELS * SLOTS>;   // a tile's cost for each slot at each pixel
 
 // Pixel p of a cell that shows a tile flipped by f (bit 0 left-right, bit 1 up-down) is the
 // tile's pixel flip_at(p, f); the same holds the other way round.
@@ -59,6 +61,8 @@ struct Fit {
     std::vector<Choice> at;                   // each cell's tile
     std::vector<std::vector<Choice>> near;    // each cell's candidates
     std::vector<std::vector<int>> members;    // each tile's cells (stale entries checked against `at`)
+    std::vector<std::vector<int>> neighbours;   // each tile's nearest tiles by their looks
+    std::vector<std::vector<int>> neighbour_flips;   // the flip of each of those that suits it best
 
     int64_t cost_of(int cell, int tile, int f) const {
         const int* d = &cost[static_cast<size_t>(cell) * PIXELS * SLOTS];
@@ -134,8 +138,7 @@ void fit_costs(const uint8_t* rgb, int w, int h, const int* shown, const uint8_t
     for (int n = 0; n < CELL_COUNT; n++) fit->members[fit->at[n].tile].push_back(n);
 }
 
-// 2. Each cell's candidates: its own tile, the blank one, and the tiles (in each flip) whose first
-// cell looks most like it, with their exact costs.
+// 2. Each tile's nearest by their looks, and each cell's candidates among them, with their exact costs.
 void fit_candidates(const uint8_t* rgb, bool flips, Fit* fit) {
     std::vector<Looks> looks(CELL_COUNT);
     for (int n = 0; n < CELL_COUNT; n++)
@@ -160,37 +163,64 @@ void fit_candidates(const uint8_t* rgb, bool flips, Fit* fit) {
         Looks plain = looks_flipped(looks[n], c.flip);
         for (int f = 0; f < orientations; f++) tile_looks[c.tile * orientations + f] = looks_flipped(plain, f);
     }
-    fit->near.assign(CELL_COUNT, {});
-    std::vector<std::pair<int64_t, int>> order;
-    for (int n = 0; n < CELL_COUNT; n++) {
+    // Each tile's neighbours: the nearest by their looks (in the flip that suits each best) among
+    // the WINDOW tiles on either side of it in the order of their brightness, which no flip changes.
+    std::vector<std::pair<int, int>> by_light;
+    for (int t = 1; t < tiles; t++) {
+        int light = 0;
+        for (int v : tile_looks[t * orientations]) light += v;
+        by_light.push_back({light, t});
+    }
+    std::sort(by_light.begin(), by_light.end());
+    fit->neighbours.assign(tiles, {});
+    std::vector<std::vector<int>>& neighbour_flips = fit->neighbour_flips;
+    neighbour_flips.assign(tiles, {});
+    std::vector<std::array<int64_t, 3>> order;
+    int count = static_cast<int>(by_light.size());
+    for (int i = 0; i < count; i++) {
+        int t = by_light[i].second;
         order.clear();
-        for (int t = 1; t < tiles; t++)
+        for (int k = std::max(0, i - WINDOW); k < std::min(count, i + WINDOW + 1); k++) {
+            int u = by_light[k].second;
+            if (u == t) continue;
+            std::array<int64_t, 3> nearest = {INT64_MAX, u, 0};
             for (int f = 0; f < orientations; f++) {
-                const Looks& l = tile_looks[t * orientations + f];
+                const Looks &a = tile_looks[t * orientations], &b = tile_looks[u * orientations + f];
                 int64_t d = 0;
-                for (int i = 0; i < 16; i++) d += int64_t{looks[n][i] - l[i]} * (looks[n][i] - l[i]);
-                order.push_back({d, t * orientations + f});
+                for (int q = 0; q < 16; q++) d += int64_t{a[q] - b[q]} * (a[q] - b[q]);
+                if (d < nearest[0]) nearest = {d, u, f};
             }
-        size_t keep = std::min(order.size(), size_t{CANDIDATES});
+            order.push_back(nearest);
+        }
+        size_t keep = std::min(order.size(), size_t{NEIGHBOURS});
         std::partial_sort(order.begin(), order.begin() + keep, order.end());
+        for (size_t k = 0; k < keep; k++) {
+            fit->neighbours[t].push_back(static_cast<int>(order[k][1]));
+            neighbour_flips[t].push_back(static_cast<int>(order[k][2]));
+        }
+    }
+    // Each cell's candidates: its tile, the blank one, and its tile's neighbours as they suit it.
+    fit->near.assign(CELL_COUNT, {});
+    for (int n = 0; n < CELL_COUNT; n++) {
         std::vector<Choice>& near = fit->near[n];
-        near.push_back(fit->at[n]);
+        const Choice own = fit->at[n];
+        near.push_back(own);
         near.push_back({0, 0, fit->cost_of(n, 0, 0)});
-        for (size_t i = 0; i < keep; i++) {
-            int t = order[i].second / orientations, f = order[i].second % orientations;
-            if (t != fit->at[n].tile) near.push_back({t, f, fit->cost_of(n, t, f)});
+        for (size_t k = 0; own.tile && k < fit->neighbours[own.tile].size(); k++) {
+            int u = fit->neighbours[own.tile][k], f = own.flip ^ neighbour_flips[own.tile][k];
+            near.push_back({u, f, fit->cost_of(n, u, f)});
         }
     }
 }
 
-// 3. Tiles go, the one whose cells the others take at the least cost first, until `keep` are
-// left beside the blank one. A tile's cost only rises as others go, so a cost found stale is put
-// back with its new value.
-void fit_merge(int keep, Fit* fit) {
-    int living = static_cast<int>(fit->tiles.size()) - 1;
+// 3b. Where merging ran out of pairs: tiles go, the one whose cells the others take at the least
+// cost first, until `keep` are left beside the blank one. A tile's cost only rises as others go,
+// so a cost found stale is put back with its new value.
+void fit_drop(int living, int keep, Fit* fit) {
     using Entry = std::pair<int64_t, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
-    for (int t = 1; t < static_cast<int>(fit->tiles.size()); t++) queue.push({fit->removal(t), t});
+    for (int t = 1; t < static_cast<int>(fit->tiles.size()); t++)
+        if (fit->alive[t]) queue.push({fit->removal(t), t});
     while (living > keep && !queue.empty()) {
         auto [cost, t] = queue.top();
         queue.pop();
@@ -208,6 +238,103 @@ void fit_merge(int keep, Fit* fit) {
             fit->members[fit->at[cell].tile].push_back(cell);
         }
     }
+}
+
+// The slot that costs a tile's cells the least at each pixel, and what the tile then costs.
+int64_t sums_cost(const Sums& sums, Pattern* tile) {
+    int64_t total = 0;
+    for (int q = 0; q < PIXELS; q++) {
+        const int64_t* s = &sums[q * SLOTS];
+        int j = static_cast<int>(std::min_element(s, s + SLOTS) - s);
+        if (tile) (*tile)[q] = static_cast<uint8_t>(j);
+        total += s[j];
+    }
+    return total;
+}
+
+// 3. Tiles merge two at a time into one that takes, pixel by pixel, the slot that costs the cells
+// of both the least: first the pair (of neighbours by their looks, the second flipped as its looks
+// suit) whose one tile costs the least more than the two apart, until `keep` are left beside the
+// blank one. A pair whose tiles changed since its cost was found is costed again and put back.
+void fit_merge(int keep, Fit* fit) {
+    int tiles = static_cast<int>(fit->tiles.size());
+    std::vector<Sums> sums(tiles);
+    for (Sums& s : sums) s.fill(0);
+    for (int n = 0; n < CELL_COUNT; n++) {
+        const Choice& c = fit->at[n];
+        const int* d = &fit->cost[static_cast<size_t>(n) * PIXELS * SLOTS];
+        for (int q = 0; q < PIXELS; q++) {
+            int p = flip_at(q, c.flip);
+            for (int j = 0; j < SLOTS; j++) sums[c.tile][q * SLOTS + j] += d[p * SLOTS + j];
+        }
+    }
+    std::vector<int64_t> own(tiles);
+    for (int t = 0; t < tiles; t++) own[t] = sums_cost(sums[t], nullptr);
+    std::vector<int> stamp(tiles, 0);
+    struct Pair {
+        int64_t rise;
+        int x, y, flip, stamp_x, stamp_y;
+        bool operator>(const Pair& o) const { return rise != o.rise ? rise > o.rise : x != o.x ? x > o.x : y > o.y; }
+    };
+    auto pair_of = [&](int x, int y, int g) {
+        int64_t total = 0;
+        for (int q = 0; q < PIXELS; q++) {
+            const int64_t *a = &sums[x][q * SLOTS], *b = &sums[y][flip_at(q, g) * SLOTS];
+            int64_t least = INT64_MAX;
+            for (int j = 0; j < SLOTS; j++) least = std::min(least, a[j] + b[j]);
+            total += least;
+        }
+        return Pair{total - own[x] - own[y], x, y, g, stamp[x], stamp[y]};
+    };
+    std::priority_queue<Pair, std::vector<Pair>, std::greater<Pair>> queue;
+    for (int t = 1; t < tiles; t++)
+        for (size_t k = 0; k < fit->neighbours[t].size(); k++) {
+            int u = fit->neighbours[t][k];
+            if (t < u || std::find(fit->neighbours[u].begin(), fit->neighbours[u].end(), t) == fit->neighbours[u].end())
+                queue.push(pair_of(t, u, fit->neighbour_flips[t][k]));
+        }
+    int living = tiles - 1;
+    while (living > keep && !queue.empty()) {
+        Pair p = queue.top();
+        queue.pop();
+        if (!fit->alive[p.x] || !fit->alive[p.y]) continue;
+        if (p.stamp_x != stamp[p.x] || p.stamp_y != stamp[p.y]) {
+            queue.push(pair_of(p.x, p.y, p.flip));
+            continue;
+        }
+        // y goes into x: y's pixel flip_at(q, g) is x's pixel q, and its cells' flips turn by g.
+        for (int q = 0; q < PIXELS; q++)
+            for (int j = 0; j < SLOTS; j++) sums[p.x][q * SLOTS + j] += sums[p.y][flip_at(q, p.flip) * SLOTS + j];
+        own[p.x] = sums_cost(sums[p.x], nullptr);
+        fit->alive[p.y] = false;
+        stamp[p.x]++;
+        living--;
+        for (int n : fit->members[p.y])
+            if (fit->at[n].tile == p.y) {
+                fit->at[n] = {p.x, fit->at[n].flip ^ p.flip, 0};
+                fit->members[p.x].push_back(n);
+            }
+        // x's neighbours and y's (y's flip h from y is p.flip ^ h from x), those still there.
+        std::vector<int>& near = fit->neighbours[p.x];
+        std::vector<int>& flips_of = fit->neighbour_flips[p.x];
+        for (size_t k = 0; k < fit->neighbours[p.y].size(); k++) {
+            int u = fit->neighbours[p.y][k];
+            if (std::find(near.begin(), near.end(), u) != near.end()) continue;
+            near.push_back(u);
+            flips_of.push_back(p.flip ^ fit->neighbour_flips[p.y][k]);
+        }
+        size_t kept = 0;
+        for (size_t k = 0; k < near.size(); k++)
+            if (near[k] != p.x && fit->alive[near[k]]) near[kept] = near[k], flips_of[kept++] = flips_of[k];
+        near.resize(kept), flips_of.resize(kept);
+        for (size_t k = 0; k < kept; k++) queue.push(pair_of(p.x, near[k], flips_of[k]));
+    }
+    for (int t = 1; t < tiles; t++)
+        if (fit->alive[t]) sums_cost(sums[t], &fit->tiles[t]);
+    for (int n = 0; n < CELL_COUNT; n++) fit->at[n].cost = fit->cost_of(n, fit->at[n].tile, fit->at[n].flip);
+    for (std::vector<Choice>& near : fit->near)
+        for (Choice& c : near) c.cost = fit->cost_of(static_cast<int>(&near - fit->near.data()), c.tile, c.flip);
+    if (living > keep) fit_drop(living, keep, fit);
 }
 
 // 4. Each kept tile takes, pixel by pixel, the slot that costs its cells the least, and each cell
@@ -235,7 +362,8 @@ void fit_refit(Fit* fit) {
         }
         bool moved = false;
         for (int n = 0; n < CELL_COUNT; n++) {
-            Choice best = {-1, 0, INT64_MAX};
+            Choice best = fit->at[n];
+            best.cost = fit->cost_of(n, best.tile, best.flip);
             for (Choice& c : fit->near[n]) {
                 if (!fit->alive[c.tile]) continue;
                 c.cost = fit->cost_of(n, c.tile, c.flip);
