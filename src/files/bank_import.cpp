@@ -110,18 +110,19 @@ inline __attribute__((always_inline)) float smallest(const Eight* d) {
     return best;
 }
 
-// The slot nearest to a colour (ties to the lower slot) and its distance.
+// The slot nearest to a colour (ties to the lower slot) and its distance. A distance is never
+// negative, so its bits order as an int does: with the slot in its four lowest bits (below a
+// 2^-19 share of it, which keeps every whole distance apart) one int minimum finds both.
 inline __attribute__((always_inline)) int nearest_slot(const Bank& bank, float r, float g, float b, float* d) {
     Eight all[OCTS];
     slot_distances(bank, r, g, b, all);
-    EightInts closer = all[1] < all[0];
-    Eight m = closer ? all[1] : all[0];
-    EightInts at = closer ? EightInts{8, 9, 10, 11, 12, 13, 14, 15} : EightInts{0, 1, 2, 3, 4, 5, 6, 7};
-    int j = at[0];
-    float best = m[0];
-    for (int lane = 1; lane < 8; lane++)
-        if (m[lane] < best || (m[lane] == best && at[lane] < j)) best = m[lane], j = at[lane];
-    *d = best;
+    EightInts low = (__builtin_bit_cast(EightInts, all[0]) & ~15) | EightInts{0, 1, 2, 3, 4, 5, 6, 7};
+    EightInts high = (__builtin_bit_cast(EightInts, all[1]) & ~15) | EightInts{8, 9, 10, 11, 12, 13, 14, 15};
+    EightInts m = low < high ? low : high;
+    int best = m[0];
+    for (int lane = 1; lane < 8; lane++) best = std::min(best, m[lane]);
+    int j = best & 15;
+    *d = all[j / 8][j % 8];
     return j;
 }
 
