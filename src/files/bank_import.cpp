@@ -607,6 +607,32 @@ void slots_by_luma(Bank* bank) {
     for (int j = 1; j < SLOTS; j++) bank->r[j] = order[j - 1][1], bank->g[j] = order[j - 1][2], bank->b[j] = order[j - 1][3];
 }
 
+// Once tiles have merged, each colour as the mean, at the console's levels, of the picture's
+// pixels that now take it (colour 0 over every bank, as it is shared); a colour no pixel takes, or
+// one that would become the shared colour, stays. `shown` holds the 8-bit r, g, b of entry i at 3i.
+void colours_refit(const uint8_t* rgb, int w, int h, const uint8_t* page, const Levels& levels, std::vector<int>* shown) {
+    int entries = static_cast<int>(shown->size() / 3);
+    std::vector<std::array<int64_t, 4>> sums(entries, {0, 0, 0, 0});
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            int i = page[y * PAGE_SIZE + x];
+            if (i % SLOTS == 0) i = 0;
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * PAGE_SIZE + x) * 3];
+            for (int a = 0; a < 3; a++) sums[i][a] += p[a];
+            sums[i][3]++;
+        }
+    auto mean = [&](int i, int a) { return levels.nearest[(2 * sums[i][a] + sums[i][3]) / (2 * sums[i][3])]; };
+    if (sums[0][3])
+        for (int i = 0; i < entries; i += SLOTS)
+            for (int a = 0; a < 3; a++) (*shown)[3 * i + a] = mean(0, a);
+    for (int i = 0; i < entries; i++) {
+        if (i % SLOTS == 0 || sums[i][3] == 0) continue;
+        int c[3] = {mean(i, 0), mean(i, 1), mean(i, 2)};
+        if (c[0] == (*shown)[0] && c[1] == (*shown)[1] && c[2] == (*shown)[2]) continue;
+        for (int a = 0; a < 3; a++) (*shown)[3 * i + a] = c[a];
+    }
+}
+
 }  // namespace
 
 int bank_import_banks(int console) { return std::min(IMPORT_BANKS, consoles[console].palettes); }
@@ -676,7 +702,8 @@ void bank_import(const Image& image, int console, bool dither, Picture* page) {
     for (int k = 0; k < banks_count; k++)
         for (int j = 0; j < SLOTS; j++)
             for (int a = 0; a < 3; a++) shown[3 * (16 * k + j) + a] = static_cast<int>((a == 0 ? banks[k].r : a == 1 ? banks[k].g : banks[k].b)[j]);
-    bank_tiles_fit(rgb.data(), w, h, shown.data(), target.hflip_bit >= 0, target.tile_limit, page->pixels);
+    if (bank_tiles_fit(rgb.data(), w, h, shown.data(), target.hflip_bit >= 0, target.tile_limit, page->pixels))
+        colours_refit(rgb.data(), w, h, page->pixels, levels, &shown);
 
     std::memset(page->colors, 0, 3 * SLOTS * IMPORT_BANKS);
     for (int i = 0; i < 3 * 16 * banks_count; i++) page->colors[i] = static_cast<uint8_t>(levels.page_value(levels.level[shown[i]]));

@@ -16,10 +16,10 @@ constexpr int CELLS = PAGE_SIZE / CELL;   // a row of cells
 constexpr int CELL_COUNT = CELLS * CELLS;
 constexpr int PIXELS = CELL * CELL;
 constexpr int SLOTS = 16;
-constexpr int NEIGHBOURS = 12;            // the tiles a tile may merge with at first, nearest by their looks
-constexpr int WINDOW = 64;                // the tiles either side in the order of brightness looked at for those
+constexpr int NEIGHBOURS = 24;            // the tiles a tile may merge with at first, nearest by their looks
+constexpr int WINDOW = 160;               // the tiles either side in the order of brightness looked at for those
 constexpr int OUTSIDE = 1 << 20;          // the cost of a slot other than 0 beyond the picture
-constexpr int REFIT_ROUNDS = 4;           // rounds of refitting the kept tiles and moving cells among them
+constexpr int REFIT_ROUNDS = 8;           // rounds of refitting the kept tiles and moving cells among them
 
 using Pattern = std::array<uint8_t, PIXELS>;   // a tile's slots
 using Sums = std::array<int64_t, PIXELS * SLOTS>;   // a tile's cost for each slot at each pixel
@@ -378,10 +378,10 @@ void fit_refit(Fit* fit) {
 
 }  // namespace
 
-void bank_tiles_fit(const uint8_t* rgb, int w, int h, const int* shown, bool flips, int limit, uint8_t* page) {
+bool bank_tiles_fit(const uint8_t* rgb, int w, int h, const int* shown, bool flips, int limit, uint8_t* page) {
     Fit fit;
     fit_start(flips, page, &fit);
-    if (static_cast<int>(fit.tiles.size()) <= limit || limit < 1) return;
+    if (static_cast<int>(fit.tiles.size()) <= limit || limit < 1) return false;
     fit_costs(rgb, w, h, shown, page, &fit);
     fit_candidates(rgb, flips, &fit);
     fit_merge(limit - 1, &fit);
@@ -393,4 +393,5 @@ void bank_tiles_fit(const uint8_t* rgb, int w, int h, const int* shown, bool fli
         for (int p = 0; p < PIXELS; p++)
             page[(y0 + p / CELL) * PAGE_SIZE + x0 + p % CELL] = static_cast<uint8_t>(bank | fit.tiles[c.tile][flip_at(p, c.flip)]);
     }
+    return true;
 }

@@ -9,4 +9,5 @@
 // pattern of slots, the one that costs the cells the least, measured against `rgb` (the picture's
 // 8-bit RGB, 256 x 256 x 3) in the colours `shown` gives (8-bit r, g, b of entry i at 3i). Pixels
 // outside the picture's w x h stay slot 0. A page already within `limit` is left as it is.
-void bank_tiles_fit(const uint8_t* rgb, int w, int h, const int* shown, bool flips, int limit, uint8_t* page);
+// Whether tiles merged.
+bool bank_tiles_fit(const uint8_t* rgb, int w, int h, const int* shown, bool flips, int limit, uint8_t* page);
