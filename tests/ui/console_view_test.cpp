@@ -152,4 +152,31 @@ TEST(ConsoleViewE2E, TheMemoryFieldShowsTheBudget) {
     EXPECT_TRUE(lines_shown({{"3/1984 2/16 ", 320, 0}}));
 }
 
+// What takes the memory field: F6's cell while in view, else the budget, else F7's count, else the
+// free memory; the state dump has the budget whether the view is on or not.
+TEST(ConsoleViewE2E, TheFieldsOrderAndTheStateDump) {
+    Bytes page(256 * 256, 0), pal = test_palette();
+    for (int x = 0; x < 8; x++) page[x] = 0x11;   // cell 0: bank 1, with one pixel of bank 2
+    page[3] = 0x22;
+    const std::string picture = picture_file(page, pal);
+    const struct {
+        std::string keys, field;
+    } cases[] = {
+        {CTRL_T, "2/1024 1/8  "},
+        {CTRL_T + "key F7\nwait 2\n", "2/1024 1/8  "},
+        {CTRL_T + "key F6\nwait 2\n", "0,0 1/1     "},
+        {"key F7\nwait 2\n", "BAD 1       "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::string state = make_temp_dir() + "/state.json";
+        RunResult r = run_editor(START + c.keys + END + "state " + state + "\n", {"--target", "snes", picture});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(lines_shown({{c.field, 320, 0}}));
+        const std::string dump = read_file(state);
+        EXPECT_NE(dump.find("\"budget\": {\"tiles\":2,\"tile_limit\":1024,\"banks\":1,\"bank_limit\":8}"),
+                  std::string::npos);
+    }
+}
+
 }  // namespace
