@@ -16,19 +16,9 @@
 #include "files/png_picture.h"
 #include "platform/png_fixtures.h"
 #include "support/e2e.h"
-#include "ui/colors.h"
+#include "support/editor_page.h"
 
 namespace {
-
-// A page of every value and a palette as the editor holds one: 6-bit user colours, the UI colours.
-struct EditorPage {
-    uint8_t pixels[256 * 256], colors[768];
-    EditorPage() {
-        for (int i = 0; i < 256 * 256; i++) pixels[i] = static_cast<uint8_t>(i * 7 + i / 256);
-        for (int i = 0; i < 720; i++) colors[i] = static_cast<uint8_t>(i * 5 % 64);
-        std::memcpy(colors + 720, ui_colors, 48);
-    }
-};
 
 std::string pcx_written_here() {
     static const EditorPage page;
