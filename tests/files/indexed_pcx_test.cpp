@@ -56,6 +56,7 @@ std::string map_naming(const std::string& image) {
 TEST(IndexedPcx, EveryLoadMovesTheUiColoursAndSaveAsKeepsTheRest) {
     if (!pillow_available()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
     if (access("/usr/bin/convert", X_OK) != 0) GTEST_SKIP() << "ImageMagick's /usr/bin/convert is missing";
+    if (access("/usr/bin/ppmtopcx", X_OK) != 0) GTEST_SKIP() << "netpbm's /usr/bin/ppmtopcx is missing";
     const std::string fixtures = make_temp_dir();
     ASSERT_EQ(python_run(VELDINE_SOURCE_DIR "/tests/files/make_indexed_pcx.py " + fixtures), "");
     struct Path {
@@ -70,7 +71,7 @@ TEST(IndexedPcx, EveryLoadMovesTheUiColoursAndSaveAsKeepsTheRest) {
         {"a map's tiles", START + "key Esc\nwait 3\n", false},   // the map editor opens first
         {"the session", START, false},
     };
-    for (const char* name : {"PIL256.PCX", "PILGREY.PCX", "IM256.PCX", "IMGREY.PCX"}) {
+    for (const char* name : {"PIL256.PCX", "PILGREY.PCX", "NETGREY.PCX", "IM256.PCX", "IMGREY.PCX"}) {
         const std::string source = fixtures + "/" + name;
         const bool three_planes = read_file(source)[65] == 3;
         for (const Path& p : paths) {
