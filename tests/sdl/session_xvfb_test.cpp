@@ -134,24 +134,39 @@ bool state_holds(const std::string& path, const Data& d) {
            map == std::vector<uint16_t>(d.map.begin(), d.map.end());
 }
 
+// Two works on the page and the map for two window editors in turn, under a private Xvfb server
+// and an XDG_STATE_HOME of their own (outside the home, so made here), with the data each leaves.
+struct TwoWorks {
+    Xvfb server;
+    std::string dir, state, base;
+    std::vector<std::string> env;
+    std::string work_a = "wait 10\n" + click(356, 340, 1) + open_map + click(page_square(1, 0)) +
+                         click(window_cell(2, 2)) + "key Esc\nwait 3\n";
+    std::string work_b = "wait 10\n" + click(600, 455, 1) + open_map + click(page_square(3, 0)) +
+                         click(window_cell(4, 4)) + "key Esc\nwait 3\n";
+    Data a, b;
+};
+
+void two_works_set_up(TwoWorks* t) {
+    ASSERT_TRUE(t->server.start("1280x1024x24")) << "Xvfb did not come up";
+    t->dir = make_temp_dir(), t->state = t->dir + "/state", t->base = t->state + "/veldine";
+    ASSERT_EQ(mkdir(t->state.c_str(), 0700), 0);
+    t->env = x_environment(t->server.display);
+    std::erase_if(t->env, [](const std::string& e) { return e.rfind("XDG_STATE_HOME=", 0) == 0; });
+    t->env.push_back("XDG_STATE_HOME=" + t->state);
+    ASSERT_EQ(run_editor(t->work_a).status, 0);
+    t->a = data_now();
+    ASSERT_EQ(run_editor(t->work_b).status, 0);
+    t->b = data_now();
+}
+
 TEST(SessionXvfb, TwoWindowEditorsKeepTwoSessionsAndEachComesBack) {
     if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    Xvfb server;
-    ASSERT_TRUE(server.start("1280x1024x24")) << "Xvfb did not come up";
-    const std::string dir = make_temp_dir(), state = dir + "/state", base = state + "/veldine";
-    ASSERT_EQ(mkdir(state.c_str(), 0700), 0);   // XDG_STATE_HOME outside the home is not made
-    std::vector<std::string> env = x_environment(server.display);
-    std::erase_if(env, [](const std::string& e) { return e.rfind("XDG_STATE_HOME=", 0) == 0; });
-    env.push_back("XDG_STATE_HOME=" + state);
-
-    const std::string work_a = "wait 10\n" + click(356, 340, 1) + open_map + click(page_square(1, 0)) +
-                               click(window_cell(2, 2)) + "key Esc\nwait 3\n";
-    const std::string work_b = "wait 10\n" + click(600, 455, 1) + open_map + click(page_square(3, 0)) +
-                               click(window_cell(4, 4)) + "key Esc\nwait 3\n";
-    ASSERT_EQ(run_editor(work_a).status, 0);
-    const Data a = data_now();
-    ASSERT_EQ(run_editor(work_b).status, 0);
-    const Data b = data_now();
+    TwoWorks t;
+    ASSERT_NO_FATAL_FAILURE(two_works_set_up(&t));
+    const std::string &dir = t.dir, &base = t.base, &work_a = t.work_a, &work_b = t.work_b;
+    const std::vector<std::string>& env = t.env;
+    const Data &a = t.a, &b = t.b;
 
     Window first, second;
     ASSERT_TRUE(first.start(dir, "a", work_a, {}, env)) << "the first window did not get through its work";
@@ -195,22 +210,11 @@ bool shot_shows_note(const std::string& shot_path, const std::string& note) {
 // --resume=1 brings the first work back.
 TEST(SessionXvfb, APlainStartKeepsUnsavedWorkForResume) {
     if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    Xvfb server;
-    ASSERT_TRUE(server.start("1280x1024x24")) << "Xvfb did not come up";
-    const std::string dir = make_temp_dir(), state = dir + "/state", base = state + "/veldine";
-    ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
-    std::vector<std::string> env = x_environment(server.display);
-    std::erase_if(env, [](const std::string& e) { return e.rfind("XDG_STATE_HOME=", 0) == 0; });
-    env.push_back("XDG_STATE_HOME=" + state);
-
-    const std::string work_a = "wait 10\n" + click(356, 340, 1) + open_map + click(page_square(1, 0)) +
-                               click(window_cell(2, 2)) + "key Esc\nwait 3\n";
-    const std::string work_b = "wait 10\n" + click(600, 455, 1) + open_map + click(page_square(3, 0)) +
-                               click(window_cell(4, 4)) + "key Esc\nwait 3\n";
-    ASSERT_EQ(run_editor(work_a).status, 0);
-    const Data a = data_now();
-    ASSERT_EQ(run_editor(work_b).status, 0);
-    const Data b = data_now();
+    TwoWorks t;
+    ASSERT_NO_FATAL_FAILURE(two_works_set_up(&t));
+    const std::string &dir = t.dir, &base = t.base, &work_a = t.work_a, &work_b = t.work_b;
+    const std::vector<std::string>& env = t.env;
+    const Data &a = t.a, &b = t.b;
 
     Window first;
     ASSERT_TRUE(first.start(dir, "a", work_a, {}, env));
