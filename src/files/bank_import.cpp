@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +24,7 @@ constexpr double MIN_GAIN = 1e-3;         // the least share of the error a roun
 constexpr int FIT_PASSES = 2;             // Lloyd passes of a bank's colours in each round
 constexpr int SPLIT_ROUNDS = 4;           // rounds of moving cells between the two halves of a split
 constexpr int SPLIT_PASSES = 2;           // Lloyd passes of the two banks in each of those
-constexpr int SUMMARY = 16;              // the most colours of a cell the search works with
+constexpr int SUMMARY = 16;               // the most colours of a cell the search works with
 constexpr int SUMMARY_PASSES = 3;         // Lloyd passes of a cell's colours to those
 constexpr int RESPLITS = 3;               // tries at emptying one bank to split the worst-served one
 constexpr int DITHER_REACH = 2;           // the farthest two colours mixed, in level steps a component
@@ -590,10 +589,10 @@ int pixel_slot(const Bank& bank, const Levels& levels, const uint8_t* p, bool di
         if (best_residual < 0 || residual < best_residual) best_residual = residual, best_t = t, best_len = len, partner = j;
     }
     if (best_residual < 0 || best_residual >= d) return a;   // no pair holds it closer than the nearest colour
-    // Mixed in the share t of the pixels, the pair's squared error is t (1 - t) len + residual
-    // where the nearest colour's is t^2 len + residual: the mix is kept to those pixels where that
-    // adds at most DITHER_COST of the nearest colour's error, so the picture's PSNR drops by
-    // 10 log10(1 + DITHER_COST) dB at most.
+    // Mixed in the share t of the pixels, the pair's squared error is on average
+    // t (1 - t) len + residual where the nearest colour's is t^2 len + residual: the mix is kept to
+    // those pixels where that adds at most DITHER_COST of the nearest colour's error, so over the
+    // threshold pattern the picture's PSNR drops by about 10 log10(1 + DITHER_COST) dB at most.
     if (best_t * (1 - 2 * best_t) * best_len > DITHER_COST * d) return a;
     return best_t * 64 > threshold + 0.5 ? partner : a;
 }
