@@ -60,7 +60,7 @@ void import_picture(benchmark::State& state, const Image& image, int console, bo
         return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
     };
     double start = cpu_seconds();
-    timed_loop(state, [&] { bank_import(image, console, dither, page.get()); });
+    timed_loop(state, [&] { bank_import(image, console, dither, 0, page.get()); });
     double seconds = state.iterations() ? (cpu_seconds() - start) / static_cast<double>(state.iterations()) : 0;
     state.counters["psnr_db"] = psnr(image, *page, [&](uint8_t c) { return bank_import_shown(console, c); });
     ExportOptions options;

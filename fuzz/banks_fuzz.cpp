@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = fuzz_file("banks.pic", "");
     fuzz_file("banks.pic", std::string(reinterpret_cast<const char*>(data), size));
     static Picture picture;
-    if (picture_read_banks(path.c_str(), static_cast<int>(size / 2 % CONSOLE_COUNT), size % 2 == 1, &picture)) return 0;
+    // The picture's size picks the console and how: dithered, onto the palette as it is, a few banks.
+    BankLoad how;
+    how.dither = size % 2 == 1, how.keep = size % 3 == 0, how.banks = size % 5 == 0 ? 0x0F00 : 0;
+    if (picture_read_banks(path.c_str(), static_cast<int>(size / 2 % CONSOLE_COUNT), how, &picture)) return 0;
     for (int cy = 0; cy < PAGE_SIZE; cy += 8)
         for (int cx = 0; cx < PAGE_SIZE; cx += 8) {
             const int bank = picture.pixels[cy * PAGE_SIZE + cx] / 16;

@@ -54,16 +54,20 @@ static bool script_setup(FILE* err, const ScriptText* given) {
     return true;
 }
 
-// --import-banks PICTURE --out FILE [--dither]: the page written, no editor run. Status 0, or 2
+// --import-banks PICTURE --out FILE [--dither] [--palette FILE] [--banks LIST]: the page written, no editor run. Status 0, or 2
 // with one line on `err`.
 static int import_command(FILE* err, const std::vector<char*>& rest) {
     const char* wrong = host_options.out.empty() ? "--import-banks needs --out FILE"
                         : rest.size() > 1        ? "--import-banks takes no other file"
                                                  : nullptr;
     int status = 2;
+    std::string warning;
+    BankLoad how;
+    how.dither = host_options.dither, how.keep = !host_options.palette.empty(), how.banks = host_options.banks;
     if (!wrong)
-        wrong = bank_import_file(host_options.import_banks.c_str(), host_options.out.c_str(), console_current,
-                                 host_options.dither, &status);
+        wrong = bank_import_file(host_options.import_banks.c_str(), host_options.palette, host_options.out.c_str(),
+                                 console_current, how, &warning, &status);
+    if (!warning.empty()) std::fprintf(err, "veldine: warning: %s\n", warning.c_str());
     if (!wrong) return 0;
     std::fprintf(err, "veldine: %s\n", wrong);
     return status;

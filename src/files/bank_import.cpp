@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "doc/console.h"
+#include "files/image_rgb.h"
 #include "files/bank_tiles.h"
 #include "ui/colors.h"
 
@@ -219,19 +220,7 @@ Colors bank_points(const CellPicture& picture, const std::vector<int>& bank_of, 
 
 // 1. The picture's RGB over black, cell by cell: each cell's distinct colours with their pixels.
 CellPicture picture_cells(const Image& image, std::vector<uint8_t>* rgb, int w, int h) {
-    int entries = static_cast<int>(image.palette.size() / 3);
-    rgb->assign(static_cast<size_t>(PAGE_SIZE) * PAGE_SIZE * 3, 0);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            uint8_t* out = &(*rgb)[(static_cast<size_t>(y) * PAGE_SIZE + x) * 3];
-            if (image.indexed) {
-                int i = image.pixels[static_cast<size_t>(y) * image.width + x];
-                if (i < entries) std::memcpy(out, &image.palette[3 * i], 3);
-            } else {
-                const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
-                for (int a = 0; a < 3; a++) out[a] = static_cast<uint8_t>((p[a] * p[3] + 127) / 255);
-            }
-        }
+    image_rgb(image, w, h, rgb);
     CellPicture picture;
     for (int cy = 0; cy * CELL < h; cy++)
         for (int cx = 0; cx * CELL < w; cx++) {
@@ -636,19 +625,32 @@ void colours_refit(const uint8_t* rgb, int w, int h, const uint8_t* page, const 
 
 int bank_import_banks(int console) { return std::min(IMPORT_BANKS, consoles[console].palettes); }
 
+std::vector<int> bank_import_list(int console, uint16_t banks) {
+    std::vector<int> list;
+    for (int k = 0; k < IMPORT_BANKS; k++)
+        if (banks ? (banks >> k & 1) : k < bank_import_banks(console)) list.push_back(k);
+    return list;
+}
+
+bool bank_import_exact(int console, uint8_t c6) {
+    const Levels levels(consoles[console].colour_depth);
+    return levels.page_value((c6 & 63) >> (6 - levels.depth)) == (c6 & 63);
+}
+
 int bank_import_shown(int console, uint8_t c6) {
     int depth = consoles[console].colour_depth, steps = (1 << depth) - 1;
     int t = (c6 & 63) >> (1 + 5 - depth);
     return (t * 255 + steps / 2) / steps;
 }
 
-void bank_import(const Image& image, int console, bool dither, Picture* page) {
+void bank_import(const Image& image, int console, bool dither, uint16_t allowed, Picture* page) {
     std::memset(page->pixels, 0, sizeof page->pixels);
     page->reduced = 0;
     page->renumbered = true;
     const Console& target = consoles[console];
     const Levels levels(target.colour_depth);
-    int banks_count = bank_import_banks(console);
+    const std::vector<int> bank_no = bank_import_list(console, allowed);   // the k-th bank fitted is bank_no[k]
+    int banks_count = static_cast<int>(bank_no.size());
     int w = std::min(image.width, PAGE_SIZE), h = std::min(image.height, PAGE_SIZE);
     std::vector<uint8_t> rgb;
     CellPicture picture = picture_cells(image, &rgb, w, h);
@@ -682,30 +684,39 @@ void bank_import(const Image& image, int console, bool dither, Picture* page) {
 
     // 6. The pixels and the colours: slot j of bank k is entry 16k + j.
     // A cell the picture only partly covers shows its bank's colour 0 beyond the picture's edge.
+    // Cells beyond the picture are colour 0 of the first bank.
+    std::memset(page->pixels, SLOTS * bank_no[0], sizeof page->pixels);
     std::vector<int> bank_at(CELLS * CELLS, 0);
     for (int cell = 0; cell < cells; cell++) {
         int where = picture.where[cell];
         bank_at[where] = bank_of[cell];
         for (int y = 0; y < CELL; y++)
-            std::memset(&page->pixels[(where / CELLS * CELL + y) * PAGE_SIZE + where % CELLS * CELL], SLOTS * bank_of[cell], CELL);
+            std::memset(&page->pixels[(where / CELLS * CELL + y) * PAGE_SIZE + where % CELLS * CELL], SLOTS * bank_no[bank_of[cell]], CELL);
     }
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             const uint8_t* p = &rgb[(static_cast<size_t>(y) * PAGE_SIZE + x) * 3];
             int k = bank_at[(y / CELL) * CELLS + x / CELL];
             int j = pixel_slot(banks[k], levels, p, dither, BAYER[(y & 7) * 8 + (x & 7)]);
-            page->pixels[y * PAGE_SIZE + x] = static_cast<uint8_t>(16 * k + j);
+            page->pixels[y * PAGE_SIZE + x] = static_cast<uint8_t>(16 * bank_no[k] + j);
         }
     // 7. Where the console holds fewer tiles than the page would need, the nearest tiles merge.
-    std::vector<int> shown(3 * 16 * banks_count);
+    std::vector<int> shown(3 * SLOTS * IMPORT_BANKS);
     for (int k = 0; k < banks_count; k++)
         for (int j = 0; j < SLOTS; j++)
-            for (int a = 0; a < 3; a++) shown[3 * (16 * k + j) + a] = static_cast<int>((a == 0 ? banks[k].r : a == 1 ? banks[k].g : banks[k].b)[j]);
+            for (int a = 0; a < 3; a++)
+                shown[3 * (16 * bank_no[k] + j) + a] = static_cast<int>((a == 0 ? banks[k].r : a == 1 ? banks[k].g : banks[k].b)[j]);
+    // Every bank's colour 0 is the shared one, those of banks not fitted too.
+    for (int e = 0; e < SLOTS * IMPORT_BANKS; e += SLOTS)
+        for (int a = 0; a < 3; a++) shown[3 * e + a] = shown[3 * SLOTS * bank_no[0] + a];
     if (bank_tiles_fit(rgb.data(), w, h, shown.data(), target.hflip_bit >= 0, target.tile_limit, page->pixels))
         colours_refit(rgb.data(), w, h, page->pixels, levels, &shown);
 
-    std::memset(page->colors, 0, 3 * SLOTS * IMPORT_BANKS);
-    for (int i = 0; i < 3 * 16 * banks_count; i++) page->colors[i] = static_cast<uint8_t>(levels.page_value(levels.level[shown[i]]));
+    // Banks the import does not use keep the caller's colours when it named the banks, else 0.
+    if (!allowed) std::memset(page->colors, 0, 3 * SLOTS * IMPORT_BANKS);
+    for (int k : bank_no)
+        for (int i = 3 * SLOTS * k; i < 3 * SLOTS * (k + 1); i++)
+            page->colors[i] = static_cast<uint8_t>(levels.page_value(levels.level[shown[i]]));
     std::vector<uint8_t> seen(1 << 18, 0);   // 1: a 6-bit colour of the picture, 2: not kept exactly
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {

@@ -3,6 +3,7 @@
 // palettes, in colours the console shows exactly.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "files/picture.h"
 #include "platform/png.h"
@@ -11,6 +12,14 @@ constexpr int IMPORT_BANKS = 15;   // banks 0..14 at most; bank 15 holds the UI 
 
 // The banks an import for console row `console` uses: its palettes, at most IMPORT_BANKS.
 int bank_import_banks(int console);
+
+// The banks an import for `console` fits, in order: those of the mask `banks` (bit k bank k, of
+// 0..14), or where it is 0 the console's first bank_import_banks.
+std::vector<int> bank_import_list(int console, uint16_t banks);
+
+// Whether console row `console` shows the page's 6-bit component `c6` exactly: cut to its depth
+// and widened again as an import's colours are, it is `c6` again.
+bool bank_import_exact(int console, uint8_t c6);
 
 // The 8-bit value console row `console` shows for the page's 6-bit component `c6`: the RGB panel's
 // 5-bit value cut to the console's depth b as the export cuts it, t, shown as t * 255 / (2^b - 1).
@@ -30,8 +39,9 @@ int bank_import_shown(int console, uint8_t c6);
 // With `dither`, a pixel the nearest colour leaves farther than the console's rounding from the
 // picture is an ordered (8x8 Bayer) mix of two close bank colours that bracket it. The rest of a
 // cell the picture only partly covers is colour 0 of the cell's bank, and cells beyond the
-// picture are 0. No pixel is 240 or above, and the result depends on the pixels only.
+// picture colour 0 of the first bank. `banks` (see bank_import_list) limits the banks fitted:
+// 0 the console's; given, the import leaves the colours of the other banks as *picture holds them. No pixel is 240 or above, and the result depends on the pixels only.
 // Fills the pixels and the colours of `picture` (entries 240..255 the UI colours, banks past those
 // used 0), `renumbered` (always: the pixels are the import's own) and `reduced`: the picture's
 // distinct 6-bit colours of which some pixel the console does not show exactly. The rest of `picture` is the caller's.
-void bank_import(const Image& image, int console, bool dither, Picture* picture);
+void bank_import(const Image& image, int console, bool dither, uint16_t banks, Picture* picture);

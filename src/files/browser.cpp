@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "doc/console.h"
+#include "files/bank_fixed.h"
 #include "files/dialog_reason.h"
 #include "files/page_load.h"
 #include "files/palette_file.h"
@@ -11,6 +12,7 @@
 #include "page/zoom.h"
 #include "platform/display.h"
 #include "platform/keys.h"
+#include "platform/options.h"
 #include "platform/safe_write.h"
 #include "platform/services.h"
 #include "platform/start_values.h"
@@ -23,7 +25,7 @@ uint8_t saved_under[4 + 204 * 100];
 int open_banks;
 
 // The switch's text, padded so that a shorter one covers a longer.
-static const char* const open_banks_text[] = {"BANKS OFF ", "BANKS     ", "BANKS+DITH"};
+static const char* const open_banks_text[OPEN_BANKS_STATES] = {"BANKS OFF ", "BANKS     ", "BANKS+DITH", "BANKS+KEEP"};
 static void open_banks_draw() { print_at(open_banks_text[open_banks], DIALOG_BANKS_SWITCH.x, DIALOG_BANKS_SWITCH.y); }
 
 void file_browser() {
@@ -126,7 +128,7 @@ bool browser_click() {
     if (dialog_hit(AREA_ACTION)) return browser_load();
     // Ctrl+O's banks switch takes the next setting.
     if (dialog_kind == DIALOG_OPEN && inside(DIALOG_BANKS_SWITCH, mouse_x, mouse_y)) {
-        open_banks = (open_banks + 1) % 3;
+        open_banks = (open_banks + 1) % OPEN_BANKS_STATES;
         cursor_hide();
         open_banks_draw();
         cursor_show();
@@ -167,7 +169,9 @@ static const char* picture_file_load(const char* name) {
     if (dialog_kind == DIALOG_OPEN && palette_file_named(name)) return palette_file_load(name);
     static Picture picture;
     bool banks = dialog_kind == DIALOG_OPEN && open_banks != OPEN_BANKS_OFF;
-    const char* refused = banks ? picture_read_banks(name, console_current, open_banks == OPEN_BANKS_DITHER, &picture)
+    BankLoad how;
+    how.dither = open_banks == OPEN_BANKS_DITHER, how.keep = open_banks == OPEN_BANKS_KEEP, how.banks = host_options.banks;
+    const char* refused = banks ? picture_read_banks(name, console_current, how, &picture)
                                 : picture_read(name, dialog_kind == DIALOG_LOAD ? PICTURES_PLAIN : PICTURES_ANY, &picture);
     if (refused) return refused;
     // 4.2 The view frame comes off the page before the picture goes on it.
@@ -176,6 +180,10 @@ static const char* picture_file_load(const char* name) {
     // its extension cut, and the file Ctrl+S writes to; the new name on the top line; the panels
     // and the zoom window show the new colours and pixels.
     page_load(picture, picture_file(picture, name), true);
+    // Colours kept that the console does not show are told, not changed.
+    if (banks && how.keep)
+        if (int n = bank_fixed_unshown(picture, console_current))
+            file_name_note(std::to_string(n) + " OFF " + consoles[console_current].label);
     view_frame_show();
     cursor_show();
     return nullptr;

@@ -25,8 +25,10 @@ bool browser_load();    // true: close
 void browser_reset();
 
 // Ctrl+O's switch in its caption line: a picture loaded through that dialog is imported into
-// banks (files/bank_import.h), dithered or not. Kept for the run; each press takes the next.
-enum OpenBanks { OPEN_BANKS_OFF, OPEN_BANKS, OPEN_BANKS_DITHER };
+// banks (files/bank_import.h), dithered or not, or converted onto the palette as it stands
+// (files/bank_fixed.h). Kept for the run; each press takes the next.
+enum OpenBanks { OPEN_BANKS_OFF, OPEN_BANKS, OPEN_BANKS_DITHER, OPEN_BANKS_KEEP };
+constexpr int OPEN_BANKS_STATES = 4;
 extern int open_banks;
 
 // Step 2 of browser_open: the dialog's frame, buttons and caption.

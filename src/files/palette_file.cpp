@@ -26,9 +26,13 @@ const char* palette_file_read(const char* path, PaletteRead* read) {
     return nullptr;
 }
 
-void palette_file_put(const PaletteRead& read) {
+void palette_file_colours(const PaletteRead& read, uint8_t* table) {
     const int n = std::min(read.count, USER_COLORS);
-    for (int i = 0; i < 3 * n; i++) palette[i] = static_cast<uint8_t>(read.entries[i] >> 2);
+    for (int i = 0; i < 3 * n; i++) table[i] = static_cast<uint8_t>(read.entries[i] >> 2);
+}
+
+void palette_file_put(const PaletteRead& read) {
+    palette_file_colours(read, palette);
     set_dac(0, 255, palette);
     rgb_panel_refresh();
 }

@@ -16,6 +16,9 @@ bool palette_file_named(const char* path);
 // asks for, into *read. nullptr, or the reason, and *read is then as it was.
 const char* palette_file_read(const char* path, PaletteRead* read);
 
+// The file's entries into the 6-bit `table` (256 entries of r, g, b) from 0, as below.
+void palette_file_colours(const PaletteRead& read, uint8_t* table);
+
 // The file's entries replace the user colours from 0, as 6-bit components (c8 >> 2): a file of
 // fewer than 240 keeps the rest, one of more gives its first 240, and 240..255 stay. The display
 // and the RGB panel take them at once; the page keeps its indices.

@@ -1,9 +1,11 @@
 #include "files/picture_file.h"
 
+#include <cstring>
 #include <vector>
 
 #include "doc/file_stamps.h"
 #include "doc/palette_store.h"
+#include "files/bank_fixed.h"
 #include "files/bank_import.h"
 #include "files/color_reduce.h"
 #include "files/file_read.h"
@@ -57,7 +59,7 @@ const char* picture_read(const char* path, int kinds, Picture* picture) {
     return nullptr;
 }
 
-const char* picture_read_banks(const char* path, int console, bool dither, Picture* picture) {
+const char* picture_read_banks(const char* path, int console, const BankLoad& how, Picture* picture) {
     FileBytes file;
     FileStamp stamp{};
     bool stamped;
@@ -65,7 +67,9 @@ const char* picture_read_banks(const char* path, int console, bool dither, Pictu
     static Picture read;   // *picture stays as it was on a refusal
     Image image;
     if (const char* refused = image_read(&file, path, PICTURES_ANY, &image, &read)) return refused;
-    bank_import(image, console, dither, &read);
+    std::memcpy(read.colors, palette, sizeof read.colors);
+    if (how.keep) bank_fixed(image, console, how.banks, &read);
+    else bank_import(image, console, how.dither, how.banks, &read);
     read.stamped = stamped, read.stamp = stamp;
     *picture = read;
     return nullptr;

@@ -21,7 +21,14 @@ const char* picture_decode(FileBytes* file, const char* name, int kinds, Picture
 
 // picture_read, but the pixels and the colours are the picture's import into banks for console
 // row `console` (see bank_import.h, with or without `dither`), made from the file's own colours.
-const char* picture_read_banks(const char* path, int console, bool dither, Picture* picture);
+// How: `keep` converts the picture onto the palette store's colours as they are (bank_fixed.h),
+// else its own colours are chosen (bank_import.h, with or without `dither`); `banks` limits the
+// banks either takes (bank_import_list), and the others keep the palette store's colours.
+struct BankLoad {
+    bool dither = false, keep = false;
+    uint16_t banks = 0;
+};
+const char* picture_read_banks(const char* path, int console, const BankLoad& how, Picture* picture);
 
 // Whether Ctrl+S may write the page over the file `path` the picture came from without asking:
 // the page and the palette hold all of it, so the file written is the file read (see

@@ -11,31 +11,36 @@ void palette_clear() {
     palette_upload();
 }
 
-static void palette_set(int index, uint8_t r, uint8_t g, uint8_t b) {
-    palette[3 * index] = r;
-    palette[3 * index + 1] = g;
-    palette[3 * index + 2] = b;
+static void palette_set(uint8_t* table, int index, uint8_t r, uint8_t g, uint8_t b) {
+    table[3 * index] = r;
+    table[3 * index + 1] = g;
+    table[3 * index + 2] = b;
 }
 
 void palette_init() {
+    palette_start(palette);
+    // 5. The whole table into the display.
+    palette_upload();
+}
+
+void palette_start(uint8_t* table) {
+    for (int i = 0; i < 768; i++) table[i] = 0;   // palette_clear's black, which 224..239 keep
     // 1. Seven ramps of 32 entries: grey, red, green, blue, yellow, cyan, magenta.
     for (int i = 0; i < 32; i++) {
         uint8_t v = static_cast<uint8_t>(2 * i);
-        palette_set(i, v, v, v);
-        palette_set(32 + i, v, 0, 0);
-        palette_set(64 + i, 0, v, 0);
-        palette_set(96 + i, 0, 0, v);
-        palette_set(128 + i, v, v, 0);
-        palette_set(160 + i, 0, v, v);
-        palette_set(192 + i, v, 0, v);
+        palette_set(table, i, v, v, v);
+        palette_set(table, 32 + i, v, 0, 0);
+        palette_set(table, 64 + i, 0, v, 0);
+        palette_set(table, 96 + i, 0, 0, v);
+        palette_set(table, 128 + i, v, v, 0);
+        palette_set(table, 160 + i, 0, v, v);
+        palette_set(table, 192 + i, v, 0, v);
     }
     // 2. Entry 0 is a dark green, so the grey ramp proper starts at entry 1.
-    palette_set(0, 8, 14, 8);
+    palette_set(table, 0, 8, 14, 8);
     // 3. Entries 224..239 keep the black that palette_clear left.
     // 4. The UI colours.
-    for (int k = 0; k < 16; k++) palette_set(240 + k, ui_colors[k][0], ui_colors[k][1], ui_colors[k][2]);
-    // 5. The whole table into the display.
-    palette_upload();
+    for (int k = 0; k < 16; k++) palette_set(table, 240 + k, ui_colors[k][0], ui_colors[k][1], ui_colors[k][2]);
 }
 
 // All 256 entries go every time; nothing tracks which of them changed.

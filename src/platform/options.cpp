@@ -54,6 +54,29 @@ Take number(int* n, long lo, long hi, const char* need) {
 
 bool fail_given;
 
+// --banks LIST: banks and ranges of banks of 0..14, "8-11" or "2,5,8-11".
+bool bank_list(const char* value, std::string* error) {
+    const char* need = "--banks needs banks of 0..14 and ranges of them: 8-11 or 2,5,8-11";
+    if (!value || !*value) return *error = need, false;
+    uint16_t banks = 0;
+    for (const char* at = value;;) {
+        char* end = nullptr;
+        if (*at < '0' || *at > '9') return *error = need, false;
+        long first = std::strtol(at, &end, 10), last = first;
+        if (*end == '-') {
+            if (end[1] < '0' || end[1] > '9') return *error = need, false;
+            last = std::strtol(end + 1, &end, 10);
+        }
+        if (first > last || last > 14) return *error = need, false;
+        for (long k = first; k <= last; k++) banks = static_cast<uint16_t>(banks | 1u << k);
+        if (*end == '\0') break;
+        if (*end != ',') return *error = need, false;
+        at = end + 1;
+    }
+    host_options.banks = banks;
+    return true;
+}
+
 // --resume, or --resume=N: session N of the default directory's (1 the directory itself).
 bool resume_number(const char* value, std::string* error) {
     host_options.resume = true;
@@ -135,9 +158,12 @@ const Option options[] = {
      "palettes, at most 15; the colours\nchosen for it among those the console shows; no more tiles than "
      "it\nholds), write the page to --out and end, with no window and no session"},
     {"dither", 0, nullptr, flag(&o.dither), "--import-banks dithers inside each cell"},
+    {"banks", 0, "LIST", bank_list,
+     "the banks an import into banks uses (--import-banks, Ctrl+O's BANKS\nswitch): 8-11 or 2,5,8-11, of 0..14, "
+     "in place of the console's\nfirst ones; the other banks keep their colours"},
     {"palette", 0, "FILE", text(&o.palette, "--palette needs a palette file (.PAL, .GPL or .ACT)"),
      "start with the colours of a palette file (JASC-PAL .PAL, GIMP .GPL\nor Adobe .ACT) in colours 0..239, "
-     "as Ctrl+O loads one"},
+     "as Ctrl+O loads one; with --import-banks the picture is\nconverted onto those colours, which stay as they are"},
     {"help", 'h', nullptr, flag(&o.help), "show this text"},
     {"list-keys", 0, nullptr, flag(&o.list_keys),
      "list every key the editor acts on, one a line: where (editor,\neverywhere, map), its key code and "
@@ -257,6 +283,8 @@ bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::st
     else if (!o.out.empty() && !importing && !exporting) wrong = "--out works only with --export or --import-banks";
     else if (o.dither && !importing) wrong = "--dither works only with --import-banks";
     else if (!o.palette.empty() && exporting) wrong = "--palette does not go with --export";
+    else if (o.banks && exporting) wrong = "--banks does not go with --export";
+    else if (o.dither && !o.palette.empty()) wrong = "--dither does not go with --palette: the colours stay as they are";
     if (wrong) *error = wrong;
     return !wrong;
 }

@@ -1,6 +1,7 @@
 // Host command-line options, read by getopt_long: "--name VALUE" or "--name=VALUE", some also
 // "-x"; "--" ends them. They are taken out before the program's own argument check.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct HostOptions {
     std::string import_banks;   // --import-banks PICTURE: import it into banks, write --out, end
     bool dither = false;        // --dither: the import dithers inside each cell
     std::string palette;        // --palette FILE: a palette file's colours, at start-up or for the import
+    uint16_t banks = 0;         // --banks LIST: bit k for bank k of 0..14, the banks an import uses; 0: not given
 };
 extern HostOptions host_options;
 

@@ -30,7 +30,7 @@ Image rgba_picture(int w, int h, const std::function<std::array<int, 4>(int, int
 std::unique_ptr<Picture> import(const Image& image, int console, bool dither) {
     auto page = std::make_unique<Picture>();
     std::memset(page.get(), 0xEE, sizeof *page);
-    bank_import(image, console, dither, page.get());
+    bank_import(image, console, dither, 0, page.get());
     return page;
 }
 

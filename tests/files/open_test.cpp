@@ -125,7 +125,8 @@ TEST(FileOpen, BanksSwitchImportsThePictureIntoBanks) {
         {OPEN, "BANKS OFF "},
         {OPEN + SWITCH, "BANKS     "},
         {OPEN + SWITCH + SWITCH, "BANKS+DITH"},
-        {OPEN + SWITCH + SWITCH + SWITCH, "BANKS OFF "},
+        {OPEN + SWITCH + SWITCH + SWITCH, "BANKS+KEEP"},
+        {OPEN + SWITCH + SWITCH + SWITCH + SWITCH, "BANKS OFF "},
         {OPEN + SWITCH + "key Esc\nwait 3\nkey Ctrl+O\nwait 3\n", "BANKS     "},
     };
     std::string empty = make_temp_dir();
@@ -145,7 +146,9 @@ TEST(FileOpen, BanksSwitchImportsThePictureIntoBanks) {
         for (bool dither : {false, true}) {
             SCOPED_TRACE(std::string(name) + (dither ? " dithered" : ""));
             static Picture want;
-            ASSERT_EQ(picture_read_banks((dir + "/" + name).c_str(), CONSOLE_FIRST, dither, &want), nullptr);
+            BankLoad how;
+            how.dither = dither;
+            ASSERT_EQ(picture_read_banks((dir + "/" + name).c_str(), CONSOLE_FIRST, how, &want), nullptr);
             int row_of = std::string(name) == "P64X64.PCX" ? 0 : 1;   // the list: P64X64.PCX, colours300.png
             std::string load = OPEN + SWITCH + (dither ? SWITCH : "") + row(row_of) + LOAD + AWAY;
             RunResult r = run_editor_in(dir, load);
@@ -174,7 +177,7 @@ TEST(FileOpen, BanksSwitchImportsThePictureIntoBanks) {
         }
     // The import is the document's console's: with --target md, the Mega Drive's four banks.
     static Picture md;
-    ASSERT_EQ(picture_read_banks((dir + "/colours300.png").c_str(), console_find("md"), false, &md), nullptr);
+    ASSERT_EQ(picture_read_banks((dir + "/colours300.png").c_str(), console_find("md"), BankLoad{}, &md), nullptr);
     RunResult run = run_editor_in(dir, OPEN + SWITCH + row(1) + LOAD + AWAY, {"--target", "md"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(page_difference(std::string(reinterpret_cast<const char*>(md.pixels), sizeof md.pixels)), "");
