@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "targets.h"
 #include "ui/geometry.h"
+#include "ui/view.h"
 
 namespace {
 
@@ -17,6 +18,17 @@ void floor_zoom_window() {
     ++fill_value;
     uint8_t* row = surface + 20 * SURFACE_W + 8;
     for (int r = 0; r < 320; r++, row += SURFACE_W) std::memset(row, fill_value, 320);
+}
+
+// The zoom window's inside at a level of the zoom table, its s - 1 rows of s - 1 bytes (s: the
+// cells times the cell size), stored in place from a copy of them held packed: the bytes every
+// repaint of the window has to write, with nothing worked out.
+uint8_t window_rows[320 * 320];
+
+void floor_zoom_level(int level) {
+    const int s = zoom_table[level].cells * zoom_table[level].cell_px, w = s - 1;
+    uint8_t* row = surface + (ZOOM_AREA.y + (ZOOM_AREA.w - s) / 2 + 1) * SURFACE_W + ZOOM_AREA.x + (ZOOM_AREA.w - s) / 2 + 1;
+    for (int r = 0; r < w; r++, row += SURFACE_W) std::memcpy(row, window_rows + r * w, w);
 }
 
 uint8_t page_from[65536], page_to[65536];
@@ -46,6 +58,15 @@ void BM_floor_zoom_window(benchmark::State& state) {
 }
 BENCHMARK(BM_floor_zoom_window)->Unit(benchmark::kMicrosecond);
 
+void BM_floor_zoom_level(benchmark::State& state) {
+    const int level = int(state.range(0));
+    for (auto _ : state) {
+        floor_zoom_level(level);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_floor_zoom_level)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
 void BM_floor_page(benchmark::State& state) {
     for (auto _ : state) {
         floor_page();
@@ -67,6 +88,12 @@ BENCHMARK(BM_floor_map_window)->Unit(benchmark::kMicrosecond);
 double floor_zoom_window_seconds() {
     static const double s = median_seconds_per_call(floor_zoom_window);
     return s;
+}
+
+double floor_zoom_level_seconds(int level) {
+    static double s[8];
+    if (s[level] == 0) s[level] = median_seconds_per_call([level] { floor_zoom_level(level); });
+    return s[level];
 }
 
 double floor_page_seconds() {

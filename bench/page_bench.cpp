@@ -30,7 +30,7 @@ void BM_zoom_redraw(benchmark::State& state) {
     set_level(static_cast<int>(state.range(0)));
     const double seconds = timed_loop(state, zoom_redraw);
     state.counters["cells"] = zoom_cells * zoom_cells;
-    if (zoom_level == 7) report_target(state, "x_floor", seconds / floor_zoom_window_seconds(), 3);
+    report_target(state, "x_floor", seconds / floor_zoom_level_seconds(zoom_level), 2);
 }
 BENCHMARK(BM_zoom_redraw)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 

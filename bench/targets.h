@@ -9,6 +9,7 @@
 
 // Seconds per call of each floor, measured once per run, on first use.
 double floor_zoom_window_seconds();   // memset of the zoom window's 320 rows of 320 bytes
+double floor_zoom_level_seconds(int level);   // the window's inside at that level copied into place
 double floor_page_seconds();          // a 64 KiB copy
 double floor_map_window_seconds();    // the 280 cells' 16 x 16 bytes copied from the page
 

@@ -6,6 +6,9 @@
 #include "ui/view.h"
 
 void zoom_redraw();
+// Whether the repaint builds its rows of cells with SSSE3 shuffles: where the processor has them.
+// Turned off, it builds them with plain stores, as everywhere else.
+extern bool zoom_shuffles;
 void zoom_erase();
 void zoom_recentre();
 void zoom_level_up();

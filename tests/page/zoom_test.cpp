@@ -64,29 +64,35 @@ void first_zoom_redraw() {
 }
 
 // Every level at every cell size it allows, on random surfaces, with views at both edges and
-// off the 8-pixel grid: the whole surface as the first repaint leaves it.
+// off the 8-pixel grid: the whole surface as the first repaint leaves it, with the rows of cells
+// built by shuffles (where the processor has them) and by plain stores.
 TEST(ZoomRedraw, MatchesTheFirstRepaintAtEveryLevelAndCellSize) {
     std::mt19937 random(14);
     std::vector<uint8_t> start(SURFACE_W * SURFACE_H);
-    for (int level = 0; level < 8; ++level)
-        for (int px = 5; px <= zoom_table[level].cell_px; ++px) {
-            const int cells = zoom_table[level].cells, far = 256 - cells;
-            const int views[][2] = {{0, 0}, {far, far}, {int(random() % (far + 1)), int(random() % (far + 1))}};
-            for (const auto& v : views) {
-                SCOPED_TRACE(testing::Message() << "level " << level << " cell " << px << " view " << v[0] << ","
-                                                << v[1]);
-                reset_all();
-                for (uint8_t& b : start) b = random();
-                zoom_level = level;
-                zoom_cells = cells;
-                cell_px = px;
-                zoom_x = 8 + (320 - cells * px) / 2;
-                zoom_y = 20 + (320 - cells * px) / 2;
-                view_x = v[0];
-                view_y = v[1];
-                ASSERT_TRUE(same_surface(start, first_zoom_redraw, zoom_redraw));
+    const bool shuffles_here = zoom_shuffles;
+    for (const bool shuffles : {shuffles_here, false}) {
+        for (int level = 0; level < 8; ++level)
+            for (int px = 5; px <= zoom_table[level].cell_px; ++px) {
+                const int cells = zoom_table[level].cells, far = 256 - cells;
+                const int views[][2] = {{0, 0}, {far, far}, {int(random() % (far + 1)), int(random() % (far + 1))}};
+                for (const auto& v : views) {
+                    SCOPED_TRACE(testing::Message() << "level " << level << " cell " << px << " view " << v[0] << ","
+                                                    << v[1] << (shuffles ? " shuffled" : " plain"));
+                    reset_all();
+                    zoom_shuffles = shuffles;
+                    for (uint8_t& b : start) b = random();
+                    zoom_level = level;
+                    zoom_cells = cells;
+                    cell_px = px;
+                    zoom_x = 8 + (320 - cells * px) / 2;
+                    zoom_y = 20 + (320 - cells * px) / 2;
+                    view_x = v[0];
+                    view_y = v[1];
+                    ASSERT_TRUE(same_surface(start, first_zoom_redraw, zoom_redraw));
+                }
             }
-        }
+    }
+    zoom_shuffles = shuffles_here;
 }
 
 struct Geometry { int level, cells, cell_px, zoom_x, zoom_y; };
