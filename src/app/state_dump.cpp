@@ -58,7 +58,7 @@ bool state_dump_write(const char* path) {
         {"mouse_x", mouse_x},       {"mouse_y", mouse_y},         {"left_held", left_held},
         {"right_held", right_held}, {"edit_r", edit_r},           {"edit_g", edit_g},
         {"edit_b", edit_b},         {"entry_count", entry_count}, {"edix", edix},
-        {"ediy", ediy},             {"held_pattern", held_pattern}, {"tick_count", tick_count},
+        {"ediy", ediy},             {"held_pattern", held_pattern}, {"held_attrs", held_attrs}, {"tick_count", tick_count},
         {"ants_phase", ants_phase}, {"frame", (long)frame_count}, {"open_banks", open_banks},
     };
     for (const auto& n : numbers) state[n.key] = n.value;
@@ -76,6 +76,10 @@ bool state_dump_write(const char* path) {
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++)
             if (uint16_t v = pattern_map[x * MAP_SIZE + y]) cells.push_back({x, y, v});
+    Json& attrs = state["cell_attrs"] = Json::array();
+    for (int x = 0; x < MAP_SIZE; x++)
+        for (int y = 0; y < MAP_SIZE; y++)
+            if (uint8_t a = cell_attrs[x * MAP_SIZE + y]) attrs.push_back({x, y, a});
 
     // One key a line, each value as nlohmann-json writes it: the palette and a full map stay one
     // line each instead of one number a line.

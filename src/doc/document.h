@@ -1,4 +1,4 @@
-// The document as one value: the page, the palette, the pattern map and the page's file. The
+// The document as one value: the page, the palette, the pattern map with its cells' attributes and the page's file. The
 // history of undo keeps one as its base, the session the one it last wrote.
 #pragma once
 #include <array>
@@ -14,6 +14,7 @@ struct Document {
     std::array<uint8_t, PAGE_SIZE * PAGE_SIZE> page;   // row by row
     std::array<uint8_t, 768> colours;                  // as `palette`
     std::array<uint16_t, MAP_SIZE * MAP_SIZE> map;     // as `pattern_map`
+    std::array<uint8_t, MAP_SIZE * MAP_SIZE> attrs;    // as `cell_attrs`
     PageFile file;
     bool operator==(const Document&) const = default;
 };

@@ -215,6 +215,7 @@ void copy_paste() {
     for (int i = 0; i <= map_block.copy_dx / map_cell; i++) {
         for (int j = 0; j <= map_block.copy_dy / map_cell; j++) {
             uint16_t v;
+            uint8_t attrs = 0;   // patterns from the page come without attributes
             if (map_block.copy_source == SOURCE_PAGE) {
                 // Rows below the page give numbers of 256 and above.
                 int column = (map_block.copy_x - page_x) / map_cell + i;
@@ -222,8 +223,10 @@ void copy_paste() {
                 v = row * 16 + column;
             } else {
                 v = map_at(map_block.copy_col + i, map_block.copy_row + j);
+                attrs = attrs_at(map_block.copy_col + i, map_block.copy_row + j);
             }
             map_at(dest_col + i, dest_row + j) = v;
+            attrs_at(dest_col + i, dest_row + j) = attrs;
         }
     }
     undo_checkpoint();   // every paste is a step of its own

@@ -29,6 +29,9 @@ static int16_t cell_screen_y() { return map_win_y + map_cell * ((mouse_y - map_w
 static uint16_t& cell_under_cursor() {
     return map_at(edix + (mouse_x - map_win_x) / map_cell, ediy + (mouse_y - map_win_y) / map_cell);
 }
+static uint8_t& attrs_under_cursor() {
+    return attrs_at(edix + (mouse_x - map_win_x) / map_cell, ediy + (mouse_y - map_win_y) / map_cell);
+}
 
 // LOAD's file: the cells, and the tiles when the map's tileset is the page's kind, shown at once
 // beside the dialog. A note on what was loaded keeps the dialog open, so it can be read.
@@ -81,9 +84,16 @@ static bool in_region(const ScreenRect& r) { return inside(r, mouse_x, mouse_y);
 static bool map_stroke_on;
 static int16_t map_stroke_x, map_stroke_y;
 
+// Placing writes the held pattern with its attributes; with Shift held only the attributes go,
+// and only into a cell that holds a pattern.
 static void place_cell(int16_t x, int16_t y) {
-    map_at(x, y) = held_pattern;
-    put_block(map_win_x + map_cell * (x - edix), map_win_y + map_cell * (y - ediy), held_image);
+    if (shift_held()) {
+        if (map_at(x, y) == 0) return;
+    } else {
+        map_at(x, y) = held_pattern;
+    }
+    attrs_at(x, y) = held_attrs;
+    pattern_draw(map_at(x, y), held_attrs, map_win_x + map_cell * (x - edix), map_win_y + map_cell * (y - ediy));
 }
 
 // The left press, by the first region that holds the cursor. Returns true when it was QUIT.
@@ -127,6 +137,7 @@ static bool map_left_press() {
         map_cursor_hide();
         get_block(page_x + map_cell * c, page_y + map_cell * r, map_cell, map_cell, held_image);
         held_pattern = pattern_table[c][r];
+        held_attrs = 0;
         map_cursor_show();
     } else if (in_region(MAP_ARROWS)) {
         // 7. The cursor lies outside the window and away from the scroll numbers, so it stays
@@ -149,7 +160,8 @@ static void map_right_press() {
     }
     map_cursor_hide();
     held_pattern = v;
-    get_block(cell_screen_x(), cell_screen_y(), map_cell, map_cell, held_image);
+    held_attrs = attrs_under_cursor();
+    held_image_take();
     map_cursor_show();
 }
 
@@ -159,13 +171,35 @@ static void held_flip(uint16_t flip) {
     if (held_pattern == 0) return;
     map_cursor_hide();
     held_pattern ^= flip;
-    pattern_image_flip(held_image, flip);
+    held_image_take();
+    map_cursor_show();
+}
+
+// [ { and ] } step the carried pattern's override through none, bank 0, ..., bank 14 and none
+// again; P (either case) switches its priority.
+static void held_attrs_set(uint8_t attrs) {
+    if (held_pattern == 0) return;
+    map_cursor_hide();
+    held_attrs = attrs;
+    held_image_take();
+    map_cursor_show();
+}
+static void held_override_step(int step) {
+    const int states = ATTR_BANKS + 1;
+    held_attrs_set(uint8_t((held_attrs & ~ATTR_OVERRIDE) | ((held_attrs & ATTR_OVERRIDE) + step + states) % states));
+}
+
+static void priority_view_switch() {
+    priority_view ^= 1;
+    map_cursor_hide();
+    map_redraw();
     map_cursor_show();
 }
 
 static void map_erase() {
     if (!in_map_window(mouse_x, mouse_y)) return;
     cell_under_cursor() = 0;
+    attrs_under_cursor() = 0;
     map_cursor_hide();
     put_block(cell_screen_x(), cell_screen_y(), empty_image);
     map_cursor_show();
@@ -185,6 +219,7 @@ void map_undo_key(bool redo) {
 // Ctrl+N: every cell empty, one undo step; the map keeps its name and the pattern held stays.
 static void map_clear() {
     std::fill(pattern_map, pattern_map + MAP_SIZE * MAP_SIZE, 0);
+    std::fill(cell_attrs, cell_attrs + MAP_SIZE * MAP_SIZE, 0);
     map_cursor_hide();
     map_redraw();
     map_cursor_show();
@@ -209,6 +244,10 @@ static void map_key(CommandAction action) {
     case ACT_MAP_EXPORT: map_file_dialog(MAP_DIALOG_EXPORT); break;
     case ACT_MAP_FLIP_H: held_flip(MAP_FLIP_H); break;
     case ACT_MAP_FLIP_V: held_flip(MAP_FLIP_V); break;
+    case ACT_MAP_OVERRIDE_BACK: held_override_step(-1); break;
+    case ACT_MAP_OVERRIDE_ON: held_override_step(1); break;
+    case ACT_MAP_PRIORITY: held_attrs_set(held_attrs ^ ATTR_PRIORITY); break;
+    case ACT_MAP_PRIORITY_VIEW: priority_view_switch(); break;
     case ACT_MAP_CLEAR: map_clear(); break;
     case ACT_CONSOLE_VIEW:
         console_view_toggle();
@@ -226,6 +265,7 @@ void map_editor() {
     // Opening.
     zoom_erase();
     held_pattern = 0;
+    held_attrs = 0;
     map_stroke_on = false;
     map_screen();
     cursor_show();

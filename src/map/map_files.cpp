@@ -174,6 +174,7 @@ const char* map_read(const char* path, MapRead* read) {
     read->stamp = {file.size(), mtime_ns, crc32_of(file.data(), file.size())};
     // The tiles are read before anything changes; the cells load with or without them.
     read->cells.assign(size_t{MAP_SIZE} * MAP_SIZE, 0);
+    read->attrs.assign(size_t{MAP_SIZE} * MAP_SIZE, 0);
     TmxResult map = tmx_decode(file.data(), file.size(), read->cells.data());
     if (map.reason) return map.reason;
     read->passed_over = map.passed_over;
@@ -203,6 +204,7 @@ const char* map_read(const char* path, MapRead* read) {
 
 void map_apply(const MapRead& read, bool zoom) {
     std::memcpy(pattern_map, read.cells.data(), sizeof pattern_map);
+    std::memcpy(cell_attrs, read.attrs.data(), sizeof cell_attrs);
     map_file = read.file;
     map_tiles = read.tiles_named;
     if (read.console >= 0) console_current = read.console;

@@ -40,6 +40,7 @@ const char* map_load(const char* path, const char** note, std::string* passed_ov
 // they can be the page, with the page's file record they bring.
 struct MapRead {
     std::vector<uint16_t> cells;     // MAP_SIZE x MAP_SIZE, column by column as pattern_map
+    std::vector<uint8_t> attrs;      // the cells' attributes, as cell_attrs
     bool with_tiles = false;
     std::unique_ptr<Picture> tiles;
     PageFile tiles_file;

@@ -9,6 +9,7 @@
 #include "platform/start_values.h"
 #include "ui/console_view.h"
 #include "ui/cursor.h"
+#include "ui/colors.h"
 #include "ui/draw.h"
 #include "ui/geometry.h"
 #include "ui/input.h"
@@ -20,6 +21,7 @@ uint8_t pattern_table_ready;
 int16_t edix, ediy;
 uint8_t empty_image[4 + 256];
 int16_t map_cursor_col, map_cursor_row;
+uint8_t priority_view;
 
 // Window columns and rows, and the largest scroll positions that keep the window on the map.
 constexpr int16_t map_cols = map_win_w / map_cell;            // 20
@@ -46,14 +48,30 @@ void pattern_image_flip(uint8_t* block, uint16_t value) {
         for (int c = 0; c < map_cell; c++) px[r * map_cell + c] = copy[(r ^ v) * map_cell + (c ^ h)];
 }
 
-void pattern_draw(uint16_t value, int16_t x, int16_t y) {
-    if (!(value & (MAP_FLIP_H | MAP_FLIP_V))) {
+// The priority mark: a frame of yellow just inside the cell's own grid lines.
+static void priority_mark_draw(uint8_t* block) {
+    uint8_t* px = block + 4;
+    for (int i = 0; i < map_cell - 1; i++) {
+        px[i] = px[(map_cell - 2) * map_cell + i] = UI_YELLOW;
+        px[i * map_cell] = px[i * map_cell + map_cell - 2] = UI_YELLOW;
+    }
+}
+
+void pattern_image(uint16_t value, uint8_t attrs, bool priority_mark, uint8_t* block) {
+    get_block(pattern_page_x(value), pattern_page_y(value), map_cell, map_cell, block);
+    pattern_image_flip(block, value);
+    attr_recolour(attrs, block + 4, map_cell * map_cell);
+    if (priority_mark && (attrs & ATTR_PRIORITY)) priority_mark_draw(block);
+}
+
+void pattern_draw(uint16_t value, uint8_t attrs, int16_t x, int16_t y) {
+    const bool marked = priority_view && (attrs & ATTR_PRIORITY);
+    if (!(value & (MAP_FLIP_H | MAP_FLIP_V)) && !(attrs & ATTR_OVERRIDE) && !marked) {
         copy_rect(pattern_page_x(value), pattern_page_y(value), map_cell, map_cell, x, y);
         return;
     }
     static uint8_t cell_image[4 + map_cell * map_cell];
-    get_block(pattern_page_x(value), pattern_page_y(value), map_cell, map_cell, cell_image);
-    pattern_image_flip(cell_image, value);
+    pattern_image(value, attrs, priority_view, cell_image);
     put_block(x, y, cell_image);
 }
 
@@ -119,14 +137,14 @@ void map_heading_draw() {
 }
 
 void map_redraw() {
-    // 1. Row by row; a pattern is copied from the page as it stands on the screen, and mirrored
-    // as its cell's flip bits say.
+    // 1. Row by row; a pattern is copied from the page as it stands on the screen, mirrored as
+    // its cell's flip bits say and coloured as its attributes say.
     for (int r = 0; r < map_rows; r++) {
         for (int c = 0; c < map_cols; c++) {
             uint16_t v = map_at(edix + c, ediy + r);
             int16_t x = map_win_x + map_cell * c, y = map_win_y + map_cell * r;
             if (v != 0) {
-                pattern_draw(v, x, y);
+                pattern_draw(v, attrs_at(edix + c, ediy + r), x, y);
             } else {
                 put_block(x, y, empty_image);
             }
@@ -196,8 +214,7 @@ void map_status() {
 
 void held_image_take() {
     if (held_pattern == 0) return;
-    get_block(pattern_page_x(held_pattern), pattern_page_y(held_pattern), map_cell, map_cell, held_image);
-    pattern_image_flip(held_image, held_pattern);
+    pattern_image(held_pattern, held_attrs, true, held_image);
 }
 
 void map_poll() {
@@ -218,6 +235,7 @@ void map_view_reset() {
     pattern_table_ready = 0;
     edix = ediy = 0;
     map_cursor_col = map_cursor_row = 0;
+    priority_view = 0;
     std::memset(empty_image, 0, sizeof empty_image);
 }
 static const StartValues map_view_start_values(map_view_reset);

@@ -20,8 +20,14 @@ int16_t pattern_page_y(uint16_t value);
 // A 16 x 16 Block's pixels mirrored as a cell value's flip bits say: left-right for bit 13,
 // up-down for bit 14.
 void pattern_image_flip(uint8_t* block, uint16_t value);
-// Draws the pattern a (non-empty) cell value names at screen (x, y), flipped as it says.
-void pattern_draw(uint16_t value, int16_t x, int16_t y);
+// The 16 x 16 picture of a (non-empty) cell value with attributes `attrs` into `block`: the
+// page's pattern, flipped as the value says, recoloured by the override, and marked when it has
+// priority and `priority_mark` asks for it.
+void pattern_image(uint16_t value, uint8_t attrs, bool priority_mark, uint8_t* block);
+// Draws that picture at screen (x, y); the mark shows while the priority view is on.
+void pattern_draw(uint16_t value, uint8_t attrs, int16_t x, int16_t y);
+// Ctrl+P in the map editor: 1 while the map window marks the cells that have priority.
+extern uint8_t priority_view;
 // Whether screen point (x, y) lies in the map window.
 bool in_map_window(int32_t x, int32_t y);
 
@@ -40,8 +46,8 @@ enum MapScroll { MAP_SCROLL_UP, MAP_SCROLL_DOWN, MAP_SCROLL_LEFT, MAP_SCROLL_RIG
 void map_scroll(int direction);
 int map_scroll_key(uint16_t key);
 void map_status();
-// The held pattern's picture taken again from the page, flipped as it is held, after the page
-// changed under it (a load, an undo); with the cursor hidden.
+// The held pattern's picture taken again from the page, flipped and coloured as it is held, after
+// the page or the held attributes changed (a load, an undo); with the cursor hidden.
 void held_image_take();
 void map_poll();
 void map_view_reset();

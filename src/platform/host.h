@@ -38,7 +38,8 @@ void host_key(uint16_t code);   // queued, 16 deep; a key beyond that is dropped
 // waits and has none (a key press and the text it types come together), else it is queued as a
 // key of its own, KEY_TEXT.
 void host_text(const char* utf8);
-void host_wheel(int notches);   // mouse wheel turned; positive is towards the user (down)
+void host_wheel(int notches);
+void host_shift(bool down);     // Shift held or let go   // mouse wheel turned; positive is towards the user (down)
 void host_pointer_limits(int* x_min, int* x_max, int* y_min, int* y_max);
 
 void host_reset();

@@ -15,6 +15,7 @@ constexpr uint16_t KEY_CTRL_G = 7;
 constexpr uint16_t KEY_ENTER = 13;
 constexpr uint16_t KEY_CTRL_N = 14;
 constexpr uint16_t KEY_CTRL_O = 15;
+constexpr uint16_t KEY_CTRL_P = 16;
 constexpr uint16_t KEY_CTRL_Q = 17;
 constexpr uint16_t KEY_CTRL_S = 19;
 constexpr uint16_t KEY_CTRL_T = 20;

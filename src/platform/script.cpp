@@ -16,7 +16,7 @@ bool output_failed;
 
 namespace {
 
-enum Op { OP_MOUSE, OP_DOWN, OP_UP, OP_KEY, OP_TEXT, OP_WHEEL, OP_WAIT, OP_SHOT, OP_STATE };
+enum Op { OP_MOUSE, OP_DOWN, OP_UP, OP_KEY, OP_TEXT, OP_WHEEL, OP_SHIFT, OP_WAIT, OP_SHOT, OP_STATE };
 
 struct ScriptCommand {
     Op op;
@@ -81,10 +81,14 @@ std::string parse_line(const std::vector<std::string>& w, std::vector<ScriptComm
             return "mouse coordinates must be integers";
         c.op = OP_MOUSE;
         out->push_back(c);
+    } else if ((op == "down" || op == "up") && n == 2 && w[1] == "shift") {
+        c.op = OP_SHIFT;
+        c.a = op == "down";
+        out->push_back(c);
     } else if (op == "down" || op == "up") {
         if (n != 2) return op + " takes one button";
         c.a = button_of(w[1]);
-        if (c.a < 0) return "unknown button '" + w[1] + "' (left, right, middle)";
+        if (c.a < 0) return "unknown button '" + w[1] + "' (left, right, middle, shift)";
         c.op = op == "down" ? OP_DOWN : OP_UP;
         out->push_back(c);
     } else if (op == "click") {
@@ -140,6 +144,7 @@ void command_run(const ScriptCommand& c, uint64_t frame) {
         break;
     case OP_TEXT: host_text(c.file.c_str()); break;
     case OP_WHEEL: host_wheel(c.a); break;
+    case OP_SHIFT: host_shift(c.a != 0); break;
     case OP_WAIT: resume_frame = frame + c.a; break;
     case OP_SHOT:
         if (!shot_write(c.file.c_str())) {

@@ -41,6 +41,7 @@ static bool modifier_event(SDL_Scancode key, bool down) {
     for (int i = 0; i < MODIFIER_KEYS; i++) {
         if (modifier_keys[i].key != key) continue;
         modifier_down[i] = down;
+        host_shift(modifier_down[0] || modifier_down[1]);
         return true;
     }
     return false;
@@ -388,6 +389,7 @@ static void mouse_button_event(const SDL_MouseButtonEvent& event) {
 // Nothing held can be seen released once the focus has gone, so it is let go now.
 static void focus_lost() {
     std::fill(std::begin(modifier_down), std::end(modifier_down), false);
+    host_shift(false);
     for (int b = 0; b < 3; b++) host_button(b, false);
 }
 
@@ -554,6 +556,7 @@ bool sdl_host_start(std::string* error) {
     // Keys come from scancodes; text input would only add events nobody reads.
     SDL_StopTextInput();
     std::fill(std::begin(modifier_down), std::end(modifier_down), false);
+    host_shift(false);
     host_select(&sdl_host);
     return true;
 }

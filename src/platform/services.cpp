@@ -37,6 +37,7 @@ struct ButtonFeed {
 static ButtonFeed buttons[3];
 static int ratio_h, ratio_v;
 static int wheel_notches;
+static bool shift_down;
 
 static uint16_t key_queue[16];
 static std::string key_texts[16];   // the text each queued key typed, "" for none
@@ -130,6 +131,9 @@ void host_wheel(int notches) {
     constexpr int most = 1000;
     wheel_notches = clamp(wheel_notches + clamp(notches, -most, most), -most, most);
 }
+
+void host_shift(bool down) { shift_down = down; }
+bool shift_held() { return shift_down; }
 
 int mouse_wheel_take() {
     int n = wheel_notches;
@@ -322,6 +326,7 @@ void services_reset() {
     for (ButtonFeed& b : buttons) b = ButtonFeed{};
     ratio_h = 8; ratio_v = 16;
     wheel_notches = 0;
+    shift_down = false;
     key_head = key_count = 0;
     for (std::string& t : key_texts) t.clear();
     typed.clear();

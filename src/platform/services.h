@@ -17,6 +17,9 @@ void pointer_ratio(int h, int v);
 // list), which are then forgotten.
 int mouse_wheel_take();
 
+// Whether Shift is held as the window system reports it (false once the window lost the focus).
+bool shift_held();
+
 // Keyboard: key_read gives the key byte, or 0 and then the scan code for an extended key.
 int key_ready();
 int key_read();

@@ -89,6 +89,18 @@ const Command command_table[] = {
     {ACT_MAP_FLIP_H, PLACE_MAP, 'h', -1, ICON_BLANK, "held_flip_h", nullptr, nullptr},
     {ACT_MAP_FLIP_V, PLACE_MAP, 'V', -1, ICON_BLANK, "held_flip_v", nullptr, nullptr},
     {ACT_MAP_FLIP_V, PLACE_MAP, 'v', -1, ICON_BLANK, "held_flip_v", nullptr, nullptr},
+    {ACT_MAP_OVERRIDE_BACK, PLACE_MAP, '[', -1, ICON_BLANK, "held_override_back", "[ ], { }",
+     "step the carried pattern's palette override back, on (none, bank 0..14,\nnone); the cells it is "
+     "placed in show it in that bank"},
+    {ACT_MAP_OVERRIDE_BACK, PLACE_MAP, '{', -1, ICON_BLANK, "held_override_back", nullptr, nullptr},
+    {ACT_MAP_OVERRIDE_ON, PLACE_MAP, ']', -1, ICON_BLANK, "held_override_on", nullptr, nullptr},
+    {ACT_MAP_OVERRIDE_ON, PLACE_MAP, '}', -1, ICON_BLANK, "held_override_on", nullptr, nullptr},
+    {ACT_MAP_PRIORITY, PLACE_MAP, 'P', -1, ICON_BLANK, "held_priority", "P",
+     "the carried pattern's priority on and off (either case); Shift held\nwhile placing writes only "
+     "the override and priority into cells that\nhold a pattern"},
+    {ACT_MAP_PRIORITY, PLACE_MAP, 'p', -1, ICON_BLANK, "held_priority", nullptr, nullptr},
+    {ACT_MAP_PRIORITY_VIEW, PLACE_MAP, KEY_CTRL_P, -1, ICON_BLANK, "priority_view", "Ctrl+P",
+     "mark the cells that have priority in the map window, on and off"},
     {ACT_MAP_EXPORT, PLACE_MAP, KEY_CTRL_E, -1, ICON_BLANK, "map_export", "Ctrl+E",
      "export, as in the editor, the map too (NAME.MAP)"},
     {ACT_CONSOLE_VIEW, PLACE_MAP, KEY_CTRL_T, -1, ICON_BLANK, "console_view", "Ctrl+T",

@@ -12,6 +12,7 @@ uint8_t cursor_under[4 + 7 * 8];
 uint8_t magnifier_block[4 + 31 * 31];
 bool cursor_up;
 uint16_t held_pattern;
+uint8_t held_attrs;
 uint8_t held_image[4 + 16 * 16], held_under[4 + 16 * 16];
 uint8_t map_open;
 uint8_t map_screen_on;
@@ -71,6 +72,7 @@ void cursor_reset() {
     cursor_under[0] = 7; cursor_under[1] = 0; cursor_under[2] = 8; cursor_under[3] = 0;
     for (int i = 4; i < (int)sizeof cursor_under; i++) cursor_under[i] = 0;
     held_pattern = 0;
+    held_attrs = 0;
     map_open = 0;
     map_screen_on = 0;
     std::memset(held_image, 0, sizeof held_image);

@@ -14,6 +14,9 @@ extern bool cursor_up;
 // (0: nothing held), whose 16 x 16 picture held_image is drawn beneath the arrow at
 // (mouse_x - 4, mouse_y - 4) over the pixels it saves in held_under.
 extern uint16_t held_pattern;
+// The attributes the held pattern carries into the cells it is placed in (doc/pattern_map.h's
+// cell_attrs bits); held_image shows them.
+extern uint8_t held_attrs;
 extern uint8_t held_image[4 + 16 * 16], held_under[4 + 16 * 16];
 // 1 while the map editor runs: the cursor on the screen is then the map cursor.
 extern uint8_t map_open;

@@ -25,8 +25,9 @@ constexpr int PAGE_BYTES = PAGE_SIZE * PAGE_SIZE;
 constexpr int MAP_CELLS = MAP_SIZE * MAP_SIZE;
 
 // The planes a step can change. Each is a row of elements: page pixels (row-major), palette bytes,
-// map cells (column after column). A step's records are kept in this order.
-enum Plane : uint8_t { PLANE_PAGE, PLANE_PALETTE, PLANE_MAP };
+// map cells and the cells' attribute bytes (column after column). A step's records are kept in
+// this order.
+enum Plane : uint8_t { PLANE_PAGE, PLANE_PALETTE, PLANE_MAP, PLANE_ATTRS };
 
 // A step is the difference it made, before XOR after, for every element that changed, as records
 // packed in bytes: for each plane it changed, the plane's number, its records, and a 0. A record is
@@ -75,11 +76,13 @@ void counts_update() {
 uint8_t* live_at(uint8_t plane, uint32_t at) {
     if (plane == PLANE_PAGE) return surface + (page_y + at / PAGE_SIZE) * SURFACE_W + page_x + at % PAGE_SIZE;
     if (plane == PLANE_PALETTE) return palette + at;
+    if (plane == PLANE_ATTRS) return cell_attrs + at;
     return reinterpret_cast<uint8_t*>(pattern_map + at);
 }
 uint8_t* base_at(uint8_t plane, uint32_t at) {
     if (plane == PLANE_PAGE) return &base_doc.page[at];
     if (plane == PLANE_PALETTE) return &base_doc.colours[at];
+    if (plane == PLANE_ATTRS) return &base_doc.attrs[at];
     return reinterpret_cast<uint8_t*>(&base_doc.map[at]);
 }
 size_t element_bytes(uint8_t plane) { return plane == PLANE_MAP ? sizeof(uint16_t) : 1; }
@@ -229,13 +232,17 @@ void record_apply(uint8_t plane, uint32_t at, uint32_t count, bool repeat, const
     }
 }
 
-void map_take() {
-    // Copies the 4 KiB pieces of the map that differ: most steps leave the map as it was, and at
-    // start both are zero, so the half megabyte copy is neither made nor given memory.
-    constexpr size_t PIECE = 4096 / sizeof(uint16_t);
+// Copies the 4 KiB pieces of a map plane that differ: most steps leave the map as it was, and at
+// start both are zero, so the copy is neither made nor given memory.
+template <class T>
+void pieces_take(T* base, const T* now) {
+    constexpr size_t PIECE = 4096 / sizeof(T);
     for (size_t at = 0; at < MAP_CELLS; at += PIECE)
-        if (std::memcmp(&base_doc.map[at], pattern_map + at, PIECE * sizeof(uint16_t)) != 0)
-            std::memcpy(&base_doc.map[at], pattern_map + at, PIECE * sizeof(uint16_t));
+        if (std::memcmp(base + at, now + at, PIECE * sizeof(T)) != 0) std::memcpy(base + at, now + at, PIECE * sizeof(T));
+}
+void map_take() {
+    pieces_take(base_doc.map.data(), pattern_map);
+    pieces_take(base_doc.attrs.data(), cell_attrs);
 }
 
 void undo_state_take(uint8_t* page) {
@@ -328,6 +335,9 @@ void undo_checkpoint() {
     for (int column = 0; map_open && column < MAP_SIZE; column++)
         diff_chunk(PLANE_MAP, column * MAP_SIZE, pattern_map + column * MAP_SIZE, &base_doc.map[column * MAP_SIZE],
                    MAP_SIZE, coder);
+    for (int column = 0; map_open && column < MAP_SIZE; column++)
+        diff_chunk(PLANE_ATTRS, column * MAP_SIZE, cell_attrs + column * MAP_SIZE, &base_doc.attrs[column * MAP_SIZE],
+                   MAP_SIZE, coder);
     coder.finish();
     // A save renames the page and changes nothing else: that is no step, the file just follows.
     const PageFile file = page_file_get();
@@ -358,6 +368,7 @@ void undo_reset() {
     std::memset(base_doc.page.data(), 0, sizeof base_doc.page);
     std::memset(base_doc.colours.data(), 0, sizeof base_doc.colours);
     zero_fill(base_doc.map.data(), sizeof base_doc.map);
+    zero_fill(base_doc.attrs.data(), sizeof base_doc.attrs);
     base_doc.file = PageFile{};
 }
 static const StartValues undo_start_values(undo_reset);

@@ -1,5 +1,5 @@
-// Undo and redo. Every user action is one step: the page pixels, palette bytes and map cells that
-// it changed, kept as a compressed difference, and the names that go with the page when a load
+// Undo and redo. Every user action is one step: the page pixels, palette bytes, map cells and
+// their attribute bytes that it changed, kept as a compressed difference, and the names that go with the page when a load
 // changed them; nothing else: a save, which only renames the page, is no step. The history keeps a
 // copy of the state as of the last step's end, so a step can be told from the state as it
 // stands now by comparing the two. The page is read from the screen under its overlays

@@ -35,7 +35,7 @@ TEST(ScriptParser, MalformedLinesNameTheLine) {
         {"wait 1\nfly 3\n", "t:2: unknown command 'fly'"},
         {"mouse 1\n", "t:1: mouse takes X and Y"},
         {"mouse a b\n", "t:1: mouse coordinates must be integers"},
-        {"# note\n\ndown sideways\n", "t:3: unknown button 'sideways' (left, right, middle)"},
+        {"# note\n\ndown sideways\n", "t:3: unknown button 'sideways' (left, right, middle, shift)"},
         {"wait 0\n", "t:1: wait takes a frame count of at least 1"},
         {"wait\n", "t:1: wait takes a frame count of at least 1"},
         {"key Nope\n", "t:1: unknown key 'Nope'"},

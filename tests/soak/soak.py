@@ -82,6 +82,7 @@ COMMAND_USE = {
     "map_scroll_up": RANDOM, "map_scroll_down": RANDOM, "map_scroll_left": RANDOM,
     "map_scroll_right": RANDOM, "map_erase": RANDOM, "map_undo": RANDOM, "map_redo": RANDOM,
     "held_flip_h": CHECKED, "held_flip_v": CHECKED, "map_clear": CHECKED, "map_export": CHECKED,
+    "held_override_back": RANDOM, "held_override_on": RANDOM, "held_priority": RANDOM, "priority_view": RANDOM,
     "map_leave": NEVER,
 }
 
