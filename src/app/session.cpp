@@ -218,7 +218,7 @@ bool names_parse(const std::string& text, PageFile* file, std::string* directory
 SessionFiles session_files(const State& s) {
     std::vector<uint8_t> png;
     codec_encode(CODEC_PNG, s.doc.page.data(), s.doc.colours.data(), &png);
-    return {{PAGE_FILE, std::string(png.begin(), png.end())}, {MAP_FILE, tmx_encode(s.doc.map.data(), PAGE_FILE, TMX_DATA_ZLIB)}, {NAMES_FILE, names_text(s)}};
+    return {{PAGE_FILE, std::string(png.begin(), png.end())}, {MAP_FILE, tmx_encode(s.doc.map.data(), PAGE_FILE, TMX_DATA_ZLIB, nullptr, s.doc.attrs.data())}, {NAMES_FILE, names_text(s)}};
 }
 
 // Copies the session of an earlier run, if there is one, into previous/ before it is replaced:
@@ -310,7 +310,8 @@ Applied session_apply(const SessionFiles& files, std::string* why, std::string* 
         return DAMAGED;
     }
     std::vector<uint16_t> cells(MAP_SIZE * MAP_SIZE);
-    TmxResult map = tmx ? tmx_decode((const uint8_t*)tmx->data(), tmx->size(), cells.data()) : TmxResult{};
+    std::vector<uint8_t> attrs(MAP_SIZE * MAP_SIZE);
+    TmxResult map = tmx ? tmx_decode((const uint8_t*)tmx->data(), tmx->size(), cells.data(), attrs.data()) : TmxResult{};
     if (!tmx || map.reason) {
         *why = std::string(MAP_FILE) + ": " + (tmx ? map.reason : "missing");
         return tmx && map.reason == FORMAT_NEWER ? NEWER : DAMAGED;
@@ -324,6 +325,7 @@ Applied session_apply(const SessionFiles& files, std::string* why, std::string* 
         return DAMAGED;
     }
     std::memcpy(pattern_map, cells.data(), sizeof pattern_map);
+    std::memcpy(cell_attrs, attrs.data(), sizeof cell_attrs);
     page_load(page, file, true);
     known_files = known;
     resumed_unsaved = unsaved;

@@ -40,3 +40,17 @@ const char* bin_decode(const uint8_t* bytes, size_t size, uint16_t* cells) {
             cells[x * TMX_MAP_SIDE + y] = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
     return nullptr;
 }
+
+std::string attrs_encode(const uint8_t* attrs) {
+    std::string out(ATR_BYTES, '\0');
+    for (int y = 0; y < TMX_MAP_SIDE; y++)
+        for (int x = 0; x < TMX_MAP_SIDE; x++) out[size_t(y) * TMX_MAP_SIDE + x] = static_cast<char>(attrs[x * TMX_MAP_SIDE + y]);
+    return out;
+}
+
+bool attrs_decode(const uint8_t* bytes, size_t size, uint8_t* attrs) {
+    if (size != ATR_BYTES) return false;
+    for (int y = 0; y < TMX_MAP_SIDE; y++)
+        for (int x = 0; x < TMX_MAP_SIDE; x++) attrs[x * TMX_MAP_SIDE + y] = bytes[size_t(y) * TMX_MAP_SIDE + x];
+    return true;
+}

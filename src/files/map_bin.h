@@ -17,6 +17,13 @@ inline constexpr char BIN_MAGIC[] = "VELDINE-BIN";
 constexpr size_t BIN_TRAILER_BYTES = 16;
 std::string bin_file_encode(const uint16_t* cells);
 
+// NAME.ATR beside a .BIN: the cells' attributes (doc/pattern_map.h's cell_attrs bits: 0..3 the
+// palette override + 1, 4 priority), one byte a cell, row by row as the cells, no trailer.
+constexpr size_t ATR_BYTES = size_t{512} * 512;
+std::string attrs_encode(const uint8_t* attrs);
+// Reads NAME.ATR into `attrs`; false, with `attrs` untouched, for a file of another size.
+bool attrs_decode(const uint8_t* bytes, size_t size, uint8_t* attrs);
+
 // The cells alone, and the reason a .BIN of no size it can have is refused.
 constexpr size_t BIN_BYTES = size_t{512} * 512 * 2;
 inline constexpr char BIN_BAD_SIZE[] = "BAD SIZE";

@@ -5,6 +5,7 @@
 
 #include "doc/file_stamps.h"
 #include "doc/palette_store.h"
+#include "doc/pattern_map.h"
 #include "files/bank_fixed.h"
 #include "files/bank_import.h"
 #include "files/color_reduce.h"
@@ -102,5 +103,12 @@ const char* picture_save(const char* path) {
 bool page_encode(int action, std::vector<uint8_t>* bytes) {
     static uint8_t page[PAGE_SIZE * PAGE_SIZE];
     page_read(page);
+    return codec_encode(action, page, palette, bytes);
+}
+
+bool page_encode_in_bank(int action, int bank, std::vector<uint8_t>* bytes) {
+    static uint8_t page[PAGE_SIZE * PAGE_SIZE];
+    page_read(page);
+    attr_recolour(attr_with_bank(0, bank), page, PAGE_SIZE * PAGE_SIZE);
     return codec_encode(action, page, palette, bytes);
 }

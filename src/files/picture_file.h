@@ -47,3 +47,5 @@ const char* picture_save(const char* path);
 // The page and the palette in the file format of `action`, for a caller that stages the write
 // with others (a map and its tiles). False when the encoder refuses.
 bool page_encode(int action, std::vector<uint8_t>* bytes);
+// The same with every pixel recoloured as a cell of override bank `bank` shows it (doc/pattern_map.h).
+bool page_encode_in_bank(int action, int bank, std::vector<uint8_t>* bytes);

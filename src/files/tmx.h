@@ -31,9 +31,16 @@ enum TmxLayerData { TMX_DATA_CSV, TMX_DATA_ZLIB };
 
 // The TMX text of `cells` with one embedded tileset whose image is the 256 x 256 picture file
 // `image_name`, named relative to the TMX's own directory, its gids as `layer_data` says.
-// `target`, when given, is written as the map's console.
+// `target`, when given, is written as the map's console. `attrs` (the cells' attributes, as
+// cell_attrs; nullptr for none) adds a tileset for each override bank in use, whose image is
+// tmx_bank_image(image_name, K), and a priority layer when a cell has priority (tmx_format.h).
 std::string tmx_encode(const uint16_t* cells, const char* image_name, TmxLayerData layer_data = TMX_DATA_CSV,
-                       const char* target = nullptr);
+                       const char* target = nullptr, const uint8_t* attrs = nullptr);
+// The image of bank K's tileset beside the page's `image`: "-BANK-K" before its extension
+// ("LVL-TILES.PNG" gives "LVL-TILES-BANK-3.PNG").
+std::string tmx_bank_image(const std::string& image, int bank);
+// Whether bank K (0..14) is the override of a non-empty cell, for each K.
+void tmx_banks_used(const uint16_t* cells, const uint8_t* attrs, bool used[15]);
 
 // The note of a map larger than the pattern map, of which only the top-left cells load.
 inline constexpr char TMX_CUT[] = "CUT TO 512";
@@ -66,7 +73,10 @@ std::string tsx_image(const uint8_t* bytes, size_t size);
 
 // Reads the map in `bytes`: orthogonal, 16 x 16 tiles, the first visible tile layer (one hidden,
 // or in a hidden group, is passed over; of a map whose tile layers are all hidden the first) (CSV, base64,
-// base64 with zlib, gzip or zstd, or <tile> elements), gids of the first tileset only. A map smaller
-// than 512 x 512 fills the top-left cells, the rest empty. `cells` (512 x 512) is written only
-// when the map loads; a refused map leaves it untouched.
-TmxResult tmx_decode(const uint8_t* bytes, size_t size, uint16_t* cells);
+// base64 with zlib, gzip or zstd, or <tile> elements), gids of the first tileset only, or of a
+// bank tileset ("veldine-bank-K"), which give the cell override K. The layer with the priority
+// property is not that layer: its non-empty gids give their cells priority, and it is never
+// passed over. A map smaller than 512 x 512 fills the top-left cells, the rest empty. `cells`
+// (512 x 512) and `attrs` (likewise, when given) are written only when the map loads; a refused
+// map leaves them untouched.
+TmxResult tmx_decode(const uint8_t* bytes, size_t size, uint16_t* cells, uint8_t* attrs = nullptr);

@@ -10,9 +10,17 @@ constexpr uint32_t TMX_TILES = 256;     // tiles in the page's tileset: 16 x 16
 constexpr const char* TMX_CELLS_PROPERTY = "veldine-cells";
 // The map property that names the version of what this writer keeps beyond the TMX format
 // (files/format_version.h): 1, the cells above 256 in TMX_CELLS_PROPERTY and the flips in the
-// gids' flags. A map Tiled made has none and is read as version 1.
+// gids' flags; 2, also the cells' attributes (the bank tilesets and the priority layer below),
+// written only by a map that has any, so that a map without them stays version 1. A map Tiled
+// made has none and is read as version 1.
 constexpr const char* TMX_FORMAT_PROPERTY = "veldine-format";
-constexpr int TMX_FORMAT_VERSION = 1;
+constexpr int TMX_FORMAT_VERSION = 2;
+constexpr int TMX_FORMAT_PLAIN = 1;
+// A cell with a palette override K shows its tile from the tileset named "veldine-bank-K", the
+// page recoloured into bank K; a cell with priority has its gid in a second tile layer too, the
+// one with the (bool) property TMX_PRIORITY_PROPERTY.
+constexpr const char* TMX_BANK_SET_PREFIX = "veldine-bank-";
+constexpr const char* TMX_PRIORITY_PROPERTY = "veldine-priority";
 constexpr const char* TMX_TARGET_PROPERTY = "veldine-target";   // the map's: the document's console
 
 // The top four bits of a gid are Tiled's flips: horizontal, vertical, diagonal, and the 120-degree

@@ -21,10 +21,20 @@ bool gid_take(GidSink& sink, uint32_t gid) {
     if (gid & GID_TURNS) return refuse(sink, "FLIPPED");
     const uint16_t flips = tmx_cell_flips(gid);
     gid &= ~GID_FLIP_BITS;
-    if (gid != 0 && (gid < sink.firstgid || gid - sink.firstgid >= sink.tiles)) return refuse(sink, "BAD TILE");
+    uint32_t first = sink.firstgid;
+    int bank = -1;
+    if (gid != 0 && (gid < sink.firstgid || gid - sink.firstgid >= sink.tiles)) {
+        for (int k = 0; k < 15 && bank < 0; k++)
+            if (sink.bank_firstgid[k] != 0 && gid >= sink.bank_firstgid[k] && gid - sink.bank_firstgid[k] < TMX_TILES)
+                bank = k;
+        if (bank < 0) return refuse(sink, "BAD TILE");
+        first = sink.bank_firstgid[bank];
+    }
     long long x = sink.count % sink.width, y = sink.count / sink.width;
-    if (x < TMX_MAP_SIDE && y < TMX_MAP_SIDE)
-        sink.cells[x * TMX_MAP_SIDE + y] = gid == 0 ? 0 : (uint16_t)(tmx_cell_of(gid - sink.firstgid) | flips);
+    if (x < TMX_MAP_SIDE && y < TMX_MAP_SIDE) {
+        sink.cells[x * TMX_MAP_SIDE + y] = gid == 0 ? 0 : (uint16_t)(tmx_cell_of(gid - first) | flips);
+        if (bank >= 0 && sink.attrs) sink.attrs[x * TMX_MAP_SIDE + y] = attr_with_bank(0, bank);
+    }
     sink.count++;
     return true;
 }

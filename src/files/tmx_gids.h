@@ -7,6 +7,8 @@ struct GidSink {
     long long width, height;    // the layer's size in cells, both >= 1
     uint32_t firstgid, tiles;   // the first tileset: its first gid and how many tiles count
     uint16_t* cells;            // 512 x 512 in the pattern map's layout, empty to begin with
+    uint8_t* attrs = nullptr;   // likewise: a bank tileset's gid sets its cell's override here
+    uint32_t bank_firstgid[15] = {};   // the bank tilesets' first gids (0: none), 256 tiles each
     long long count = 0;        // gids taken so far
     uint8_t partial[4] = {};    // bytes of a gid split across two pieces of binary data
     int partial_n = 0;

@@ -19,14 +19,19 @@ bool number_attr(pugi::xml_attribute a, uint64_t max, uint64_t* value) {
 
 bool hidden(pugi::xml_node n) { return std::strcmp(n.attribute("visible").value(), "0") == 0; }
 
-// The first tile layer in document order, group layers included; with `visible`, the first that
-// is neither hidden itself nor in a hidden group. Walks the tree without recursion, so no nesting
-// depth can exhaust the stack.
-pugi::xml_node first_tile_layer(pugi::xml_node map, bool visible) {
+// Whether a tile layer is the one that holds the cells' priority.
+bool priority_layer(pugi::xml_node layer) {
+    return layer.child("properties").find_child_by_attribute("property", "name", TMX_PRIORITY_PROPERTY);
+}
+
+// The first tile layer in document order, group layers included, that is (`priority`) or is not
+// the priority layer; with `visible`, the first that is neither hidden itself nor in a hidden
+// group. Walks the tree without recursion, so no nesting depth can exhaust the stack.
+pugi::xml_node first_tile_layer(pugi::xml_node map, bool visible, bool priority = false) {
     pugi::xml_node n = map.first_child();
     while (n) {
         if (n.type() == pugi::node_element && !(visible && hidden(n))) {
-            if (std::strcmp(n.name(), "layer") == 0) return n;
+            if (std::strcmp(n.name(), "layer") == 0 && priority_layer(n) == priority) return n;
             if (std::strcmp(n.name(), "group") == 0 && n.first_child()) {
                 n = n.first_child();
                 continue;
@@ -38,15 +43,16 @@ pugi::xml_node first_tile_layer(pugi::xml_node map, bool visible) {
     return {};
 }
 
-// The layers of `map` (inside groups too) other than `taken`, as TmxResult::passed_over names them.
-std::string layers_passed_over(pugi::xml_node map, pugi::xml_node taken) {
+// The layers of `map` (inside groups too) other than `taken` and `priority`, as
+// TmxResult::passed_over names them.
+std::string layers_passed_over(pugi::xml_node map, pugi::xml_node taken, pugi::xml_node priority) {
     std::string names;
     for (pugi::xml_node n = map.first_child(); n; n = n.next_sibling()) {
         if (n.type() != pugi::node_element) continue;
         std::string name;
         if (std::strcmp(n.name(), "group") == 0) {
-            name = layers_passed_over(n, taken);
-        } else if (n != taken && (std::strcmp(n.name(), "layer") == 0 || std::strcmp(n.name(), "objectgroup") == 0 ||
+            name = layers_passed_over(n, taken, priority);
+        } else if (n != taken && n != priority && (std::strcmp(n.name(), "layer") == 0 || std::strcmp(n.name(), "objectgroup") == 0 ||
                                   std::strcmp(n.name(), "imagelayer") == 0)) {
             name = *n.attribute("name").value() ? n.attribute("name").value() : n.name();
         }
@@ -149,7 +155,35 @@ const char* read_layer_data(pugi::xml_node data, GidSink& sink) {
     return ok ? nullptr : sink.reason;
 }
 
-const char* read_map(const uint8_t* bytes, size_t size, uint16_t* cells, TmxResult& result) {
+// The bank tilesets beside the first: "veldine-bank-K", K of 0..14, each one's first gid into
+// the sink. Any other tileset is left out, so its gids stay BAD TILE.
+void read_bank_sets(pugi::xml_node map, GidSink& sink) {
+    const size_t prefix = std::strlen(TMX_BANK_SET_PREFIX);
+    for (pugi::xml_node set = map.child("tileset").next_sibling("tileset"); set; set = set.next_sibling("tileset")) {
+        const char* name = set.attribute("name").value();
+        uint64_t bank, firstgid;
+        if (std::strncmp(name, TMX_BANK_SET_PREFIX, prefix) != 0 || !scan_number(name + prefix, &bank) ||
+            *scan_number(name + prefix, &bank) != '\0' || bank >= 15)
+            continue;
+        if (number_attr(set.attribute("firstgid"), 0x0FFFFFFF, &firstgid) && firstgid != 0)
+            sink.bank_firstgid[bank] = static_cast<uint32_t>(firstgid);
+    }
+}
+
+// The gids of `layer` (w x h unless it has a size of its own) through a sink like `like`.
+const char* read_layer(pugi::xml_node layer, long long w, long long h, const GidSink& like, uint16_t* cells,
+                       uint8_t* attrs) {
+    GidSink sink = like;
+    sink.cells = cells;
+    sink.attrs = attrs;
+    if (layer.attribute("width") || layer.attribute("height"))
+        if (const char* bad = read_size(layer, &w, &h)) return bad;
+    sink.width = w;
+    sink.height = h;
+    return read_layer_data(layer.child("data"), sink);
+}
+
+const char* read_map(const uint8_t* bytes, size_t size, uint16_t* cells, uint8_t* attrs, TmxResult& result) {
     if (size > TMX_MAX_BYTES) return "TOO BIG";
     pugi::xml_document doc;
     if (!doc.load_buffer(bytes, size)) return "NOT TMX";
@@ -176,19 +210,28 @@ const char* read_map(const uint8_t* bytes, size_t size, uint16_t* cells, TmxResu
     if (pugi::xml_node tileset = map.child("tileset"))
         if (const char* bad = read_tileset(tileset, sink, result)) return bad;
 
+    read_bank_sets(map, sink);
+
     // A map whose tile layers are all hidden still loads its first.
     pugi::xml_node layer = first_tile_layer(map, true);
     if (!layer) layer = first_tile_layer(map, false);
     if (!layer) return "NO LAYER";
     // Fixed-size maps give every layer the map's size; the data follows the layer's own.
+    long long lw = w, lh = h;
     if (layer.attribute("width") || layer.attribute("height"))
-        if (const char* bad = read_size(layer, &w, &h)) return bad;
-    sink.width = w;
-    sink.height = h;
-    if (const char* bad = read_layer_data(layer.child("data"), sink)) return bad;
+        if (const char* bad = read_size(layer, &lw, &lh)) return bad;
+    if (const char* bad = read_layer(layer, w, h, sink, cells, attrs)) return bad;
     if (const char* bad = apply_exact_cells(layer, cells)) return bad;
-    if (w > TMX_MAP_SIDE || h > TMX_MAP_SIDE) result.note = TMX_CUT;
-    result.passed_over = layers_passed_over(map, layer);
+    // The priority layer's cells that are not empty give priority to the map's cells there.
+    pugi::xml_node priority = first_tile_layer(map, false, true);
+    if (priority) {
+        std::unique_ptr<uint16_t[]> marked(new uint16_t[size_t{TMX_MAP_SIDE} * TMX_MAP_SIDE]());
+        if (const char* bad = read_layer(priority, w, h, sink, marked.get(), nullptr)) return bad;
+        for (size_t i = 0; i < size_t{TMX_MAP_SIDE} * TMX_MAP_SIDE; i++)
+            if (marked[i] != 0 && cells[i] != 0) attrs[i] |= ATTR_PRIORITY;
+    }
+    if (lw > TMX_MAP_SIDE || lh > TMX_MAP_SIDE) result.note = TMX_CUT;
+    result.passed_over = layers_passed_over(map, layer, priority);
     pugi::xml_node target = map.child("properties").find_child_by_attribute("property", "name", TMX_TARGET_PROPERTY);
     result.target = target.attribute("value").value();
     return nullptr;
@@ -196,11 +239,12 @@ const char* read_map(const uint8_t* bytes, size_t size, uint16_t* cells, TmxResu
 
 }  // namespace
 
-TmxResult tmx_decode(const uint8_t* bytes, size_t size, uint16_t* cells) {
+TmxResult tmx_decode(const uint8_t* bytes, size_t size, uint16_t* cells, uint8_t* attrs) {
     const size_t n = size_t{TMX_MAP_SIDE} * TMX_MAP_SIDE;
     TmxResult result;
     std::unique_ptr<uint16_t[]> loaded(new uint16_t[n]());
-    result.reason = read_map(bytes, size, loaded.get(), result);
+    std::unique_ptr<uint8_t[]> loaded_attrs(new uint8_t[n]());
+    result.reason = read_map(bytes, size, loaded.get(), loaded_attrs.get(), result);
     if (result.reason) {
         result.note = nullptr;
         result.image.clear();
@@ -209,6 +253,7 @@ TmxResult tmx_decode(const uint8_t* bytes, size_t size, uint16_t* cells) {
         result.target.clear();
     } else {
         std::memcpy(cells, loaded.get(), n * sizeof *cells);
+        if (attrs) std::memcpy(attrs, loaded_attrs.get(), n);
     }
     return result;
 }

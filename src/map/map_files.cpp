@@ -114,6 +114,43 @@ std::string tiles_path_of(const std::string& path, std::string* image) {
     return path.substr(0, start) + *image;
 }
 
+bool map_files_changed(const char* path) {
+    if (file_changed(path)) return true;
+    std::string image;
+    return !name_ends_with(path, ".BIN") && file_changed(tiles_path_of(path, &image));
+}
+
+// NAME.ATR beside the map file NAME.BIN (`path`).
+std::string attrs_path_of(const std::string& path) {
+    const size_t slash = path.rfind('/'), dot = path.rfind('.');
+    const bool has_dot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return path.substr(0, has_dot ? dot : path.size()) + ".ATR";
+}
+
+bool attrs_any() {
+    for (uint8_t a : cell_attrs)
+        if (a) return true;
+    return false;
+}
+
+// Stages every file, then commits them in order, the map last: a full disk or a denied write
+// leaves the old files. A failure drops what was staged and not yet committed.
+const char* staged_set_write(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<StagedWrite> staged(files.size());
+    size_t n = 0;
+    const char* failed = nullptr;
+    for (; n < files.size() && !failed; n++)
+        failed = safe_stage(files[n].first.c_str(), (const uint8_t*)files[n].second.data(), files[n].second.size(),
+                            &staged[n]);
+    if (failed) n--;
+    size_t done = 0;
+    for (; !failed && done < n; done++) failed = safe_commit(&staged[done]);
+    for (size_t i = done; i < n; i++) safe_drop(&staged[i]);
+    if (failed) return failed;
+    for (size_t i = 0; i < files.size(); i++) file_known(files[i].first, staged[i].stamp);
+    return nullptr;
+}
+
 }  // namespace
 
 bool map_files_changed(const char* path) {
@@ -125,7 +162,11 @@ bool map_files_changed(const char* path) {
 const char* map_save(const char* path) {
     std::string name = path;
     if (name_ends_with(name, ".BIN")) {
-        const char* failed = bytes_write(name, bin_file_encode(pattern_map));
+        // The attributes go beside the cells, in a file of their own; a map without any writes none.
+        std::vector<std::pair<std::string, std::string>> files;
+        if (attrs_any()) files.push_back({attrs_path_of(name), attrs_encode(cell_attrs)});
+        files.push_back({name, bin_file_encode(pattern_map)});
+        const char* failed = staged_set_write(files);
         if (!failed) map_file = path_absolute(name);
         return failed;
     }
@@ -134,27 +175,23 @@ const char* map_save(const char* path) {
     const std::string image = tiles_name(name, start);
     // The map names its tiles in its XML, which a name of other bytes would leave unreadable.
     if (!xml_can_hold(image)) return BAD_NAME;
-    std::string tiles = name.substr(0, start) + image;
-    // Both files are written and flushed before either takes its name, so a full disk or a denied
-    // write leaves the old pair. (A crash between the two renames can still pair new tiles with
-    // the old map.)
+    // The tiles, each override bank's recoloured tiles, then the map: all written and flushed
+    // before any takes its name, so a full disk or a denied write leaves the old set. (A crash
+    // between the renames can still pair new tiles with the old map.)
+    std::vector<std::pair<std::string, std::string>> files;
     std::vector<uint8_t> png;
     if (!page_encode(CODEC_PNG, &png)) return WRITE_ERROR;
-    const std::string tmx = tmx_encode(pattern_map, image.c_str(), TMX_DATA_CSV, consoles[console_current].option);
-    StagedWrite staged_tiles, staged_map;
-    if (const char* failed = safe_stage(tiles.c_str(), (const uint8_t*)png.data(), png.size(), &staged_tiles))
-        return failed;
-    if (const char* failed = safe_stage(name.c_str(), (const uint8_t*)tmx.data(), tmx.size(), &staged_map)) {
-        safe_drop(&staged_tiles);
-        return failed;
+    files.push_back({name.substr(0, start) + image, std::string(png.begin(), png.end())});
+    bool used[15];
+    tmx_banks_used(pattern_map, cell_attrs, used);
+    for (int k = 0; k < 15; k++) {
+        if (!used[k]) continue;
+        if (!page_encode_in_bank(CODEC_PNG, k, &png)) return WRITE_ERROR;
+        files.push_back({name.substr(0, start) + tmx_bank_image(image, k), std::string(png.begin(), png.end())});
     }
-    if (const char* failed = safe_commit(&staged_tiles)) {
-        safe_drop(&staged_map);
-        return failed;
-    }
-    if (const char* failed = safe_commit(&staged_map)) return failed;
-    file_known(tiles, staged_tiles.stamp);
-    file_known(name, staged_map.stamp);
+    files.push_back({name, tmx_encode(pattern_map, image.c_str(), TMX_DATA_CSV, consoles[console_current].option,
+                                      cell_attrs)});
+    if (const char* failed = staged_set_write(files)) return failed;
     map_file = path_absolute(name);
     map_tiles = image;
     return nullptr;
@@ -175,7 +212,7 @@ const char* map_read(const char* path, MapRead* read) {
     // The tiles are read before anything changes; the cells load with or without them.
     read->cells.assign(size_t{MAP_SIZE} * MAP_SIZE, 0);
     read->attrs.assign(size_t{MAP_SIZE} * MAP_SIZE, 0);
-    TmxResult map = tmx_decode(file.data(), file.size(), read->cells.data());
+    TmxResult map = tmx_decode(file.data(), file.size(), read->cells.data(), read->attrs.data());
     if (map.reason) return map.reason;
     read->passed_over = map.passed_over;
     read->file = path_absolute(path);

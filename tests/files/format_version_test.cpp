@@ -42,7 +42,8 @@ TEST(FormatVersion, ATmxOfANewerVersionIsRefused) {
     const std::vector<Case> cases = {
         {"this version", FORMAT, nullptr},
         {"no version, as Tiled's maps and earlier versions' have", "", nullptr},
-        {"a newer version", "<property name=\"veldine-format\" type=\"int\" value=\"2\"/>", FORMAT_NEWER},
+        {"version 2, the attributes'", "<property name=\"veldine-format\" type=\"int\" value=\"2\"/>", nullptr},
+        {"a newer version", "<property name=\"veldine-format\" type=\"int\" value=\"3\"/>", FORMAT_NEWER},
         {"a newer version as text", "<property name=\"veldine-format\" value=\"12\"/>", FORMAT_NEWER},
         {"no number", "<property name=\"veldine-format\" value=\"one\"/>", "BAD DATA"},
         {"version 0", "<property name=\"veldine-format\" value=\"0\"/>", "BAD DATA"},
@@ -106,7 +107,7 @@ TEST(FormatVersion, ABinOfANewerVersionIsRefused) {
 // the refusal's line, and writes nothing.
 TEST(FormatVersion, ANewerMapIsSaidOnStandardError) {
     const std::string dir = make_temp_dir();
-    write_file(dir + "/new.tmx", tmx_with("<property name=\"veldine-format\" value=\"2\"/>"));
+    write_file(dir + "/new.tmx", tmx_with("<property name=\"veldine-format\" value=\"3\"/>"));
     std::string bin = bin_file_encode(a_map().data());
     bin[bin.size() - 4] = 3;
     write_file(dir + "/new.bin", bin);
@@ -119,7 +120,7 @@ TEST(FormatVersion, ANewerMapIsSaidOnStandardError) {
         std::string says;
     } cases[] = {
         {{"--headless", "--script", "/dev/null", "new.tmx"},
-         "veldine: the map (TMX) is of format version 2, newer than this veldine reads (1); not loaded, nothing changed\n"
+         "veldine: the map (TMX) is of format version 3, newer than this veldine reads (2); not loaded, nothing changed\n"
          "veldine: cannot load 'new.tmx': NEWER\n"},
         {{"--export", "gba", "--map", "new.bin", "Hero.pcx"},
          "veldine: the map (BIN) is of format version 3, newer than this veldine reads (1); not loaded, nothing changed\n"
