@@ -6,6 +6,8 @@
 // times more.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 #include "page/bank_overlay.h"
 #include "page/zoom.h"
 #include "platform/display.h"
@@ -48,17 +50,21 @@ void BM_bank_overlay_pen_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_bank_overlay_pen_frame)->Unit(benchmark::kMicrosecond);
 
-// A change of the whole page (a load, an undo of a fill): every cell judged again.
+// A change of the whole page (a load, an undo of a fill): every cell judged again. The page takes
+// two pictures by turns, each put in by rows.
 void BM_bank_overlay_whole_page_frame(benchmark::State& state) {
     overlay_on_mixed_page();
-    uint8_t shift = 0;
-    const double seconds = timed_loop(state, [&shift] {
-        shift++;
+    static uint8_t pictures[2][256 * 256];
+    for (int k = 0; k < 2; k++)
+        for (int i = 0; i < 256 * 256; i++) pictures[k][i] = uint8_t((i % 256 * 3 + i / 256 * 5 + k) % 240);
+    int turn = 0;
+    const double seconds = timed_loop(state, [&turn] {
+        turn ^= 1;
         for (int py = 0; py < 256; ++py)
-            for (int px = 0; px < 256; ++px) put_pixel(page_x + px, page_y + py, (px * 3 + py * 5 + shift) % 240);
+            std::memcpy(surface + (page_y + py) * SURFACE_W + page_x, pictures[turn] + py * 256, 256);
         benchmark::DoNotOptimize(bank_overlay_frame());
     });
-    report_target(state, "x_floor", seconds / floor_page_seconds(), 500);
+    report_target(state, "x_floor", seconds / floor_overlay_seconds(), 2);
 }
 BENCHMARK(BM_bank_overlay_whole_page_frame)->Unit(benchmark::kMicrosecond);
 

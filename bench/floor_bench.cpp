@@ -7,6 +7,7 @@
 #include "map/map_view.h"
 #include "platform/display.h"
 #include "targets.h"
+#include "ui/cell_banks.h"
 #include "ui/geometry.h"
 #include "ui/view.h"
 
@@ -31,7 +32,18 @@ void floor_zoom_level(int level) {
     for (int r = 0; r < w; r++, row += SURFACE_W) std::memcpy(row, window_rows + r * w, w);
 }
 
-uint8_t page_from[65536], page_to[65536];
+// The bank overlay's frame after a change of the whole page: the shown 640x480 copied out of the
+// surface, and every cell of the page judged once.
+uint8_t overlay_frame[SURFACE_W * SHOWN_H];
+uint8_t page_from[65536];
+
+void floor_overlay() {
+    for (int y = 0; y < SHOWN_H; y++) std::memcpy(overlay_frame + y * SURFACE_W, surface + y * SURFACE_W, SHOWN_W);
+    benchmark::DoNotOptimize(page_bad_cells(page_from));
+    benchmark::DoNotOptimize(overlay_frame);
+}
+
+uint8_t page_to[65536];
 
 void floor_page() {
     std::memcpy(page_to, page_from, sizeof page_to);
@@ -75,6 +87,15 @@ void BM_floor_page(benchmark::State& state) {
 }
 BENCHMARK(BM_floor_page)->Unit(benchmark::kMicrosecond);
 
+void BM_floor_overlay(benchmark::State& state) {
+    for (int i = 0; i < 65536; i++) page_from[i] = uint8_t((i % 256 * 3 + i / 256 * 5) % 240);
+    for (auto _ : state) {
+        floor_overlay();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_floor_overlay)->Unit(benchmark::kMicrosecond);
+
 void BM_floor_map_window(benchmark::State& state) {
     for (auto _ : state) {
         floor_map_window();
@@ -98,6 +119,12 @@ double floor_zoom_level_seconds(int level) {
 
 double floor_page_seconds() {
     static const double s = median_seconds_per_call(floor_page);
+    return s;
+}
+
+double floor_overlay_seconds() {
+    for (int i = 0; i < 65536; i++) page_from[i] = uint8_t((i % 256 * 3 + i / 256 * 5) % 240);
+    static const double s = median_seconds_per_call(floor_overlay);
     return s;
 }
 

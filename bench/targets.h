@@ -11,6 +11,7 @@
 double floor_zoom_window_seconds();   // memset of the zoom window's 320 rows of 320 bytes
 double floor_zoom_level_seconds(int level);   // the window's inside at that level copied into place
 double floor_page_seconds();          // a 64 KiB copy
+double floor_overlay_seconds();       // the shown 640x480 copied and every page cell judged once
 double floor_map_window_seconds();    // the 280 cells' 16 x 16 bytes copied from the page
 
 // The page square that map bench cells show: cell (c, r) holds this pattern number.

@@ -1,5 +1,6 @@
 #include "ui/cell_banks.h"
 
+#include <array>
 #include <cstring>
 
 #include "platform/display.h"
@@ -24,11 +25,19 @@ CellBanks cell_banks(const uint8_t* pixels, int pitch) {
     return cell;
 }
 
+// For each majority bank, bit 0 of entry v: whether pixel value v offends (pixel_offends).
+static const std::array<std::array<uint8_t, 256>, 16> OFFENDS = [] {
+    std::array<std::array<uint8_t, 256>, 16> table{};
+    for (int m = 0; m < 16; m++)
+        for (int v = 0; v < 256; v++) table[m][v] = color_ui(uint8_t(v)) || (!color_clear(uint8_t(v)) && color_bank(uint8_t(v)) != m);
+    return table;
+}();
+
 uint64_t cell_offenders(const uint8_t* pixels, int pitch, const CellBanks& cell) {
+    const uint8_t* offends = OFFENDS[cell.majority].data();
     uint64_t marks = 0;
     for (int r = 0; r < CELL_SIDE; r++)
-        for (int c = 0; c < CELL_SIDE; c++)
-            if (pixel_offends(pixels[r * pitch + c], cell)) marks |= uint64_t{1} << (r * CELL_SIDE + c);
+        for (int c = 0; c < CELL_SIDE; c++) marks |= uint64_t{offends[pixels[r * pitch + c]]} << (r * CELL_SIDE + c);
     return marks;
 }
 
@@ -69,16 +78,25 @@ static bool cell_rows_equal(const uint8_t* a, const uint8_t* b) {
     return true;
 }
 
-// The ring and the offending pixels of the cell whose top-left pixel is at `at`.
+// The ring and the offending pixels of the cell whose top-left pixel is at `at`, a row of the cell
+// at a time. A good cell has neither: its pixels are all of its one bank, or colour 0s.
+// A row's 8 bits of offenders, one to a byte (bool true or false).
+static constexpr std::array<uint64_t, 256> ODD_BYTES = [] {
+    std::array<uint64_t, 256> bytes{};
+    for (int bits = 0; bits < 256; bits++)
+        for (int c = 0; c < CELL_SIDE; c++)
+            if (bits >> c & 1) bytes[bits] |= uint64_t{1} << (8 * c);
+    return bytes;
+}();
+
 static void cell_marks(const CellBanks& cell, int at) {
-    const uint64_t odd = cell_offenders(cells_page + at, PAGE_SIZE, cell);
-    for (int r = 0; r < CELL_SIDE; r++)
-        for (int c = 0; c < CELL_SIDE; c++) {
-            const int k = at + r * PAGE_SIZE + c;
-            const bool ring = r == 0 || c == 0 || r == CELL_SIDE - 1 || c == CELL_SIDE - 1;
-            cells_ring[k] = cell.bad() && ring ? 0xFF : 0;
-            cells_odd[k] = odd >> (r * CELL_SIDE + c) & 1;
-        }
+    const uint64_t odd = cell.bad() ? cell_offenders(cells_page + at, PAGE_SIZE, cell) : 0;
+    constexpr uint64_t RING_EDGE = ~uint64_t{0}, RING_SIDES = 0xFF000000000000FFull;
+    for (int r = 0; r < CELL_SIDE; r++) {
+        const uint64_t ring = !cell.bad() ? 0 : r == 0 || r == CELL_SIDE - 1 ? RING_EDGE : RING_SIDES;
+        std::memcpy(cells_ring + at + r * PAGE_SIZE, &ring, 8);
+        std::memcpy(cells_odd + at + r * PAGE_SIZE, &ODD_BYTES[odd >> (r * CELL_SIDE) & 0xFF], 8);
+    }
 }
 
 void bank_cells_update() {
