@@ -163,7 +163,7 @@ const Option options[] = {
      "in place of the console's\nfirst ones; the other banks keep their colours"},
     {"palette", 0, "FILE", text(&o.palette, "--palette needs a palette file (.PAL, .GPL or .ACT)"),
      "start with the colours of a palette file (JASC-PAL .PAL, GIMP .GPL\nor Adobe .ACT) in colours 0..239, "
-     "as Ctrl+O loads one; with --import-banks the picture is\nconverted onto those colours, which stay as they are"},
+     "as Ctrl+O loads one; with\n--import-banks, the fixed palette the picture is converted onto"},
     {"help", 'h', nullptr, flag(&o.help), "show this text"},
     {"list-keys", 0, nullptr, flag(&o.list_keys),
      "list every key the editor acts on, one a line: where (editor,\neverywhere, map), its key code and "
