@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Picture picture;
     if (picture_read(picture_path.c_str(), PICTURES_ANY, &picture)) return 0;
     static std::vector<uint16_t> map(size_t{MAP_SIZE} * MAP_SIZE);
-    if (export_map_read(map_path.c_str(), map.data())) return 0;
+    static std::vector<uint8_t> attrs(size_t{MAP_SIZE} * MAP_SIZE);
+    if (export_map_read(map_path.c_str(), map.data(), attrs.data())) return 0;
     // The options: console, flips and dedupe, tile base, and a region of the map where given.
     std::string o = parts[0];
     o.resize(12, '\0');
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.dedupe = byte(1) & 2;
     options.tile_base = (byte(2) | byte(3) << 8) % 2048;
     options.map = map.data();
+    options.attrs = attrs.data();
     options.region = parts[0].size() >= 12;
     options.region_x = static_cast<int16_t>(byte(4) | byte(5) << 8);
     options.region_y = static_cast<int16_t>(byte(6) | byte(7) << 8);

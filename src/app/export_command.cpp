@@ -113,13 +113,16 @@ int export_command(const std::vector<char*>& given, FILE* err) {
     std::memcpy(colors, loaded.colors, 3 * USER_COLORS);
     std::memcpy(colors + 3 * USER_COLORS, ui_colors, sizeof ui_colors);
     static std::vector<uint16_t> map;
+    static std::vector<uint8_t> attrs;
     if (!h.map.empty()) {
         map.assign(size_t{MAP_SIZE} * MAP_SIZE, 0);
-        if (const char* refused = export_map_read(h.map.c_str(), map.data())) {
+        attrs.assign(size_t{MAP_SIZE} * MAP_SIZE, 0);
+        if (const char* refused = export_map_read(h.map.c_str(), map.data(), attrs.data())) {
             std::fprintf(err, "veldine: cannot load map '%s': %s\n", h.map.c_str(), fault_text(refused).c_str());
             return 2;
         }
         o.map = map.data();
+        o.attrs = attrs.data();
     }
     std::string name = export_stem(picture);
     ExportResult result;

@@ -1,5 +1,6 @@
 #include "files/export.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdarg>
@@ -135,10 +136,17 @@ bool cells_scan(const uint8_t* page, Work* w, ExportResult* result) {
 
 // Step 2: banks to palettes. Bank k is palette k while every used bank has a palette of that
 // number; otherwise the used banks take the palettes in ascending order.
-bool banks_assign(Work* w, int target, ExportResult* result) {
+bool banks_assign(Work* w, const ExportOptions& o, ExportResult* result) {
+    const int target = o.target;
     ExportSummary& s = w->summary;
     for (int b : w->bank)
         if (b != NO_BANK) s.banks_used |= (uint16_t)(1u << b);
+    // A region cell's palette override is a bank its entries use.
+    for (int y = 0; o.attrs && o.region && y < o.region_h; y++)
+        for (int x = 0; x < o.region_w; x++) {
+            const size_t i = size_t(o.region_x + x) * MAP_SIDE + o.region_y + y;
+            if (o.map[i] != 0 && attr_bank(o.attrs[i]) >= 0) s.banks_used |= (uint16_t)(1u << attr_bank(o.attrs[i]));
+        }
     int palettes = consoles[target].palettes, banks = std::popcount(s.banks_used);
     s.packed = s.banks_used >> palettes != 0;
     if (s.packed && banks > palettes) {
@@ -312,6 +320,7 @@ std::string reg_file(const Work& w, const ExportOptions& o) {
     for (int y = 0; y < o.region_h; y++)
         for (int x = 0; x < o.region_w; x++) {
             uint16_t v = o.map[(o.region_x + x) * MAP_SIDE + o.region_y + y];
+            const uint8_t a = o.attrs && v != 0 ? o.attrs[(o.region_x + x) * MAP_SIDE + o.region_y + y] : 0;
             int f = (v & MAP_FLIP_H ? FLIP_H : 0) | (v & MAP_FLIP_V ? FLIP_V : 0);
             int cells[4];
             pattern_cells(v & 255, cells);
@@ -321,6 +330,9 @@ std::string reg_file(const Work& w, const ExportOptions& o) {
                 HardwareEntry e = v == 0 ? w.blank : w.entry[cells[i]];
                 if (v != 0 && flips) e.flips ^= (uint8_t)f;
                 else if (v != 0 && f && w.bank[cells[i]] != NO_BANK) e.tile = w.flipped_tile.at(cells[i] * 4 + f);
+                // The cell's attributes: the override's palette for all four, and the priority.
+                if (attr_bank(a) >= 0) e.palette = w.summary.bank_palette[attr_bank(a)];
+                if (a & ATTR_PRIORITY) e.priority = true;
                 grid[(size_t)(2 * y + i / 2) * ew + 2 * x + i % 2] = e;
             }
         }
@@ -356,6 +368,16 @@ void warnings_find(const uint8_t* palette, const ExportOptions& o, Work* w) {
                                          "pattern 0 is blank, the editor (and .REG) shows the page's "
                                          "top-left pattern there",
                                          wrapped));
+        int priority_cells = 0;
+        for (int y = 0; o.attrs && o.region && y < o.region_h; y++)
+            for (int x = 0; x < o.region_w; x++) {
+                const size_t i = size_t(o.region_x + x) * MAP_SIDE + o.region_y + y;
+                priority_cells += o.map[i] != 0 && (o.attrs[i] & ATTR_PRIORITY);
+            }
+        if (priority_cells && c.priority_bit < 0)
+            s.warnings.push_back(text_of("%d cells of the region have priority, which the %s's entries cannot "
+                                         "hold: .REG leaves it out",
+                                         priority_cells, c.label));
         if (flipped_cells && !console_flips(o.target))
             s.warnings.push_back(text_of("%d map cells are flipped, which the %s's entries cannot be: .MTL's "
                                          "patterns show them unflipped (.REG holds flipped tiles of its own)",
@@ -375,7 +397,7 @@ void export_encode(const uint8_t* page, const uint8_t* palette, const ExportOpti
     if (o.tile_base < 0) o.tile_base = consoles[o.target].least_tile_base;
     Work w;
     if (!base_check(o, result) || !region_check(o, result) || !cells_scan(page, &w, result) ||
-        !banks_assign(&w, o.target, result) || !tiles_build(page, o, &w, result))
+        !banks_assign(&w, o, result) || !tiles_build(page, o, &w, result))
         return;
     flipped_tiles_build(o, &w);
     if (!tiles_check(o, w, result)) return;
@@ -387,6 +409,8 @@ void export_encode(const uint8_t* page, const uint8_t* palette, const ExportOpti
     bins.push_back({"SCR", scr_file(w, o.target)});
     bins.push_back({"MTL", mtl_file(w, o.target)});
     if (o.map) bins.push_back({"MAP", bin_encode(o.map, consoles[o.target].big_endian)});
+    if (o.map && o.attrs && std::any_of(o.attrs, o.attrs + MAP_SIDE * MAP_SIDE, [](uint8_t a) { return a != 0; }))
+        bins.push_back({"ATR", attrs_encode(o.attrs)});
     if (o.map && o.region) bins.push_back({"REG", reg_file(w, o)});
     // The palettes stay as the console's registers take them; the rest is packed where asked.
     for (ExportFile& f : bins) {

@@ -1,10 +1,12 @@
 #include "files/export_budget.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <unordered_map>
 
 #include "doc/console.h"
+#include "doc/pattern_map.h"
 #include "files/export_cells.h"
 #include "files/export_dialog.h"
 #include "files/export_format.h"
@@ -69,14 +71,15 @@ void budget_update() {
     static uint8_t page[COUNTED_BYTES];
     page_read(page);
     const Counted now{console_current, export_choice_flip && console_flips(console_current), export_choice_dedupe};
+    bool page_counted_already = false;
     if (!counted_any || !(now == counted)) {
         key_cells.clear();
         for (int& n : bank_cells) n = 0;
         counted_any = false;
-    } else if (std::memcmp(page, page_counted, COUNTED_BYTES) == 0) {
-        return;
+    } else {
+        page_counted_already = std::memcmp(page, page_counted, COUNTED_BYTES) == 0;
     }
-    for (int n = 0; n < CELL_COUNT; n++) {
+    for (int n = 0; !page_counted_already && n < CELL_COUNT; n++) {
         const int at = n / PAGE_CELLS * CELL_SIDE * PAGE_SIZE + n % PAGE_CELLS * CELL_SIDE;
         if (counted_any && cell_unchanged(page + at, page_counted + at)) continue;
         if (counted_any) cell_uncount(cells[n]);
@@ -91,8 +94,13 @@ void budget_update() {
     const Console& k = consoles[console_current];
     budget.tiles = now.dedupe ? 1 + (int)key_cells.size() : CELL_COUNT;
     budget.tile_limit = k.tile_limit - k.least_tile_base;
-    budget.banks = 0;
-    for (int b : bank_cells) budget.banks += b > 0;
+    // The map's palette overrides are banks the entries use too.
+    unsigned banks = 0;
+    for (int b = 0; b < 16; b++)
+        if (bank_cells[b] > 0) banks |= 1u << b;
+    for (size_t i = 0; i < sizeof cell_attrs; i++)
+        if (cell_attrs[i] & ATTR_OVERRIDE && pattern_map[i] != 0) banks |= 1u << attr_bank(cell_attrs[i]);
+    budget.banks = std::popcount(banks);
     budget.bank_limit = k.palettes;
 }
 

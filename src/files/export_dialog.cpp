@@ -79,7 +79,10 @@ static const char* export_check(const char* name, bool* taken) {
     o.dedupe = export_choice_dedupe;
     o.format = export_choice_format;
     o.packing = consoles[console_current].bios_unpacks ? export_choice_packing : PACK_NONE;
-    if (export_from_map) o.map = pattern_map;
+    if (export_from_map) {
+        o.map = pattern_map;
+        o.attrs = cell_attrs;
+    }
     std::string stem = export_stem(name);
     export_page(o, stem, &encoded);
     if (encoded.refusal != REFUSE_NONE) {

@@ -19,11 +19,17 @@ void export_page(const ExportOptions& options, const std::string& name, ExportRe
     export_encode(page, palette, options, name, result);
 }
 
-const char* export_map_read(const char* path, uint16_t* cells) {
+const char* export_map_read(const char* path, uint16_t* cells, uint8_t* attrs) {
     std::vector<uint8_t> bytes;
     if (const char* refused = file_read(path, TMX_MAX_BYTES, &bytes)) return refused;
-    if (name_ends_with(path, ".bin")) return bin_decode(bytes.data(), bytes.size(), cells);
-    return tmx_decode(bytes.data(), bytes.size(), cells).reason;
+    if (!name_ends_with(path, ".bin")) return tmx_decode(bytes.data(), bytes.size(), cells, attrs).reason;
+    if (const char* refused = bin_decode(bytes.data(), bytes.size(), cells)) return refused;
+    // The attributes lie beside the cells in NAME.ATR; a .BIN without one has none.
+    const std::string atr = atr_path_of(path);
+    std::vector<uint8_t> atr_bytes;
+    if (file_read(atr.c_str(), ATR_BYTES, &atr_bytes) == nullptr && !attrs_decode(atr_bytes.data(), atr_bytes.size(), attrs))
+        return BIN_BAD_SIZE;
+    return nullptr;
 }
 
 std::string export_path(const std::string& dir, const std::string& name, const std::string& ext) {

@@ -12,7 +12,7 @@ void export_page(const ExportOptions& options, const std::string& name, ExportRe
 // Reads the map file `path` into `cells` (512 x 512): a .BIN (any case) as the map screen writes
 // one, anything else as a TMX, whose tiles stay unread. nullptr, or the reason and `cells`
 // untouched.
-const char* export_map_read(const char* path, uint16_t* cells);
+const char* export_map_read(const char* path, uint16_t* cells, uint8_t* attrs);
 
 // The path of NAME.EXT in `dir` ("" for the current directory).
 std::string export_path(const std::string& dir, const std::string& name, const std::string& ext);

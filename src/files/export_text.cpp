@@ -19,6 +19,8 @@ const char* const file_roles[][2] = {
     {"MAP", "the pattern map: 512 x 512 cell values, row by row; pattern v & 255, bit 13 flips "
             "left-right, bit 14 up-down"},
     {"REG", "the region as map entries"},
+    {"ATR", "the pattern map's attributes: 512 x 512 bytes, row by row; bits 0-3 the palette "
+            "override's bank + 1 (0: none), bit 4 priority"},
     {"h", "the arrays' declarations and the counts"},
     {"c", "the arrays, each file's bytes"},
     {"s", "the arrays, each file's bytes, for the assembler"},

@@ -14,6 +14,8 @@ struct ExportOptions {
     int tile_base = -1;   // added to every tile number in the entries; -1: the console's least
     // The pattern map (512 x 512, cell (X, Y) at X * 512 + Y) for NAME.MAP; nullptr: none.
     const uint16_t* map = nullptr;
+    // The map cells' attributes (as cell_attrs) for NAME.ATR and the region's entries; nullptr: none.
+    const uint8_t* attrs = nullptr;
     // A region of the map in map cells (X, Y, W, H) for NAME.REG.
     bool region = false;
     int region_x = 0, region_y = 0, region_w = 0, region_h = 0;

@@ -48,6 +48,12 @@ std::string attrs_encode(const uint8_t* attrs) {
     return out;
 }
 
+std::string atr_path_of(const std::string& bin_path) {
+    const size_t slash = bin_path.rfind('/'), dot = bin_path.rfind('.');
+    const bool has_dot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return bin_path.substr(0, has_dot ? dot : bin_path.size()) + ".ATR";
+}
+
 bool attrs_decode(const uint8_t* bytes, size_t size, uint8_t* attrs) {
     if (size != ATR_BYTES) return false;
     for (int y = 0; y < TMX_MAP_SIDE; y++)

@@ -21,6 +21,8 @@ std::string bin_file_encode(const uint16_t* cells);
 // palette override + 1, 4 priority), one byte a cell, row by row as the cells, no trailer.
 constexpr size_t ATR_BYTES = size_t{512} * 512;
 std::string attrs_encode(const uint8_t* attrs);
+// NAME.ATR beside the map file NAME.BIN (`bin_path`, its folder kept).
+std::string atr_path_of(const std::string& bin_path);
 // Reads NAME.ATR into `attrs`; false, with `attrs` untouched, for a file of another size.
 bool attrs_decode(const uint8_t* bytes, size_t size, uint8_t* attrs);
 

@@ -120,13 +120,6 @@ bool map_files_changed(const char* path) {
     return !name_ends_with(path, ".BIN") && file_changed(tiles_path_of(path, &image));
 }
 
-// NAME.ATR beside the map file NAME.BIN (`path`).
-std::string attrs_path_of(const std::string& path) {
-    const size_t slash = path.rfind('/'), dot = path.rfind('.');
-    const bool has_dot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return path.substr(0, has_dot ? dot : path.size()) + ".ATR";
-}
-
 bool attrs_any() {
     for (uint8_t a : cell_attrs)
         if (a) return true;
@@ -164,7 +157,7 @@ const char* map_save(const char* path) {
     if (name_ends_with(name, ".BIN")) {
         // The attributes go beside the cells, in a file of their own; a map without any writes none.
         std::vector<std::pair<std::string, std::string>> files;
-        if (attrs_any()) files.push_back({attrs_path_of(name), attrs_encode(cell_attrs)});
+        if (attrs_any()) files.push_back({atr_path_of(name), attrs_encode(cell_attrs)});
         files.push_back({name, bin_file_encode(pattern_map)});
         const char* failed = staged_set_write(files);
         if (!failed) map_file = path_absolute(name);

@@ -10,6 +10,7 @@
 
 #include "doc/console.h"
 #include "doc/palette_store.h"
+#include "doc/pattern_map.h"
 #include "files/export.h"
 #include "files/export_budget.h"
 #include "files/export_dialog.h"
@@ -162,3 +163,33 @@ TEST(ExportBudget, TheFieldLeavesTheBankLimitOutWhereTheWholeIsTooWide) {
 }
 
 }  // namespace
+
+// The map's palette overrides are banks too, counted once each and only on cells that hold a
+// pattern; they follow the map though the page stays as it was.
+TEST(ExportBudget, CountsTheMapsOverrideBanks) {
+    reset_all();
+    Bytes page(256 * 256, 0);
+    for (int i = 0; i < 64; i++) page[(i / 8) * 256 + i % 8] = (uint8_t)(0x10 + i % 8);   // bank 1
+    page_write(page);
+    const struct {
+        const char* name;
+        int cell;          // map cell index; -1: none
+        uint16_t value;
+        uint8_t attrs;
+        int banks;
+    } steps[] = {
+        {"the page alone", -1, 0, 0, 1},
+        {"an override of bank 5", 3, 1, 6, 2},
+        {"bank 5 again", 700, 1, 6, 2},
+        {"the page's own bank", 9, 1, 2, 2},
+        {"priority alone", 10, 1, ATTR_PRIORITY, 2},
+        {"an override on an empty cell", 11, 0, 15, 2},
+        {"bank 14", 12, 4, 15 | ATTR_PRIORITY, 3},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.cell >= 0) pattern_map[s.cell] = s.value, cell_attrs[s.cell] = s.attrs;
+        budget_update();
+        EXPECT_EQ(budget.banks, s.banks);
+    }
+}
