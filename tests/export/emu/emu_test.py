@@ -2,7 +2,7 @@
 """Exports a page (and a map region) for one console, assembles a ROM around the files, runs it
 in an emulator and compares the emulator's frame pixel for pixel with the page as it must look.
 
-    emu_test.py --target gba|snes|md|sms|gg|pce --case page|scroll|edge|corner|raw|region|metatiles
+    emu_test.py --target gba|snes|md|sms|gg|pce --case page|scroll|edge|corner|raw|region|attrs|metatiles
                 --veldine BIN [--mgba-frame BIN]
 
 Exit 0 pass, 1 fail, 77 skipped (a tool is missing: the reason is printed)."""
@@ -32,6 +32,8 @@ CASES = {
     "scroll": (["--no-flip", "--tile-base", "40"], (77, 141)),
     "raw": (["--no-dedupe"], (5, 250)),
     "region": (["--map", "MAP.BIN", "--region", "REGION"], (200, 180)),
+    # The region with MAP.ATR beside MAP.BIN: cells whose palette override is another of the page's banks.
+    "attrs": (["--map", "MAP.BIN", "--region", "REGION"], (200, 180)),
     # GBA only: the ROM draws REGION from the raw map through the metatiles, as game code would.
     "metatiles": (["--map", "MAP.BIN"], (200, 180)),
     # Game Gear only: its window at the plane's right and bottom edges, round which it wraps.
@@ -193,24 +195,29 @@ def main():
     pixels, palette8 = page.make_page(banks=PAGE_BANKS.get(args.target, page.BANKS))
     cells = page.make_map()
     options, scroll, region, base = case_of(args.target, args.case)
+    attrs = page.make_attrs(cells, region, PAGE_BANKS.get(args.target, page.BANKS)) if args.case == "attrs" else None
+    # The layouts of a region's entries are the same with attributes.
+    kind = "region" if args.case == "attrs" else args.case
     (width, height), widen = TARGETS[args.target]
     with tempfile.TemporaryDirectory() as work:
         page.save_page(os.path.join(work, "PAGE.PNG"), pixels, palette8)
         page.save_map_bin(os.path.join(work, "MAP.BIN"), cells)
+        if attrs:
+            page.save_map_atr(os.path.join(work, "MAP.ATR"), attrs)
         out = export(args.veldine, args.target, options, work)
         data = os.path.join(work, "data")
         os.makedirs(data)
-        entries = "PAGE.REG" if args.case == "region" else "PAGE.SCR"
+        entries = "PAGE.REG" if kind == "region" else "PAGE.SCR"
         links = {"PAGE.CHR": "tiles.chr", "PAGE.PAL": "palettes.pal"}
         if args.target in NAME_ROWS:
             with open(os.path.join(out, entries), "rb") as f:
                 table = name_table(f.read(), NAME_ROWS[args.target], scroll[1] // 8)
             with open(os.path.join(data, "names.bin"), "wb") as f:
                 f.write(table)
-            symbols, (plane_w, plane_h) = row_layout(args.target, args.case, scroll, base)
+            symbols, (plane_w, plane_h) = row_layout(args.target, kind, scroll, base)
         else:
             links[entries] = "entries.bin"
-            symbols, (plane_w, plane_h) = layout(args.target, args.case, base)
+            symbols, (plane_w, plane_h) = layout(args.target, kind, base)
         if args.case == "metatiles":
             links.update({"PAGE.MTL": "metatiles.mtl", "PAGE.MAP": "map.bin"})
         sources = []
@@ -229,8 +236,8 @@ def main():
             if args.target in CROPS:
                 frame = frame.crop(CROPS[args.target])
 
-    if args.case in ("region", "metatiles"):
-        plane = page.region_plane(pixels, cells, *region, plane_w * 8, plane_h * 8)
+    if kind in ("region", "metatiles"):
+        plane = page.region_plane(pixels, cells, *region, plane_w * 8, plane_h * 8, attrs)
     else:
         plane = page.page_plane(pixels)
     expected = page.expected_frame(plane, palette8, widen, width, height, *scroll)

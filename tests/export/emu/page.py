@@ -83,9 +83,28 @@ def page_plane(pixels):
     return [[None if v % 16 == 0 else v for v in row] for row in pixels]
 
 
-def region_plane(pixels, cells, x0, y0, w, h, plane_w, plane_h):
-    """The map region drawn from the page's 16x16 squares (flips applied), padded with
-    transparent pixels to plane_w x plane_h."""
+def make_attrs(cells, region, banks, seed=23):
+    """512x512 attribute bytes for the region's cells: every other cell a palette override into
+    one of `banks` (bits 0-3 the bank + 1), some with priority (bit 4)."""
+    rng = random.Random(seed)
+    attrs = [[0] * 512 for _ in range(512)]
+    x0, y0, w, h = region
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            if cells[y][x] and rng.random() < 0.5:
+                attrs[y][x] = (rng.choice(banks) + 1) | (16 if rng.random() < 0.3 else 0)
+    return attrs
+
+
+def save_map_atr(path, attrs):
+    with open(path, "wb") as f:
+        f.write(bytes(a for row in attrs for a in row))
+
+
+def region_plane(pixels, cells, x0, y0, w, h, plane_w, plane_h, attrs=None):
+    """The map region drawn from the page's 16x16 squares (flips applied, and a cell's palette
+    override moving its colours into that bank), padded with transparent pixels to plane_w x
+    plane_h."""
     plane = [[None] * plane_w for _ in range(plane_h)]
     for j in range(h):
         for i in range(w):
@@ -98,6 +117,9 @@ def region_plane(pixels, cells, x0, y0, w, h, plane_w, plane_h):
                     sx = 15 - x if value & (1 << 13) else x
                     sy = 15 - y if value & (1 << 14) else y
                     v = pixels[(pattern // 16) * 16 + sy][(pattern % 16) * 16 + sx]
+                    override = attrs[y0 + j][x0 + i] & 15 if attrs else 0
+                    if override and v < 240:
+                        v = 16 * (override - 1) + v % 16
                     plane[j * 16 + y][i * 16 + x] = None if v % 16 == 0 else v
     return plane
 
