@@ -23,7 +23,8 @@ inline const char* tmx_decode_check(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < n; i++) marked.push_back(static_cast<uint16_t>(i * 2654435761u >> 7));
     std::memcpy(cells.data(), marked.data(), n * 2);
 
-    TmxResult r = tmx_decode(data, size, cells.data());
+    std::vector<uint8_t> bytes(data, data + size);   // parsed in place
+    TmxResult r = tmx_decode(bytes.data(), bytes.size(), cells.data());
     if (r.reason) {
         bool known = false;
         for (const char* k : reasons) known = known || std::strcmp(r.reason, k) == 0;
@@ -34,7 +35,7 @@ inline const char* tmx_decode_check(const uint8_t* data, size_t size) {
     }
     if (r.note && std::strcmp(r.note, "CUT TO 512") != 0) return "a loaded map came with an unknown note";
     std::string text = tmx_encode(cells.data(), "T.PNG");
-    TmxResult back = tmx_decode(reinterpret_cast<const uint8_t*>(text.data()), text.size(), again.data());
+    TmxResult back = tmx_decode(reinterpret_cast<uint8_t*>(text.data()), text.size(), again.data());
     if (back.reason || back.note || back.image != "T.PNG") return "a loaded map, written out, does not load back";
     if (std::memcmp(again.data(), cells.data(), n * 2) != 0) return "a loaded map, written out, reads back different cells";
     return nullptr;

@@ -311,7 +311,8 @@ Applied session_apply(const SessionFiles& files, std::string* why, std::string* 
     }
     std::vector<uint16_t> cells(MAP_SIZE * MAP_SIZE);
     std::vector<uint8_t> attrs(MAP_SIZE * MAP_SIZE);
-    TmxResult map = tmx ? tmx_decode((const uint8_t*)tmx->data(), tmx->size(), cells.data(), attrs.data()) : TmxResult{};
+    std::string map_text = tmx ? *tmx : "";   // parsed in place
+    TmxResult map = tmx ? tmx_decode((uint8_t*)map_text.data(), map_text.size(), cells.data(), attrs.data()) : TmxResult{};
     if (!tmx || map.reason) {
         *why = std::string(MAP_FILE) + ": " + (tmx ? map.reason : "missing");
         return tmx && map.reason == FORMAT_NEWER ? NEWER : DAMAGED;

@@ -21,7 +21,9 @@
 
 constexpr int TMX_MAP_SIDE = 512;
 // The largest file tmx_decode looks at, and the most cells a map may claim (2048 x 2048; a
-// larger one is refused before any of its data is read).
+// larger one is refused before any of its data is read). Its XML must besides parse within
+// XML_MEMORY_LIMIT (files/xml_load.h): a layer of <tile> elements beyond about 560 x 560 cells does
+// not, CSV and base64 data of any size allowed here do.
 constexpr size_t TMX_MAX_BYTES = size_t{64} << 20;
 constexpr long long TMX_MAX_CELLS = 2048LL * 2048;
 
@@ -68,8 +70,8 @@ struct TmxResult {
 
 // The image of the tileset file (.tsx) in `bytes`, as written (relative to the .tsx's own
 // directory), when its tiles are 16 x 16 and lie in it as on the page (no margin or spacing);
-// else empty.
-std::string tsx_image(const uint8_t* bytes, size_t size);
+// else empty. The bytes are parsed in place and left changed.
+std::string tsx_image(uint8_t* bytes, size_t size);
 
 // Reads the map in `bytes`: orthogonal, 16 x 16 tiles, the first visible tile layer (one hidden,
 // or in a hidden group, is passed over; of a map whose tile layers are all hidden the first) (CSV, base64,
@@ -78,5 +80,6 @@ std::string tsx_image(const uint8_t* bytes, size_t size);
 // property is not that layer: its non-empty gids give their cells priority, and it is never
 // passed over. A map smaller than 512 x 512 fills the top-left cells, the rest empty. `cells`
 // (512 x 512) and `attrs` (likewise, when given) are written only when the map loads; a refused
-// map leaves them untouched.
-TmxResult tmx_decode(const uint8_t* bytes, size_t size, uint16_t* cells, uint8_t* attrs = nullptr);
+// map leaves them untouched. The bytes are parsed in place and left changed; XML that pugixml
+// cannot hold within its budget is "TOO BIG".
+TmxResult tmx_decode(uint8_t* bytes, size_t size, uint16_t* cells, uint8_t* attrs = nullptr);

@@ -8,6 +8,7 @@
 #include "files/tmx.h"
 #include "files/tmx_format.h"
 #include "files/tmx_gids.h"
+#include "files/xml_load.h"
 
 namespace {
 
@@ -183,10 +184,11 @@ const char* read_layer(pugi::xml_node layer, long long w, long long h, const Gid
     return read_layer_data(layer.child("data"), sink);
 }
 
-const char* read_map(const uint8_t* bytes, size_t size, uint16_t* cells, uint8_t* attrs, TmxResult& result) {
+const char* read_map(uint8_t* bytes, size_t size, uint16_t* cells, uint8_t* attrs, TmxResult& result) {
     if (size > TMX_MAX_BYTES) return "TOO BIG";
     pugi::xml_document doc;
-    if (!doc.load_buffer(bytes, size)) return "NOT TMX";
+    if (const pugi::xml_parse_status status = xml_load(doc, bytes, size); status != pugi::status_ok)
+        return status == pugi::status_out_of_memory ? "TOO BIG" : "NOT TMX";
     pugi::xml_node map = doc.document_element();
     if (std::strcmp(map.name(), "map") != 0) return "NOT TMX";
     // A newer writer's map may keep its cells otherwise: it is refused before anything is read.
@@ -239,7 +241,7 @@ const char* read_map(const uint8_t* bytes, size_t size, uint16_t* cells, uint8_t
 
 }  // namespace
 
-TmxResult tmx_decode(const uint8_t* bytes, size_t size, uint16_t* cells, uint8_t* attrs) {
+TmxResult tmx_decode(uint8_t* bytes, size_t size, uint16_t* cells, uint8_t* attrs) {
     const size_t n = size_t{TMX_MAP_SIDE} * TMX_MAP_SIDE;
     TmxResult result;
     std::unique_ptr<uint16_t[]> loaded(new uint16_t[n]());
@@ -258,9 +260,9 @@ TmxResult tmx_decode(const uint8_t* bytes, size_t size, uint16_t* cells, uint8_t
     return result;
 }
 
-std::string tsx_image(const uint8_t* bytes, size_t size) {
+std::string tsx_image(uint8_t* bytes, size_t size) {
     pugi::xml_document doc;
-    if (size > TMX_MAX_BYTES || !doc.load_buffer(bytes, size)) return "";
+    if (size > TMX_MAX_BYTES || xml_load(doc, bytes, size) != pugi::status_ok) return "";
     pugi::xml_node tileset = doc.document_element();
     if (std::strcmp(tileset.name(), "tileset") != 0 || !tile_size_ok(tileset)) return "";
     return packed_image(tileset);

@@ -206,6 +206,7 @@ const char* map_read(const char* path, MapRead* read) {
     read->cells.assign(size_t{MAP_SIZE} * MAP_SIZE, 0);
     read->attrs.assign(size_t{MAP_SIZE} * MAP_SIZE, 0);
     TmxResult map = tmx_decode(file.data(), file.size(), read->cells.data(), read->attrs.data());
+    std::vector<uint8_t>().swap(file);   // not held beside the .tsx and the tiles
     if (map.reason) return map.reason;
     read->passed_over = map.passed_over;
     read->file = path_absolute(path);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/dac.h"
+#include "platform/memory_budget.h"
 
 namespace {
 
@@ -67,30 +68,10 @@ constexpr size_t CHUNK_LIMIT = 8u << 20;
 
 // Every byte libpng takes while it decodes comes from here, within one budget for all it holds,
 // whatever the chunk: a request past it fails as memory that is not there does.
-struct Held {
-    size_t now, peak;
-};
-thread_local Held held;
-constexpr size_t BLOCK_HEADER = alignof(std::max_align_t);
+thread_local MemoryBudget held;
 
-png_voidp budget_malloc(png_structp, png_alloc_size_t n) {
-    if (n > PNG_MEMORY_LIMIT - held.now) return nullptr;
-    auto* block = static_cast<unsigned char*>(std::malloc(n + BLOCK_HEADER));
-    if (!block) return nullptr;
-    std::memcpy(block, &n, sizeof n);
-    held.now += n;
-    held.peak = std::max(held.peak, held.now);
-    return block + BLOCK_HEADER;
-}
-
-void budget_free(png_structp, png_voidp p) {
-    if (!p) return;
-    unsigned char* block = static_cast<unsigned char*>(p) - BLOCK_HEADER;
-    size_t n;
-    std::memcpy(&n, block, sizeof n);
-    held.now -= n;
-    std::free(block);
-}
+png_voidp budget_malloc(png_structp, png_alloc_size_t n) { return budget_take(held, n); }
+void budget_free(png_structp, png_voidp p) { budget_give(held, p); }
 
 const char* decode(Source* source, int crop_w, int crop_h, Image* image) {
     png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet, nullptr,
@@ -188,7 +169,7 @@ size_t png_decode_peak() { return held.peak; }
 
 const char* png_decode(const uint8_t* data, size_t size, int crop_w, int crop_h, Image* image) {
     *image = Image();
-    held = {};
+    held = {PNG_MEMORY_LIMIT, 0, 0};
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return PNG_NOT_PNG;
     Source source = {data, size, 0};
     const char* failure = decode(&source, std::max(crop_w, 0), std::max(crop_h, 0), image);

@@ -51,9 +51,9 @@ TEST(FormatVersion, ATmxOfANewerVersionIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string tmx = tmx_with(c.property);
+        std::string tmx = tmx_with(c.property);
         Cells cells(512 * 512, 9);
-        TmxResult r = tmx_decode(reinterpret_cast<const uint8_t*>(tmx.data()), tmx.size(), cells.data());
+        TmxResult r = tmx_decode(reinterpret_cast<uint8_t*>(tmx.data()), tmx.size(), cells.data());
         if (c.reason) {
             EXPECT_STREQ(r.reason, c.reason);
             EXPECT_EQ(cells, Cells(512 * 512, 9));

@@ -36,8 +36,8 @@ Cells random_map(unsigned seed, int spread, Pick pick) {
 // Any 16-bit value: tile numbers, pattern numbers up to 8191 and reserved bits 13..15.
 uint16_t any_value(std::mt19937& rng) { return static_cast<uint16_t>(rng() % 65535 + 1); }
 
-TmxResult decode(const std::string& bytes, Cells& into) {
-    return tmx_decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), into.data());
+TmxResult decode(std::string bytes, Cells& into) {
+    return tmx_decode(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), into.data());
 }
 
 TEST(TmxWrite, PythonReadsATiledMapOfThePageWithEveryCell) {
@@ -188,8 +188,8 @@ TEST(TmxRead, MapsTiledItselfWroteWithZstdDataAndATsxTileset) {
             EXPECT_EQ(r.tileset, "page.tsx");
             EXPECT_EQ(r.image, "");
             EXPECT_EQ(fixture_difference(m, 5, 5), "");
-            const std::string tsx = read_file(dir + "/page.tsx");
-            EXPECT_EQ(tsx_image(reinterpret_cast<const uint8_t*>(tsx.data()), tsx.size()), "tiles.png");
+            std::string tsx = read_file(dir + "/page.tsx");
+            EXPECT_EQ(tsx_image(reinterpret_cast<uint8_t*>(tsx.data()), tsx.size()), "tiles.png");
         }
     }
 }
@@ -256,6 +256,8 @@ std::string base64_2(const std::string& payload, const std::string& compression)
 TEST(TmxRead, RefusesWhatItCannotLoadAndChangesNothing) {
     const std::string four = gid_bytes({1, 2, 3, 4});
     std::string zlib_four = deflated(four, false), zstd_four = zstd_packed(four);
+    std::string empty_elements;   // 64 MB of pugixml's nodes
+    for (int i = 0; i < 1 << 20; i++) empty_elements += "<a/>";
     struct Case {
         const char* what;
         std::string text;
@@ -319,6 +321,7 @@ TEST(TmxRead, RefusesWhatItCannotLoadAndChangesNothing) {
         {"gzip, gid 1000", base64_2(base64(deflated(gid_bytes({1, 2, 1000, 4}), true)), "gzip"), "BAD TILE"},
         {"tile element, bad gid", map2(TILESET + R"(<layer><data><tile/><tile gid="x"/><tile/><tile/></data></layer>)"), "BAD DATA"},
         {"tile elements, three", map2(TILESET + R"(<layer><data><tile/><tile/><tile/></data></layer>)"), "BAD DATA"},
+        {"more elements than the XML reader holds", csv2("1,2,3,4", TILESET + empty_elements), "TOO BIG"},
     };
     Cells marked = random_map(9, 1, any_value);
     for (const Case& c : cases) {

@@ -132,12 +132,12 @@ TEST(MapAttrsFiles, ASecondTilesetOfAnotherNameStaysBadTile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string tmx = head + "<tileset firstgid=\"257\" name=\"" + c.set +
+        std::string tmx = head + "<tileset firstgid=\"257\" name=\"" + c.set +
                                 "\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"256\"/>"
                                 "<layer name=\"map\" width=\"2\" height=\"1\"><data encoding=\"csv\">3,260</data></layer></map>";
         std::vector<uint16_t> cells(MAP_SIZE * MAP_SIZE);
         std::vector<uint8_t> attrs(MAP_SIZE * MAP_SIZE);
-        const TmxResult got = tmx_decode(reinterpret_cast<const uint8_t*>(tmx.data()), tmx.size(), cells.data(), attrs.data());
+        const TmxResult got = tmx_decode(reinterpret_cast<uint8_t*>(tmx.data()), tmx.size(), cells.data(), attrs.data());
         EXPECT_STREQ(got.reason, c.reason);
         if (c.reason) continue;
         EXPECT_EQ(cells[MAP_SIZE], 3);   // cell (1, 0): tile 3 of the bank's set
