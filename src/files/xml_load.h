@@ -15,6 +15,3 @@ constexpr size_t XML_MEMORY_LIMIT = size_t{32} << 20;
 // points into them, so they must outlive it. A document that would need more than
 // XML_MEMORY_LIMIT fails with pugi::status_out_of_memory.
 pugi::xml_parse_status xml_load(pugi::xml_document& doc, uint8_t* bytes, size_t size);
-
-// The most bytes pugixml held at once during the last xml_load on this thread.
-size_t xml_load_peak();
