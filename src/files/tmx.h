@@ -22,8 +22,8 @@
 constexpr int TMX_MAP_SIDE = 512;
 // The largest file tmx_decode looks at, and the most cells a map may claim (2048 x 2048; a
 // larger one is refused before any of its data is read). Its XML must besides parse within
-// XML_MEMORY_LIMIT (files/xml_load.h): a layer of <tile> elements beyond about 560 x 560 cells does
-// not, CSV and base64 data of any size allowed here do.
+// XML_MEMORY_LIMIT (files/xml_load.h): more than about 320,000 <tile gid="N"/> elements in all
+// its layers do not (one 512 x 512 layer has 262,144), CSV and base64 data of any size allowed here do.
 constexpr size_t TMX_MAX_BYTES = size_t{64} << 20;
 constexpr long long TMX_MAX_CELLS = 2048LL * 2048;
 
