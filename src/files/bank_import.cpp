@@ -10,6 +10,7 @@
 #include "doc/console.h"
 #include "files/image_rgb.h"
 #include "files/bank_tiles.h"
+#include "files/hot_loop.h"
 #include "ui/colors.h"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 constexpr int CELL = 8;
 constexpr int CELLS = PAGE_SIZE / CELL;   // a row of cells
 constexpr int SLOTS = 16;                 // a bank's colours; slot 0 is the shared colour
+constexpr int COLOUR_ROUNDS = 3;          // refits of the colours and the tiles in turn after merging
 constexpr int FEATURE = 6;                // a cell's grouping key: its darker and brighter halves
 constexpr int GROUP_ROUNDS = 24;          // Lloyd passes of the first grouping
 constexpr int REFINE_ROUNDS = 40;         // at most, of moving cells and refitting banks
@@ -83,14 +85,6 @@ float distance(float r0, float g0, float b0, float r1, float g1, float b1) {
 typedef float Eight __attribute__((vector_size(32)));
 typedef int EightInts __attribute__((vector_size(32)));
 constexpr int OCTS = SLOTS / 8;
-
-// The hot loops are built twice, for processors with AVX2 and for the rest, and the one that
-// suits is taken when the program starts.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define HOT_LOOP __attribute__((target_clones("avx2", "default")))
-#else
-#define HOT_LOOP
-#endif
 
 // The distances from a colour to the 16 slots.
 inline __attribute__((always_inline)) void slot_distances(const Bank& bank, float r, float g, float b, Eight* d) {
@@ -709,8 +703,14 @@ void bank_import(const Image& image, int console, bool dither, uint16_t allowed,
     // Every bank's colour 0 is the shared one, those of banks not fitted too.
     for (int e = 0; e < SLOTS * IMPORT_BANKS; e += SLOTS)
         for (int a = 0; a < 3; a++) shown[3 * e + a] = shown[3 * SLOTS * bank_no[0] + a];
-    if (bank_tiles_fit(rgb.data(), w, h, shown.data(), target.hflip_bit >= 0, target.tile_limit, page->pixels))
+    if (bank_tiles_fit(rgb.data(), w, h, shown.data(), target.hflip_bit >= 0, target.tile_limit, page->pixels)) {
         colours_refit(rgb.data(), w, h, page->pixels, levels, &shown);
+        // The colours follow the merged tiles and the tiles the colours, a few times over.
+        for (int round = 0; round < COLOUR_ROUNDS; round++) {
+            bank_tiles_refit(rgb.data(), w, h, shown.data(), target.hflip_bit >= 0, page->pixels);
+            colours_refit(rgb.data(), w, h, page->pixels, levels, &shown);
+        }
+    }
 
     // Banks the import does not use keep the caller's colours when it named the banks, else 0.
     if (!allowed) std::memset(page->colors, 0, 3 * SLOTS * IMPORT_BANKS);

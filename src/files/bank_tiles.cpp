@@ -7,6 +7,7 @@
 #include <queue>
 #include <vector>
 
+#include "files/hot_loop.h"
 #include "files/picture.h"
 
 namespace {
@@ -56,6 +57,14 @@ struct Choice {
 
 struct Fit {
     std::vector<int> cost;   // cell c, pixel p, slot j at (c * PIXELS + p) * SLOTS + j
+    // For the full search: each cell's picture flipped by f at (c * 4 + f) * PIXELS * 3, the sum of
+    // its squares, its bank among `banks`, and whether the picture covers it whole.
+    std::vector<int16_t> picture;
+    std::vector<int64_t> squares;
+    std::vector<int> bank;
+    std::vector<bool> whole;
+    std::vector<int> banks;   // the page's banks in use
+    const int* shown = nullptr;
     std::vector<Pattern> tiles;
     std::vector<bool> alive;
     std::vector<Choice> at;                   // each cell's tile
@@ -131,6 +140,29 @@ void fit_costs(const uint8_t* rgb, int w, int h, const int* shown, const uint8_t
                 d[j] = (s[0] - c[0]) * (s[0] - c[0]) + (s[1] - c[1]) * (s[1] - c[1]) + (s[2] - c[2]) * (s[2] - c[2]);
             }
         }
+    }
+    fit->shown = shown;
+    fit->picture.assign(static_cast<size_t>(CELL_COUNT) * 4 * PIXELS * 3, 0);
+    fit->squares.assign(CELL_COUNT, 0);
+    fit->bank.assign(CELL_COUNT, 0);
+    fit->whole.assign(CELL_COUNT, true);
+    for (int n = 0; n < CELL_COUNT; n++) {
+        int x0 = n % CELLS * CELL, y0 = n / CELLS * CELL;
+        int bank = page[y0 * PAGE_SIZE + x0] >> 4;
+        auto found = std::find(fit->banks.begin(), fit->banks.end(), bank);
+        fit->bank[n] = static_cast<int>(found - fit->banks.begin());
+        if (found == fit->banks.end()) fit->banks.push_back(bank);
+        fit->whole[n] = x0 + CELL <= w && y0 + CELL <= h;
+        if (!fit->whole[n]) continue;
+        for (int f = 0; f < 4; f++)
+            for (int q = 0; q < PIXELS; q++) {
+                int p = flip_at(q, f);
+                const uint8_t* s = &rgb[(static_cast<size_t>(y0 + p / CELL) * PAGE_SIZE + x0 + p % CELL) * 3];
+                for (int a = 0; a < 3; a++) {
+                    fit->picture[((static_cast<size_t>(n) * 4 + f) * PIXELS + q) * 3 + a] = s[a];
+                    if (f == 0) fit->squares[n] += s[a] * s[a];
+                }
+            }
     }
     for (int n = 0; n < CELL_COUNT; n++) fit->at[n].cost = fit->cost_of(n, fit->at[n].tile, fit->at[n].flip);
     fit->alive.assign(fit->tiles.size(), true);
@@ -337,9 +369,56 @@ void fit_merge(int keep, Fit* fit) {
     if (living > keep) fit_drop(living, keep, fit);
 }
 
+// 4a. Each cell the cheapest of all the living tiles, in any flip the console has (ties to the
+// lower tile, then the lower flip). A cell's cost with a tile is the sum of its squares, the
+// squares of the tile's colours in the cell's bank, less twice their products with its pixels.
+// Cells the picture covers only in part keep to their candidates. Whether any cell moved.
+HOT_LOOP bool fit_assign(bool flips, Fit* fit) {
+    int orientations = flips ? 4 : 1, banks = static_cast<int>(fit->banks.size());
+    std::vector<int> living;
+    for (int t = 0; t < static_cast<int>(fit->tiles.size()); t++)
+        if (fit->alive[t]) living.push_back(t);
+    int count = static_cast<int>(living.size());
+    std::vector<int16_t> colours(static_cast<size_t>(count) * banks * PIXELS * 3);
+    std::vector<int64_t> lengths(static_cast<size_t>(count) * banks, 0);
+    for (int i = 0; i < count; i++)
+        for (int k = 0; k < banks; k++) {
+            int16_t* out = &colours[(static_cast<size_t>(i) * banks + k) * PIXELS * 3];
+            for (int q = 0; q < PIXELS; q++)
+                for (int a = 0; a < 3; a++) {
+                    int c = fit->shown[3 * (SLOTS * fit->banks[k] + fit->tiles[living[i]][q]) + a];
+                    out[q * 3 + a] = static_cast<int16_t>(c);
+                    lengths[i * banks + k] += c * c;
+                }
+        }
+    bool moved = false;
+    for (int n = 0; n < CELL_COUNT; n++) {
+        if (!fit->whole[n]) continue;
+        int k = fit->bank[n];
+        int64_t best = INT64_MAX;
+        int best_tile = 0, best_flip = 0;
+        for (int i = 0; i < count; i++) {
+            const int16_t* c = &colours[(static_cast<size_t>(i) * banks + k) * PIXELS * 3];
+            for (int f = 0; f < orientations; f++) {
+                const int16_t* s = &fit->picture[(static_cast<size_t>(n) * 4 + f) * PIXELS * 3];
+                int dot = 0;
+                for (int e = 0; e < PIXELS * 3; e++) dot += s[e] * c[e];
+                int64_t cost = fit->squares[n] + lengths[i * banks + k] - 2 * int64_t{dot};
+                if (cost < best) best = cost, best_tile = living[i], best_flip = f;
+            }
+        }
+        Choice& at = fit->at[n];
+        if (best < at.cost) {
+            at = {best_tile, best_flip, best};
+            moved = true;
+        }
+    }
+    return moved;
+}
+
 // 4. Each kept tile takes, pixel by pixel, the slot that costs its cells the least, and each cell
-// the cheapest of its candidates that is kept.
-void fit_refit(Fit* fit) {
+// the cheapest of its candidates that is kept, then of all the living tiles.
+void fit_refit(bool flips, Fit* fit) {
     for (int round = 0; round < REFIT_ROUNDS; round++) {
         std::vector<std::array<int64_t, PIXELS * SLOTS>> sums(fit->tiles.size());
         std::vector<bool> used(fit->tiles.size(), false);
@@ -372,6 +451,7 @@ void fit_refit(Fit* fit) {
             moved |= best.tile != fit->at[n].tile || best.flip != fit->at[n].flip;
             fit->at[n] = best;
         }
+        moved |= fit_assign(flips, fit);
         if (!moved) break;
     }
 }
@@ -385,7 +465,7 @@ bool bank_tiles_fit(const uint8_t* rgb, int w, int h, const int* shown, bool fli
     fit_costs(rgb, w, h, shown, page, &fit);
     fit_candidates(rgb, flips, &fit);
     fit_merge(limit - 1, &fit);
-    fit_refit(&fit);
+    fit_refit(flips, &fit);
     for (int n = 0; n < CELL_COUNT; n++) {
         int x0 = n % CELLS * CELL, y0 = n / CELLS * CELL;
         int bank = page[y0 * PAGE_SIZE + x0] & 0xF0;
@@ -394,4 +474,19 @@ bool bank_tiles_fit(const uint8_t* rgb, int w, int h, const int* shown, bool fli
             page[(y0 + p / CELL) * PAGE_SIZE + x0 + p % CELL] = static_cast<uint8_t>(bank | fit.tiles[c.tile][flip_at(p, c.flip)]);
     }
     return true;
+}
+
+void bank_tiles_refit(const uint8_t* rgb, int w, int h, const int* shown, bool flips, uint8_t* page) {
+    Fit fit;
+    fit_start(flips, page, &fit);
+    fit_costs(rgb, w, h, shown, page, &fit);
+    fit.near.assign(CELL_COUNT, {});
+    fit_refit(flips, &fit);
+    for (int n = 0; n < CELL_COUNT; n++) {
+        int x0 = n % CELLS * CELL, y0 = n / CELLS * CELL;
+        int bank = page[y0 * PAGE_SIZE + x0] & 0xF0;
+        const Choice& c = fit.at[n];
+        for (int p = 0; p < PIXELS; p++)
+            page[(y0 + p / CELL) * PAGE_SIZE + x0 + p % CELL] = static_cast<uint8_t>(bank | fit.tiles[c.tile][flip_at(p, c.flip)]);
+    }
 }

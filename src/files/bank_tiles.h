@@ -11,3 +11,7 @@
 // outside the picture's w x h stay slot 0. A page already within `limit` is left as it is.
 // Whether tiles merged.
 bool bank_tiles_fit(const uint8_t* rgb, int w, int h, const int* shown, bool flips, int limit, uint8_t* page);
+
+// The same page's tiles refitted to new colours: each tile takes the slots that cost its cells the
+// least and each cell the tile that shows it best, a few rounds; the tiles number no more than before.
+void bank_tiles_refit(const uint8_t* rgb, int w, int h, const int* shown, bool flips, uint8_t* page);
