@@ -705,8 +705,9 @@ void bank_import(const Image& image, int console, bool dither, uint16_t allowed,
         for (int a = 0; a < 3; a++) shown[3 * e + a] = shown[3 * SLOTS * bank_no[0] + a];
     if (bank_tiles_fit(rgb.data(), w, h, shown.data(), target.hflip_bit >= 0, target.tile_limit, page->pixels)) {
         colours_refit(rgb.data(), w, h, page->pixels, levels, &shown);
-        // The colours follow the merged tiles and the tiles the colours, a few times over.
-        for (int round = 0; round < COLOUR_ROUNDS; round++) {
+        // Where the console holds fewer tiles than the page has cells, the colours follow the
+        // merged tiles and the tiles the colours, a few times over.
+        for (int round = 0; target.tile_limit < CELLS * CELLS && round < COLOUR_ROUNDS; round++) {
             bank_tiles_refit(rgb.data(), w, h, shown.data(), target.hflip_bit >= 0, page->pixels);
             colours_refit(rgb.data(), w, h, page->pixels, levels, &shown);
         }

@@ -141,6 +141,14 @@ void fit_costs(const uint8_t* rgb, int w, int h, const int* shown, const uint8_t
             }
         }
     }
+    for (int n = 0; n < CELL_COUNT; n++) fit->at[n].cost = fit->cost_of(n, fit->at[n].tile, fit->at[n].flip);
+    fit->alive.assign(fit->tiles.size(), true);
+    fit->members.assign(fit->tiles.size(), {});
+    for (int n = 0; n < CELL_COUNT; n++) fit->members[fit->at[n].tile].push_back(n);
+}
+
+// 1c. For the full search: each cell's picture in every flip, the sum of its squares and its bank.
+void fit_pictures(const uint8_t* rgb, int w, int h, const int* shown, const uint8_t* page, Fit* fit) {
     fit->shown = shown;
     fit->picture.assign(static_cast<size_t>(CELL_COUNT) * 4 * PIXELS * 3, 0);
     fit->squares.assign(CELL_COUNT, 0);
@@ -164,10 +172,6 @@ void fit_costs(const uint8_t* rgb, int w, int h, const int* shown, const uint8_t
                 }
             }
     }
-    for (int n = 0; n < CELL_COUNT; n++) fit->at[n].cost = fit->cost_of(n, fit->at[n].tile, fit->at[n].flip);
-    fit->alive.assign(fit->tiles.size(), true);
-    fit->members.assign(fit->tiles.size(), {});
-    for (int n = 0; n < CELL_COUNT; n++) fit->members[fit->at[n].tile].push_back(n);
 }
 
 // 2. Each tile's nearest by their looks, and each cell's candidates among them, with their exact costs.
@@ -417,8 +421,8 @@ HOT_LOOP bool fit_assign(bool flips, Fit* fit) {
 }
 
 // 4. Each kept tile takes, pixel by pixel, the slot that costs its cells the least, and each cell
-// the cheapest of its candidates that is kept, then of all the living tiles.
-void fit_refit(bool flips, Fit* fit) {
+// the cheapest of its candidates that is kept, and with `full` then of all the living tiles.
+void fit_refit(bool flips, bool full, Fit* fit) {
     for (int round = 0; round < REFIT_ROUNDS; round++) {
         std::vector<std::array<int64_t, PIXELS * SLOTS>> sums(fit->tiles.size());
         std::vector<bool> used(fit->tiles.size(), false);
@@ -451,7 +455,7 @@ void fit_refit(bool flips, Fit* fit) {
             moved |= best.tile != fit->at[n].tile || best.flip != fit->at[n].flip;
             fit->at[n] = best;
         }
-        moved |= fit_assign(flips, fit);
+        if (full) moved |= fit_assign(flips, fit);
         if (!moved) break;
     }
 }
@@ -465,7 +469,10 @@ bool bank_tiles_fit(const uint8_t* rgb, int w, int h, const int* shown, bool fli
     fit_costs(rgb, w, h, shown, page, &fit);
     fit_candidates(rgb, flips, &fit);
     fit_merge(limit - 1, &fit);
-    fit_refit(flips, &fit);
+    if (limit < CELL_COUNT) fit_pictures(rgb, w, h, shown, page, &fit);
+    // Where the console holds fewer tiles than the page has cells, tiles are shared widely and
+    // a cell's best tile may be any of them; else the few merges leave the candidates enough.
+    fit_refit(flips, limit < CELL_COUNT, &fit);
     for (int n = 0; n < CELL_COUNT; n++) {
         int x0 = n % CELLS * CELL, y0 = n / CELLS * CELL;
         int bank = page[y0 * PAGE_SIZE + x0] & 0xF0;
@@ -480,8 +487,9 @@ void bank_tiles_refit(const uint8_t* rgb, int w, int h, const int* shown, bool f
     Fit fit;
     fit_start(flips, page, &fit);
     fit_costs(rgb, w, h, shown, page, &fit);
+    fit_pictures(rgb, w, h, shown, page, &fit);
     fit.near.assign(CELL_COUNT, {});
-    fit_refit(flips, &fit);
+    fit_refit(flips, true, &fit);
     for (int n = 0; n < CELL_COUNT; n++) {
         int x0 = n % CELLS * CELL, y0 = n / CELLS * CELL;
         int bank = page[y0 * PAGE_SIZE + x0] & 0xF0;
