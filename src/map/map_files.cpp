@@ -160,8 +160,11 @@ const char* map_save(const char* path) {
         if (attrs_any()) files.push_back({atr_path_of(name), attrs_encode(cell_attrs)});
         files.push_back({name, bin_file_encode(pattern_map)});
         const char* failed = staged_set_write(files);
-        if (!failed) map_file = path_absolute(name);
-        return failed;
+        if (failed) return failed;
+        // A NAME.ATR an earlier save left would give these cells its attributes: it goes.
+        if (!attrs_any()) unlink(atr_path_of(name).c_str());
+        map_file = path_absolute(name);
+        return nullptr;
     }
     size_t slash = name.rfind('/');
     size_t start = slash == std::string::npos ? 0 : slash + 1;

@@ -164,6 +164,14 @@ TEST(MapAttrsFiles, BinGetsItsAttributeFileOnlyWhenThereAreAttributes) {
     ASSERT_EQ(run_editor_in(dir, std::string(load_page) + open_map + click(page_square(2, 1)) + click(window_cell(0, 0)) +
                                      save_bin + AWAY).status, 0);
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"TILES.BIN", "TILES.PCX"}));
+
+    // Saved again without attributes over a map that had them, the old NAME.ATR goes with them
+    // (the export would otherwise read it back beside the new cells).
+    dir = page_dir();
+    ASSERT_EQ(run_editor_in(dir, ATTRS_MAP + save_bin + AWAY).status, 0);
+    ASSERT_EQ(run_editor_in(dir, std::string(load_page) + open_map + click(page_square(2, 1)) + click(window_cell(0, 0)) +
+                                     save_bin + "key Enter\nwait 3\n" + AWAY).status, 0);
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"TILES.BIN", "TILES.PCX"}));
 }
 
 TEST(MapAttrsFiles, TheSessionKeepsThem) {
