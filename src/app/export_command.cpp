@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <array>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -43,6 +44,24 @@ int choice_find(const std::string& value, std::initializer_list<const char*> nam
     return -1;
 }
 
+// What a set of several pictures does not take, or nullptr: a map or region (of one page), the
+// source formats, an export without dedupe, two pictures whose files would share a name.
+const char* set_refusal(const HostOptions& h, const std::vector<const char*>& pictures) {
+    if (!h.map.empty()) return "--map takes one picture, not a set (--name)";
+    if (!h.region.empty()) return "--region takes one picture, not a set (--name)";
+    if (!h.format.empty() && strcasecmp(h.format.c_str(), "bin") != 0) return "--name writes the binaries only (--format bin)";
+    if (h.no_dedupe) return "--name shares tiles across the pictures: not with --no-dedupe";
+    static std::string same;
+    for (size_t i = 0; i < pictures.size(); i++)
+        for (size_t j = 0; j < i; j++)
+            if (strcasecmp(export_stem(pictures[i]).c_str(), export_stem(pictures[j]).c_str()) == 0) {
+                same = std::string("'") + pictures[j] + "' and '" + pictures[i] + "' would both write " +
+                       export_stem(pictures[i]) + ".SCR";
+                return same.c_str();
+            }
+    return nullptr;
+}
+
 }  // namespace
 
 int export_command(const std::vector<char*>& given, FILE* err) {
@@ -72,11 +91,17 @@ int export_command(const std::vector<char*>& given, FILE* err) {
                      h.target.c_str());
         return 2;
     }
-    if (args.size() != 2) {
-        std::fprintf(err, "veldine: --export needs one PICTURE (%s)\n", args.size() < 2 ? "none given" : "more given");
+    std::vector<const char*> pictures(args.begin() + 1, args.end());
+    bool set = !h.set_name.empty();
+    if (pictures.empty() || (pictures.size() > 1 && !set)) {
+        std::fprintf(err, "veldine: --export needs one PICTURE (%s)\n",
+                     pictures.empty() ? "none given" : "more given; several share a set with --name NAME");
         return 2;
     }
-    const char* picture = args[1];
+    if (const char* wrong = set ? set_refusal(h, pictures) : nullptr) {
+        std::fprintf(err, "veldine: %s\n", wrong);
+        return 2;
+    }
     o.flip = !h.no_flip;
     o.dedupe = !h.no_dedupe;
     o.tile_base = h.tile_base;
@@ -102,16 +127,20 @@ int export_command(const std::vector<char*>& given, FILE* err) {
         std::fprintf(err, "veldine: --region needs four whole numbers X,Y,W,H, not '%s'\n", h.region.c_str());
         return 2;
     }
-    static Picture loaded;
-    if (const char* refused = picture_read(picture, PICTURES_ANY, &loaded)) {
-        std::fprintf(err, "veldine: cannot load '%s': %s\n", picture, fault_text(refused).c_str());
-        return 2;
-    }
-    // The picture as the page would hold it after a load, its entries 240..255 the UI colours;
+    // Each picture as the page would hold it after a load, its entries 240..255 the UI colours;
     // the screen is left alone.
-    static uint8_t colors[768];
-    std::memcpy(colors, loaded.colors, 3 * USER_COLORS);
-    std::memcpy(colors + 3 * USER_COLORS, ui_colors, sizeof ui_colors);
+    static std::vector<Picture> loaded;
+    static std::vector<std::array<uint8_t, 768>> colors;
+    loaded.resize(pictures.size());
+    colors.resize(pictures.size());
+    for (size_t i = 0; i < pictures.size(); i++) {
+        if (const char* refused = picture_read(pictures[i], PICTURES_ANY, &loaded[i])) {
+            std::fprintf(err, "veldine: cannot load '%s': %s\n", pictures[i], fault_text(refused).c_str());
+            return 2;
+        }
+        std::memcpy(colors[i].data(), loaded[i].colors, 3 * USER_COLORS);
+        std::memcpy(colors[i].data() + 3 * USER_COLORS, ui_colors, sizeof ui_colors);
+    }
     static std::vector<uint16_t> map;
     static std::vector<uint8_t> attrs;
     if (!h.map.empty()) {
@@ -124,12 +153,23 @@ int export_command(const std::vector<char*>& given, FILE* err) {
         o.map = map.data();
         o.attrs = attrs.data();
     }
-    std::string name = export_stem(picture);
-    ExportResult result;
-    export_encode(loaded.pixels, colors, o, name, &result);
+    std::string name = set ? h.set_name : export_stem(pictures[0]);
+    static ExportResult result;
+    if (set) {
+        std::vector<const uint8_t*> pages, palettes;
+        std::vector<std::string> names;
+        for (size_t i = 0; i < pictures.size(); i++) {
+            pages.push_back(loaded[i].pixels);
+            palettes.push_back(colors[i].data());
+            names.push_back(export_stem(pictures[i]));
+        }
+        export_encode_set(pages, palettes, names, o, name, &result);
+    } else {
+        export_encode(loaded[0].pixels, colors[0].data(), o, name, &result);
+    }
     if (result.refusal != REFUSE_NONE) {
-        std::fprintf(err, "veldine: cannot export '%s' for the %s: %s\n", picture, consoles[o.target].label,
-                     result.reason.c_str());
+        std::fprintf(err, "veldine: cannot export '%s' for the %s: %s\n", set ? name.c_str() : pictures[0],
+                     consoles[o.target].label, result.reason.c_str());
         return 2;
     }
     // The folder written is made, with those above it, where it is missing.
@@ -144,8 +184,10 @@ int export_command(const std::vector<char*>& given, FILE* err) {
                      fault_text(reason).c_str());
         return 1;
     }
-    if (loaded.reduced > 0)
-        std::fprintf(err, "veldine: warning: %d colours of '%s' were reduced to the nearest ones\n", loaded.reduced, picture);
+    for (size_t i = 0; i < pictures.size(); i++)
+        if (loaded[i].reduced > 0)
+            std::fprintf(err, "veldine: warning: %d colours of '%s' were reduced to the nearest ones\n", loaded[i].reduced,
+                         pictures[i]);
     for (const std::string& w : result.summary.warnings) std::fprintf(err, "veldine: warning: %s\n", w.c_str());
     return 0;
 }

@@ -136,11 +136,17 @@ bool cells_scan(const uint8_t* page, Work* w, ExportResult* result) {
 
 // Step 2: banks to palettes. Bank k is palette k while every used bank has a palette of that
 // number; otherwise the used banks take the palettes in ascending order.
+uint16_t banks_of(const Work& w) {
+    uint16_t used = 0;
+    for (int b : w.bank)
+        if (b != NO_BANK) used |= (uint16_t)(1u << b);
+    return used;
+}
+
 bool banks_assign(Work* w, const ExportOptions& o, ExportResult* result) {
     const int target = o.target;
     ExportSummary& s = w->summary;
-    for (int b : w->bank)
-        if (b != NO_BANK) s.banks_used |= (uint16_t)(1u << b);
+    s.banks_used |= banks_of(*w);
     // A region cell's palette override is a bank its entries use.
     for (int y = 0; o.attrs && o.region && y < o.region_h; y++)
         for (int x = 0; x < o.region_w; x++) {
@@ -189,10 +195,13 @@ bool tiles_build(const uint8_t* page, const ExportOptions& o, Work* w, ExportRes
         w->blank = {(uint16_t)(o.tile_base + (first_blank < 0 ? 0 : first_blank)), 0, 0};
     } else {
         bool flip = o.flip && console_flips(o.target);
-        w->index.reserve(4 * CELL_COUNT);
-        w->index.emplace(CellPixels{}, 0);
-        w->tiles.push_back(CellPixels{});
-        w->tile_bank.push_back(NO_BANK);
+        // The blank tile once: a picture after the first of a set finds the tiles so far here.
+        if (w->tiles.empty()) {
+            w->index.reserve(4 * CELL_COUNT);
+            w->index.emplace(CellPixels{}, 0);
+            w->tiles.push_back(CellPixels{});
+            w->tile_bank.push_back(NO_BANK);
+        }
         w->blank = {(uint16_t)o.tile_base, 0, 0};
         for (int n = 0; n < CELL_COUNT; n++) {
             if (w->bank[n] == NO_BANK) {
@@ -437,6 +446,80 @@ void export_encode(const uint8_t* page, const uint8_t* palette, const ExportOpti
     for (const CellPixels& t : w.tiles) tile_pixels.insert(tile_pixels.end(), t.begin(), t.end());
     result->files.push_back({"-SET.PNG", tile_set_png(tile_pixels, w.tile_bank, palette)});
     result->summary = std::move(w.summary);
+    result->files.push_back({"TXT", export_text(o, name, *result)});
+}
+
+void export_encode_set(const std::vector<const uint8_t*>& pages, const std::vector<const uint8_t*>& palettes,
+                       const std::vector<std::string>& names, const ExportOptions& options, const std::string& name,
+                       ExportResult* result) {
+    *result = ExportResult{};
+    ExportOptions o = options;
+    if (o.tile_base < 0) o.tile_base = consoles[o.target].least_tile_base;
+    size_t n = pages.size();
+    std::vector<Work> works(n);
+    Work all;   // the union of the banks, the shared tiles and the summary of the set
+    int owner[16];   // the first picture that uses each bank
+    std::fill(owner, owner + 16, -1);
+    if (!base_check(o, result)) return;
+    for (size_t i = 0; i < n; i++) {
+        if (!cells_scan(pages[i], &works[i], result)) {
+            result->reason = names[i] + ": " + result->reason;
+            return;
+        }
+        uint16_t used = banks_of(works[i]);
+        for (int k = 0; k < 16; k++) {
+            if (!(used >> k & 1)) continue;
+            if (owner[k] < 0) owner[k] = (int)i;
+            else if (std::memcmp(palettes[owner[k]] + 48 * k, palettes[i] + 48 * k, 48) != 0) {
+                refuse(result, REFUSE_COLOURS,
+                       text_of("BANK %d DIFFERS (%s and %s give bank %d different colours; a set shares its palettes)",
+                               k, names[owner[k]].c_str(), names[i].c_str(), k),
+                       text_of("BANK %d", k));
+                return;
+            }
+        }
+        all.summary.banks_used |= used;
+        all.summary.blank_cells += works[i].summary.blank_cells;
+        for (int k = 0; k < 16; k++) all.summary.backdrop_pixels[k] += works[i].summary.backdrop_pixels[k];
+    }
+    if (!banks_assign(&all, o, result)) return;
+    // The pages one after another against one tile list: each keeps the entries of its cells.
+    for (size_t i = 0; i < n; i++) {
+        Work& w = works[i];
+        std::copy(all.summary.bank_palette, all.summary.bank_palette + 16, w.summary.bank_palette);
+        w.tiles = std::move(all.tiles);
+        w.tile_bank = std::move(all.tile_bank);
+        w.index = std::move(all.index);
+        size_t before = w.tiles.size();
+        tiles_build(pages[i], o, &w, result);
+        all.summary.added.push_back({names[i], (int)(w.tiles.size() - before)});
+        all.tiles = std::move(w.tiles);
+        all.tile_bank = std::move(w.tile_bank);
+        all.index = std::move(w.index);
+    }
+    if (!tiles_check(o, all, result)) return;
+    all.summary.tiles = (int)all.tiles.size();
+    // The palettes are those of the pictures that use each bank, the others the first's.
+    std::vector<uint8_t> palette(palettes[0], palettes[0] + 768);
+    for (int k = 0; k < 16; k++)
+        if (owner[k] > 0) std::memcpy(palette.data() + 48 * k, palettes[owner[k]] + 48 * k, 48);
+    warnings_find(palette.data(), o, &all);
+    std::vector<ExportFile> bins;
+    bins.push_back({"CHR", chr_file(all, o.target)});
+    bins.push_back({"PAL", pal_file(palette.data(), all.summary, o.target)});
+    for (size_t i = 0; i < n; i++) bins.push_back({names[i] + ".SCR", scr_file(works[i], o.target)});
+    for (ExportFile& f : bins) {
+        ExportPart part{f.ext, 0, f.bytes.size(), o.packing != PACK_NONE && f.ext != "PAL"};
+        if (part.packed) f.bytes = export_pack(o.packing, f.bytes);
+        part.size = f.bytes.size();
+        all.summary.parts.push_back(part);
+    }
+    result->files = std::move(bins);
+    std::vector<uint8_t> tile_pixels;
+    tile_pixels.reserve(all.tiles.size() * 64);
+    for (const CellPixels& t : all.tiles) tile_pixels.insert(tile_pixels.end(), t.begin(), t.end());
+    result->files.push_back({"-SET.PNG", tile_set_png(tile_pixels, all.tile_bank, palette.data())});
+    result->summary = std::move(all.summary);
     result->files.push_back({"TXT", export_text(o, name, *result)});
 }
 

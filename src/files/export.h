@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "files/export_types.h"
 
@@ -16,6 +17,14 @@
 // 0..63) for `name` as `options` ask. On a refusal `result->files` is empty.
 void export_encode(const uint8_t* page, const uint8_t* palette, const ExportOptions& options,
                    const std::string& name, ExportResult* result);
+
+// Several pages (each with its palette, as export_encode takes them) as one set for `name`: one
+// NAME.CHR whose tiles the pages share (deduped across them), one NAME.PAL, and a screen per page
+// named for it (names[i] + ".SCR"). The pages must give every bank two of them use the same
+// colours; the packing is per file as export_encode's; no map, region or source format.
+void export_encode_set(const std::vector<const uint8_t*>& pages, const std::vector<const uint8_t*>& palettes,
+                       const std::vector<std::string>& names, const ExportOptions& options, const std::string& name,
+                       ExportResult* result);
 
 // The name the files take: `typed` without its directory and its last extension.
 std::string export_stem(const std::string& typed);

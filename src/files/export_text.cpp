@@ -30,6 +30,7 @@ const char* const packing_names[] = {"", "LZ77 (type 0x10, as LZ77UnCompVram unp
                                      "run-length (type 0x30, as RLUnCompVram unpacks it)"};
 
 const char* role_of(const std::string& ext, const Console& k) {
+    if (ext.find('.') != std::string::npos && ext[0] != '-') return "the picture as one 32 x 32 screen of map entries, row by row";
     if (ext == "PAL" && k.colour_bytes == 1) return "the palettes, 16 colours of 1 byte each";
     for (const auto& r : file_roles)
         if (ext == r[0]) return r[1];
@@ -90,7 +91,11 @@ std::string export_text(const ExportOptions& o, const std::string& name, const E
     out += '\n';
     line(&out, "tiles: %d, numbered %d..%d%s", s.tiles, o.tile_base, o.tile_base + s.tiles - 1,
          o.dedupe ? " (tile 0 of the file is blank)" : " (tile n is cell n)");
-    line(&out, "cells: 1024, %d blank", s.blank_cells);
+    line(&out, "cells: %d, %d blank", 1024 * std::max<int>(1, (int)s.added.size()), s.blank_cells);
+    if (!s.added.empty()) {
+        line(&out, "pictures (the tiles each adds to %s.CHR, in this order):", name.c_str());
+        for (const auto& [picture, tiles] : s.added) line(&out, "  %s  %d", picture.c_str(), tiles);
+    }
     int banks = 0;
     for (int k = 0; k < 16; k++) banks += s.banks_used >> k & 1;
     line(&out, "banks: %d used; palettes: %d in the file", banks, k.palettes);

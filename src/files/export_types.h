@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "doc/pattern_map.h"   // a cell value's flip bits
@@ -32,15 +33,19 @@ enum ExportRefusal {
     REFUSE_CELL0,     // where an empty plane shows tile 0, without dedupe tile 0 (cell 0) must be blank
     REFUSE_REGION,    // the region does not lie in the map, or is too wide for the console's plane
     REFUSE_BASE,      // a tile base below the console's least
+    REFUSE_COLOURS,   // pictures of one set give a bank they both use different colours
 };
 
 struct ExportFile {
-    std::string ext;     // "CHR", "PAL", ...: the file is NAME.ext; "-SET.PNG": NAME-SET.PNG
+    // "CHR", "PAL", ...: the file is NAME.ext; "-SET.PNG": NAME-SET.PNG; a name with a dot
+    // ("P.SCR", a picture's screen in a set of several) is the file's whole name
+    std::string ext;
     std::string bytes;
 };
 
 // The name of NAME's file of extension `ext`.
 inline std::string export_file_name(const std::string& name, const std::string& ext) {
+    if (!ext.empty() && ext[0] != '-' && ext.find('.') != std::string::npos) return ext;
     return ext.empty() || ext[0] != '-' ? name + "." + ext : name + ext;
 }
 
@@ -63,6 +68,8 @@ struct ExportSummary {
     bool no_blank_tile = false;      // without dedupe, no cell is blank
     std::vector<ExportPart> parts;   // CHR PAL SCR MTL [MAP [REG]]
     std::vector<std::string> warnings;
+    // In a set of several pictures: each picture's name and the tiles it added to NAME.CHR.
+    std::vector<std::pair<std::string, int>> added;
 };
 
 struct ExportResult {

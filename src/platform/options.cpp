@@ -150,6 +150,8 @@ const Option options[] = {
      "export: also the map of FILE (.TMX, or .BIN as the map screen\nwrites it) as NAME.MAP"},
     {"region", 0, "X,Y,W,H", text(&o.region, "--region needs X,Y,W,H"),
      "export: also that region of the map (in map cells) as hardware\nentries, NAME.REG"},
+    {"name", 0, "NAME", text(&o.set_name, "--name needs a name for the set"),
+     "export: the pictures given share one set, NAME.CHR .PAL .TXT and a\nP.SCR per picture P"},
     {"out", 0, "PATH", text(&o.out, "--out needs a directory or a file name"),
      "export: the directory written (default: the current one);\n--import-banks: the file written, a PNG "
      "when it ends in .png, else\na PCX"},
@@ -270,7 +272,8 @@ bool host_options_parse(int argc, char** argv, std::vector<char*>* rest, std::st
         const char* name;
     } export_only[] = {{o.no_flip, "--no-flip"}, {o.no_dedupe, "--no-dedupe"}, {o.tile_base >= 0, "--tile-base"},
                        {!o.format.empty(), "--format"}, {!o.compress.empty(), "--compress"},
-                       {!o.map.empty(), "--map"}, {!o.region.empty(), "--region"}};
+                       {!o.map.empty(), "--map"}, {!o.region.empty(), "--region"},
+                       {!o.set_name.empty(), "--name"}};
     for (const auto& e : export_only)
         if (e.given && !o.exporting) {
             *error = std::string(e.name) + " works only with --export";

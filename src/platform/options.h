@@ -27,6 +27,7 @@ struct HostOptions {
     std::string format, compress;   // --format bin|c|asm, --compress lz77|rle (empty: not given)
     std::string map;      // --map FILE
     std::string region;   // --region X,Y,W,H, as given
+    std::string set_name;   // --name NAME: several pictures exported as one set NAME
     std::string out;      // --out: the directory the export writes, the file --import-banks writes
     std::string import_banks;   // --import-banks PICTURE: import it into banks, write --out, end
     bool dither = false;        // --dither: the import dithers inside each cell

@@ -92,7 +92,7 @@ TEST(ExportCommand, RefusalsAndBadArgumentsAreOneLineAndWriteNothing) {
          "veldine: --export gba and --target snes name different consoles\n"},
         {{"--target", "nes", "--export", "Hero.pcx"}, 2, "veldine: unknown target 'nes' (gba, snes, md, sms, gg or pce)\n"},
         {{"--export", "gba"}, 2, "veldine: --export needs one PICTURE (none given)\n"},
-        {{"--export", "gba", "Hero.pcx", "mixed.pcx"}, 2, "veldine: --export needs one PICTURE (more given)\n"},
+        {{"--export", "gba", "Hero.pcx", "mixed.pcx"}, 2, "veldine: --export needs one PICTURE (more given; several share a set with --name NAME)\n"},
         {{"--export", "gba", "none.pcx"}, 2, "veldine: cannot load 'none.pcx': No such file or directory\n"},
         {{"--export", "gba", "--map", "short.bin", "Hero.pcx"}, 2, "veldine: cannot load map 'short.bin': BAD SIZE\n"},
         {{"--export", "gba", "--map", "Hero.pcx", "Hero.pcx"}, 2, "veldine: cannot load map 'Hero.pcx': NOT TMX\n"},
