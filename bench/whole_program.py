@@ -6,6 +6,10 @@ The first editor frame is where a script of `wait 2` ends: start-up passes two f
 after that frame, so it bounds the time to the frame from above. Processes are started through
 veldine_spawn_stats, a small C program, since a child's peak memory counts the memory of the
 process it was forked from until its exec.
+
+Beside them, from just before the exec to the first present whose colour table holds the start-up
+colours (the editor notes its time in the file VELDINE_FIRST_FRAME_FILE names), run in turn with
+a bare Xlib window that maps and fills itself once (bench/bare_window.c, built here).
 """
 import os
 import shutil
@@ -27,7 +31,8 @@ BEFORE = {
     "window_ms": 201.0, "window_mb": 87.4,
     "idle": {1: (4.7, 1.7), 2: (17.2, 4.2)},
 }
-TARGETS = {"headless_ms": 3.0, "headless_mb": 6.0, "window_ms": 120.0, "window_mb": 30.0, "idle": 6.0}
+TARGETS = {"headless_ms": 3.0, "headless_mb": 6.0, "window_ms": 120.0, "window_mb": 30.0, "idle": 6.0,
+           "first_ms": 40.0, "first_x": 4.0}
 
 
 def spawn_stats(helper, command, env, cwd, runs):
@@ -96,6 +101,44 @@ def idle_cpu(veldine, scale, env, rundir, xvfb_pid):
     return 100 * (e1 - e0) / (t1 - t0), 100 * (x1 - x0) / (t1 - t0)
 
 
+def bare_window(rundir):
+    """bench/bare_window.c built with the host's compiler, or None where it cannot be built."""
+    compiler = shutil.which("cc") or shutil.which("gcc")
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bare_window.c")
+    program = os.path.join(rundir, "bare_window")
+    if not compiler or subprocess.run([compiler, "-O2", "-o", program, source, "-lX11"],
+                                      capture_output=True).returncode != 0:
+        return None
+    return program
+
+
+def first_frame_ms(command, env, rundir):
+    """Milliseconds from just before the exec of `command` to the first coloured frame it notes."""
+    note = os.path.join(rundir, "first_frame")
+    if os.path.exists(note):
+        os.unlink(note)
+    env = dict(env, VELDINE_FIRST_FRAME_FILE=note)
+    start = time.monotonic_ns()
+    subprocess.run(command, env=env, cwd=rundir, check=True, stdout=subprocess.DEVNULL)
+    with open(note) as f:
+        return (int(f.read()) - start) / 1e6
+
+
+def first_frames(veldine, env, rundir):
+    """Medians of the editor's first coloured frame and a bare window's first frame, run in turn."""
+    bare = bare_window(rundir)
+    if not bare:
+        return None
+    script = os.path.join(rundir, "four.txt")
+    with open(script, "w") as f:
+        f.write("wait 4\n")
+    editor, floor = [], []
+    for _ in range(START_RUNS // 2):
+        editor.append(first_frame_ms([veldine, "--scale", "2", "--script", script], env, rundir))
+        floor.append(first_frame_ms([bare], env, rundir))
+    return statistics.median(editor), statistics.median(floor)
+
+
 def figures(veldine, helper, rundir):
     """Measures everything; the window figures only where Xvfb is installed."""
     two = os.path.join(rundir, "two.txt")
@@ -111,6 +154,7 @@ def figures(veldine, helper, rundir):
         env = window_environment(display, rundir)
         got["window_ms"], got["window_mb"] = spawn_stats(
             helper, [veldine, "--scale", "2", "--script", two], env, rundir, START_RUNS // 3)
+        got["first"] = first_frames(veldine, env, rundir)
         got["idle"] = {scale: idle_cpu(veldine, scale, env, rundir, server.pid) for scale in (1, 2)}
     finally:
         server.terminate()
@@ -135,6 +179,14 @@ def rows(got):
         ("window peak resident memory", f"{got['window_mb']:6.1f} MB",
          f"{BEFORE['window_mb']:6.1f} MB", f"<= {TARGETS['window_mb']:.0f} MB"),
     ]
+    if got["first"]:
+        editor, bare = got["first"]
+        out.append(("exec to the first coloured frame (Xvfb, scale 2)", f"{editor:6.1f} ms", "",
+                    f"<= {TARGETS['first_ms']:.0f} ms"))
+        out.append(("  a bare Xlib window's first frame; ratio", f"{bare:6.1f} ms; {editor / bare:.1f}x", "",
+                    f"<= {TARGETS['first_x']:.0f}x"))
+    else:
+        out.append(("first coloured frame", "no C compiler or Xlib headers", "", ""))
     for scale in (1, 2):
         editor, xvfb = got["idle"][scale]
         was_editor, was_xvfb = BEFORE["idle"][scale]

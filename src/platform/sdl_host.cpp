@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -440,10 +441,39 @@ static void pump_events() {
     }
 }
 
+// Start-up passes two frame boundaries (palette_clear's and palette_init's uploads) before the
+// first frame that shows anything; they are shown at once, without waiting for the display or
+// the clock, so that the first picture comes as soon as the program can draw it.
+static constexpr uint64_t START_FRAMES = 2;
+
+// For bench/whole_program.py: the monotonic time of the first present whose colour table is
+// not all black, written once to the file VELDINE_FIRST_FRAME_FILE names.
+static void first_colours_note() {
+    static bool noted = false;
+    if (noted) return;
+    const char* name = SDL_getenv("VELDINE_FIRST_FRAME_FILE");
+    const uint8_t* table = table_shown();
+    if (!name || std::all_of(table, table + 3 * 256, [](uint8_t v) { return v == 0; })) return;
+    noted = true;
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (FILE* file = std::fopen(name, "w")) {
+        std::fprintf(file, "%lld\n", (long long)now.tv_sec * 1000000000ll + now.tv_nsec);
+        std::fclose(file);
+    }
+}
+
 static void present() {
     const uint8_t* frame = window ? frame_shown() : nullptr;
+    bool starting = frame_count < START_FRAMES;
+    static bool vsync_off = false;
+    if (renderer && vsync_trusted && starting != vsync_off) {
+        SDL_RenderSetVSync(renderer, starting ? 0 : 1);
+        vsync_off = starting;
+    }
     bool presented = window && (renderer ? renderer_present(frame) : surface_present(frame));
-    pace(presented);
+    if (presented) first_colours_note();
+    if (!starting) pace(presented);
     pump_events();
 }
 
