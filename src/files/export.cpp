@@ -397,6 +397,27 @@ void warnings_find(const uint8_t* palette, const ExportOptions& o, Work* w) {
                              "name tile 0, cell 0");
 }
 
+// The palettes stay as the console's registers take them; the rest is packed where asked.
+void bins_pack(const ExportOptions& o, std::vector<ExportFile>* bins, ExportSummary* s) {
+    for (ExportFile& f : *bins) {
+        ExportPart part{f.ext, 0, f.bytes.size(), o.packing != PACK_NONE && f.ext != "PAL"};
+        if (part.packed) f.bytes = export_pack(o.packing, f.bytes);
+        part.size = f.bytes.size();
+        s->parts.push_back(part);
+    }
+}
+
+// NAME-SET.PNG and NAME.TXT after the other files, the summary handed on.
+void set_and_text(const ExportOptions& o, const std::string& name, const uint8_t* palette, Work* w,
+                  ExportResult* result) {
+    std::vector<uint8_t> tile_pixels;
+    tile_pixels.reserve(w->tiles.size() * 64);
+    for (const CellPixels& t : w->tiles) tile_pixels.insert(tile_pixels.end(), t.begin(), t.end());
+    result->files.push_back({"-SET.PNG", tile_set_png(tile_pixels, w->tile_bank, palette)});
+    result->summary = std::move(w->summary);
+    result->files.push_back({"TXT", export_text(o, name, *result)});
+}
+
 }  // namespace
 
 void export_encode(const uint8_t* page, const uint8_t* palette, const ExportOptions& options,
@@ -421,13 +442,7 @@ void export_encode(const uint8_t* page, const uint8_t* palette, const ExportOpti
     if (o.map && o.attrs && std::any_of(o.attrs, o.attrs + MAP_SIDE * MAP_SIDE, [](uint8_t a) { return a != 0; }))
         bins.push_back({"ATR", attrs_encode(o.attrs)});
     if (o.map && o.region) bins.push_back({"REG", reg_file(w, o)});
-    // The palettes stay as the console's registers take them; the rest is packed where asked.
-    for (ExportFile& f : bins) {
-        ExportPart part{f.ext, 0, f.bytes.size(), o.packing != PACK_NONE && f.ext != "PAL"};
-        if (part.packed) f.bytes = export_pack(o.packing, f.bytes);
-        part.size = f.bytes.size();
-        w.summary.parts.push_back(part);
-    }
+    bins_pack(o, &bins, &w.summary);
     if (o.format == FORMAT_BIN) {
         result->files = std::move(bins);
     } else {
@@ -441,12 +456,7 @@ void export_encode(const uint8_t* page, const uint8_t* palette, const ExportOpti
             if (p.packed) counts.push_back({p.ext + "_UNPACKED", (long)p.unpacked});
         result->files = source_files(o.format, o.target, name, bins, counts);
     }
-    std::vector<uint8_t> tile_pixels;
-    tile_pixels.reserve(w.tiles.size() * 64);
-    for (const CellPixels& t : w.tiles) tile_pixels.insert(tile_pixels.end(), t.begin(), t.end());
-    result->files.push_back({"-SET.PNG", tile_set_png(tile_pixels, w.tile_bank, palette)});
-    result->summary = std::move(w.summary);
-    result->files.push_back({"TXT", export_text(o, name, *result)});
+    set_and_text(o, name, palette, &w, result);
 }
 
 void export_encode_set(const std::vector<const uint8_t*>& pages, const std::vector<const uint8_t*>& palettes,
@@ -508,19 +518,9 @@ void export_encode_set(const std::vector<const uint8_t*>& pages, const std::vect
     bins.push_back({"CHR", chr_file(all, o.target)});
     bins.push_back({"PAL", pal_file(palette.data(), all.summary, o.target)});
     for (size_t i = 0; i < n; i++) bins.push_back({names[i] + ".SCR", scr_file(works[i], o.target)});
-    for (ExportFile& f : bins) {
-        ExportPart part{f.ext, 0, f.bytes.size(), o.packing != PACK_NONE && f.ext != "PAL"};
-        if (part.packed) f.bytes = export_pack(o.packing, f.bytes);
-        part.size = f.bytes.size();
-        all.summary.parts.push_back(part);
-    }
+    bins_pack(o, &bins, &all.summary);
     result->files = std::move(bins);
-    std::vector<uint8_t> tile_pixels;
-    tile_pixels.reserve(all.tiles.size() * 64);
-    for (const CellPixels& t : all.tiles) tile_pixels.insert(tile_pixels.end(), t.begin(), t.end());
-    result->files.push_back({"-SET.PNG", tile_set_png(tile_pixels, all.tile_bank, palette.data())});
-    result->summary = std::move(all.summary);
-    result->files.push_back({"TXT", export_text(o, name, *result)});
+    set_and_text(o, name, palette.data(), &all, result);
 }
 
 std::string export_stem(const std::string& typed) {
