@@ -468,6 +468,7 @@ void export_encode_set(const std::vector<const uint8_t*>& pages, const std::vect
     size_t n = pages.size();
     std::vector<Work> works(n);
     Work all;   // the union of the banks, the shared tiles and the summary of the set
+    std::fill(all.bank, all.bank + CELL_COUNT, NO_BANK);   // its cells are none: the pages' banks come in below
     int owner[16];   // the first picture that uses each bank
     std::fill(owner, owner + 16, -1);
     if (!base_check(o, result)) return;
