@@ -460,6 +460,17 @@ void fit_refit(bool flips, bool full, Fit* fit) {
     }
 }
 
+// Each cell's pixels become its chosen tile's, flipped as chosen, in the cell's own bank.
+void fit_write(const Fit& fit, uint8_t* page) {
+    for (int n = 0; n < CELL_COUNT; n++) {
+        int x0 = n % CELLS * CELL, y0 = n / CELLS * CELL;
+        int bank = page[y0 * PAGE_SIZE + x0] & 0xF0;
+        const Choice& c = fit.at[n];
+        for (int p = 0; p < PIXELS; p++)
+            page[(y0 + p / CELL) * PAGE_SIZE + x0 + p % CELL] = static_cast<uint8_t>(bank | fit.tiles[c.tile][flip_at(p, c.flip)]);
+    }
+}
+
 }  // namespace
 
 bool bank_tiles_fit(const uint8_t* rgb, int w, int h, const int* shown, bool flips, int limit, uint8_t* page) {
@@ -473,13 +484,7 @@ bool bank_tiles_fit(const uint8_t* rgb, int w, int h, const int* shown, bool fli
     // Where the console holds fewer tiles than the page has cells, tiles are shared widely and
     // a cell's best tile may be any of them; else the few merges leave the candidates enough.
     fit_refit(flips, limit < CELL_COUNT, &fit);
-    for (int n = 0; n < CELL_COUNT; n++) {
-        int x0 = n % CELLS * CELL, y0 = n / CELLS * CELL;
-        int bank = page[y0 * PAGE_SIZE + x0] & 0xF0;
-        const Choice& c = fit.at[n];
-        for (int p = 0; p < PIXELS; p++)
-            page[(y0 + p / CELL) * PAGE_SIZE + x0 + p % CELL] = static_cast<uint8_t>(bank | fit.tiles[c.tile][flip_at(p, c.flip)]);
-    }
+    fit_write(fit, page);
     return true;
 }
 
@@ -490,11 +495,5 @@ void bank_tiles_refit(const uint8_t* rgb, int w, int h, const int* shown, bool f
     fit_pictures(rgb, w, h, shown, page, &fit);
     fit.near.assign(CELL_COUNT, {});
     fit_refit(flips, true, &fit);
-    for (int n = 0; n < CELL_COUNT; n++) {
-        int x0 = n % CELLS * CELL, y0 = n / CELLS * CELL;
-        int bank = page[y0 * PAGE_SIZE + x0] & 0xF0;
-        const Choice& c = fit.at[n];
-        for (int p = 0; p < PIXELS; p++)
-            page[(y0 + p / CELL) * PAGE_SIZE + x0 + p % CELL] = static_cast<uint8_t>(bank | fit.tiles[c.tile][flip_at(p, c.flip)]);
-    }
+    fit_write(fit, page);
 }
