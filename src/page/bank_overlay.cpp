@@ -21,20 +21,46 @@ void bank_overlay_toggle() {
     bank_layer_follow();
 }
 
-// One row of the page in the frame: colour 245 on the rings, but where the surface shows something
-// drawn over the page. A select without branches over arrays that do not overlap, which the
-// compiler turns into vector code.
-static void ring_row(uint8_t* __restrict shown, const uint8_t* __restrict page, const uint8_t* __restrict ring) {
+// One row of the page from the surface into the frame: colour 245 on the rings, but where the
+// surface shows something drawn over the page. A select without branches over arrays that do
+// not overlap, which the compiler turns into vector code.
+static void ring_row(uint8_t* __restrict shown, const uint8_t* __restrict from, const uint8_t* __restrict page,
+                     const uint8_t* __restrict ring) {
     for (int px = 0; px < PAGE_SIZE; px++) {
-        const uint8_t s = shown[px];
+        const uint8_t s = from[px];
         const uint8_t take = uint8_t((s == page[px] ? 0xFF : 0) & ring[px]);
         shown[px] = uint8_t((s & ~take) | (UI_GREEN & take));
     }
 }
 
-static void borders_draw() {
-    for (int py = 0; py < PAGE_SIZE; py++)
-        ring_row(frame + (page_y + py) * SURFACE_W + page_x, cells_page + py * PAGE_SIZE, cells_ring + py * PAGE_SIZE);
+// The shown screen copied into the frame, with the bad cells' rings over the page's rows in the
+// same pass. A row of cells has two ring patterns: its top and bottom rows (every pixel of a bad
+// cell) and the rows between (a bad cell's first and last pixel).
+static void frame_compose(bool rings) {
+    for (int y = 0; y < SHOWN_H; y++) {
+        const int py = y - page_y;
+        if (!rings || py < 0 || py >= PAGE_SIZE) {
+            std::memcpy(frame + y * SURFACE_W, surface + y * SURFACE_W, SHOWN_W);
+            continue;
+        }
+        alignas(32) static uint8_t edge[PAGE_SIZE], sides[PAGE_SIZE];
+        if (py % CELL_SIDE == 0) {
+            const CellBanks* cells = page_cells + py / CELL_SIDE * PAGE_CELLS;
+            for (int cx = 0; cx < PAGE_CELLS; cx++) {
+                const uint64_t bad = cells[cx].bad() ? ~uint64_t{0} : 0;
+                const uint64_t ends = bad & 0xFF000000000000FFull;
+                std::memcpy(edge + cx * CELL_SIDE, &bad, 8);
+                std::memcpy(sides + cx * CELL_SIDE, &ends, 8);
+            }
+        }
+        const int r = py % CELL_SIDE;
+        const uint8_t* ring = r == 0 || r == CELL_SIDE - 1 ? edge : sides;
+        uint8_t* to = frame + y * SURFACE_W;
+        const uint8_t* from = surface + y * SURFACE_W;
+        std::memcpy(to, from, page_x);
+        ring_row(to + page_x, from + page_x, cells_page + py * PAGE_SIZE, ring);
+        std::memcpy(to + page_x + PAGE_SIZE, from + page_x + PAGE_SIZE, SHOWN_W - page_x - PAGE_SIZE);
+    }
 }
 
 // Whether the cursor's arrow (not the pixels around it in its 7 x 8 square) covers screen (x, y).
@@ -50,14 +76,25 @@ static void marker_draw(const MarkerRect& m) {
             if (!near_arrow || !arrow_covers(x, y)) frame[y * SURFACE_W + x] = UI_GREEN;
 }
 
-// The markers of the window's offending pixels, of every cell or of cell `only` alone.
+// The markers of the window's offending pixels, of every cell or of cell `only` alone. A marker's
+// columns depend on its window column only and its rows on its window row, so both are worked
+// out once for the frame.
 static void markers_draw(int only) {
-    for (int j = 0; j < zoom_cells; j++)
-        for (int i = 0; i < zoom_cells; i++) {
-            const int px = view_x + i, py = view_y + j;
-            if (!cells_odd[py * PAGE_SIZE + px]) continue;
-            if (only >= 0 && py / CELL_SIDE * PAGE_CELLS + px / CELL_SIDE != only) continue;
-            marker_draw(marker_rect(i, j));
+    static MarkerRect spans[PAGE_SIZE];   // columns x1..x2 and rows y1..y2 of window cell (k, k)
+    for (int k = 0; k < zoom_cells; k++) spans[k] = marker_rect(k, k);
+    const int last_x = view_x + zoom_cells - 1, last_y = view_y + zoom_cells - 1;
+    for (int cy = view_y / CELL_SIDE; cy <= last_y / CELL_SIDE; cy++)
+        for (int cx = view_x / CELL_SIDE; cx <= last_x / CELL_SIDE; cx++) {
+            const int i = cy * PAGE_CELLS + cx;
+            if (!page_cells[i].bad() || (only >= 0 && i != only)) continue;
+            const int x0 = cx * CELL_SIDE, y0 = cy * CELL_SIDE;
+            for (uint64_t odd = cell_offenders(cells_page + y0 * PAGE_SIZE + x0, PAGE_SIZE, page_cells[i]); odd; odd &= odd - 1) {
+                const int k = __builtin_ctzll(odd), px = x0 + k % CELL_SIDE, py = y0 + k / CELL_SIDE;
+                if (px < view_x || px > last_x || py < view_y || py > last_y) continue;
+                const MarkerRect& across = spans[px - view_x];
+                const MarkerRect& down = spans[py - view_y];
+                marker_draw({across.x1, down.y1, across.x2, down.y2});
+            }
         }
 }
 
@@ -101,8 +138,7 @@ const uint8_t* bank_overlay_frame() {
     if (!bank_overlay_on && !(window_shown && bad_cell_shown >= 0 && cell_in_view(bad_cell_shown))) return surface;
     bank_cells_update();
     const bool shown_marked = shown_cell_in_view();
-    for (int y = 0; y < SHOWN_H; y++) std::memcpy(frame + y * SURFACE_W, surface + y * SURFACE_W, SHOWN_W);
-    if (bank_overlay_on) borders_draw();
+    frame_compose(bank_overlay_on);
     if (bank_overlay_on && window_shown) markers_draw(-1);
     else if (shown_marked) markers_draw(bad_cell_shown);
     if (shown_marked) shown_frame_draw(bad_cell_shown);

@@ -65,12 +65,13 @@ int bad_cell_count;
 
 constexpr int PAGE_BYTES = PAGE_SIZE * PAGE_SIZE;
 constexpr int BAND_BYTES = CELL_SIDE * PAGE_SIZE;   // one row of cells
-// The page as it stands (read at each update) and as page_cells judged it.
-uint8_t cells_page[PAGE_BYTES];
-static uint8_t page_judged[PAGE_BYTES];
+// Two copies of the page, taken by turns: the one page_cells judged (cells_page) and the one
+// the next update reads the page into. After an update that judged anything the one read becomes
+// cells_page: its cells that were not judged again are equal in both.
+static uint8_t page_copies[2][PAGE_BYTES];
+static int judged_copy;
+const uint8_t* cells_page = page_copies[0];
 static bool judged;   // false: nothing judged yet, every cell is judged at the next update
-uint8_t cells_ring[PAGE_BYTES];
-bool cells_odd[PAGE_BYTES];
 
 static bool cell_rows_equal(const uint8_t* a, const uint8_t* b) {
     for (int r = 0; r < CELL_SIDE; r++)
@@ -78,45 +79,26 @@ static bool cell_rows_equal(const uint8_t* a, const uint8_t* b) {
     return true;
 }
 
-// The ring and the offending pixels of the cell whose top-left pixel is at `at`, a row of the cell
-// at a time. A good cell has neither: its pixels are all of its one bank, or colour 0s.
-// A row's 8 bits of offenders, one to a byte (bool true or false).
-static constexpr std::array<uint64_t, 256> ODD_BYTES = [] {
-    std::array<uint64_t, 256> bytes{};
-    for (int bits = 0; bits < 256; bits++)
-        for (int c = 0; c < CELL_SIDE; c++)
-            if (bits >> c & 1) bytes[bits] |= uint64_t{1} << (8 * c);
-    return bytes;
-}();
-
-static void cell_marks(const CellBanks& cell, int at) {
-    const uint64_t odd = cell.bad() ? cell_offenders(cells_page + at, PAGE_SIZE, cell) : 0;
-    constexpr uint64_t RING_EDGE = ~uint64_t{0}, RING_SIDES = 0xFF000000000000FFull;
-    for (int r = 0; r < CELL_SIDE; r++) {
-        const uint64_t ring = !cell.bad() ? 0 : r == 0 || r == CELL_SIDE - 1 ? RING_EDGE : RING_SIDES;
-        std::memcpy(cells_ring + at + r * PAGE_SIZE, &ring, 8);
-        std::memcpy(cells_odd + at + r * PAGE_SIZE, &ODD_BYTES[odd >> (r * CELL_SIDE) & 0xFF], 8);
-    }
-}
-
 void bank_cells_update() {
-    page_read(cells_page);
-    if (judged && std::memcmp(cells_page, page_judged, PAGE_BYTES) == 0) return;
+    uint8_t* read = page_copies[judged_copy ^ 1];
+    const uint8_t* was = page_copies[judged_copy];
+    page_read(read);
+    if (judged && std::memcmp(read, was, PAGE_BYTES) == 0) return;
     for (int cy = 0; cy < PAGE_CELLS; cy++) {
-        const uint8_t* now = cells_page + cy * BAND_BYTES;
-        uint8_t* was = page_judged + cy * BAND_BYTES;
-        if (judged && std::memcmp(now, was, BAND_BYTES) == 0) continue;
+        const uint8_t* now = read + cy * BAND_BYTES;
+        const uint8_t* before = was + cy * BAND_BYTES;
+        if (judged && std::memcmp(now, before, BAND_BYTES) == 0) continue;
         for (int cx = 0; cx < PAGE_CELLS; cx++) {
             const int at = cx * CELL_SIDE;
-            if (judged && cell_rows_equal(now + at, was + at)) continue;
+            if (judged && cell_rows_equal(now + at, before + at)) continue;
             CellBanks& cell = page_cells[cy * PAGE_CELLS + cx];
             const bool was_bad = judged && cell.bad();
             cell = cell_banks(now + at, PAGE_SIZE);
             bad_cell_count += int(cell.bad()) - int(was_bad);
-            cell_marks(cell, cy * BAND_BYTES + at);
         }
-        std::memcpy(was, now, BAND_BYTES);
     }
+    judged_copy ^= 1;
+    cells_page = read;
     judged = true;
 }
 
@@ -141,8 +123,9 @@ void cell_banks_reset() {
     bad_cell_shown = -1;
     bank_overlay_on = false;
     zero_fill(page_cells, sizeof page_cells);
-    zero_fill(cells_ring, sizeof cells_ring);
-    zero_fill(cells_odd, sizeof cells_odd);
+    zero_fill(page_copies, sizeof page_copies);
+    judged_copy = 0;
+    cells_page = page_copies[0];
     bad_cell_count = 0;
     judged = false;
 }
