@@ -76,26 +76,36 @@ static void marker_draw(const MarkerRect& m) {
             if (!near_arrow || !arrow_covers(x, y)) frame[y * SURFACE_W + x] = UI_GREEN;
 }
 
-// The markers of the window's offending pixels, of every cell or of cell `only` alone. A marker's
-// columns depend on its window column only and its rows on its window row, so both are worked
-// out once for the frame.
+// The markers of the window's offending pixels, of every cell or of cell `only` alone, a window
+// row at a time from the offenders of the cells it crosses. A marker's columns depend on its
+// window column only and its rows on its window row, so both are worked out once for the frame.
 static void markers_draw(int only) {
     static MarkerRect spans[PAGE_SIZE];   // columns x1..x2 and rows y1..y2 of window cell (k, k)
     for (int k = 0; k < zoom_cells; k++) spans[k] = marker_rect(k, k);
-    const int last_x = view_x + zoom_cells - 1, last_y = view_y + zoom_cells - 1;
-    for (int cy = view_y / CELL_SIDE; cy <= last_y / CELL_SIDE; cy++)
-        for (int cx = view_x / CELL_SIDE; cx <= last_x / CELL_SIDE; cx++) {
+    const uint64_t in_window = zoom_cells >= 64 ? ~uint64_t{0} : (uint64_t{1} << zoom_cells) - 1;
+    const int cx1 = view_x / CELL_SIDE, cx2 = (view_x + zoom_cells - 1) / CELL_SIDE;
+    for (int cy = view_y / CELL_SIDE; cy <= (view_y + zoom_cells - 1) / CELL_SIDE; cy++) {
+        uint64_t odd[PAGE_CELLS];
+        for (int cx = cx1; cx <= cx2; cx++) {
             const int i = cy * PAGE_CELLS + cx;
-            if (!page_cells[i].bad() || (only >= 0 && i != only)) continue;
-            const int x0 = cx * CELL_SIDE, y0 = cy * CELL_SIDE;
-            for (uint64_t odd = cell_offenders(cells_page + y0 * PAGE_SIZE + x0, PAGE_SIZE, page_cells[i]); odd; odd &= odd - 1) {
-                const int k = __builtin_ctzll(odd), px = x0 + k % CELL_SIDE, py = y0 + k / CELL_SIDE;
-                if (px < view_x || px > last_x || py < view_y || py > last_y) continue;
-                const MarkerRect& across = spans[px - view_x];
-                const MarkerRect& down = spans[py - view_y];
-                marker_draw({across.x1, down.y1, across.x2, down.y2});
+            const bool marked = page_cells[i].bad() && (only < 0 || i == only);
+            odd[cx] = marked ? cell_offenders(cells_page + cy * CELL_SIDE * PAGE_SIZE + cx * CELL_SIDE, PAGE_SIZE, page_cells[i]) : 0;
+        }
+        for (int r = 0; r < CELL_SIDE; r++) {
+            const int j = cy * CELL_SIDE + r - view_y;
+            if (j < 0 || j >= zoom_cells) continue;
+            uint64_t columns = 0;   // bit i: window column i offends in this row
+            for (int cx = cx1; cx <= cx2; cx++) {
+                const uint64_t row = odd[cx] >> (r * CELL_SIDE) & 0xFF;
+                const int shift = cx * CELL_SIDE - view_x;
+                columns |= shift >= 0 ? row << shift : row >> -shift;
+            }
+            for (columns &= in_window; columns; columns &= columns - 1) {
+                const MarkerRect& across = spans[__builtin_ctzll(columns)];
+                marker_draw({across.x1, spans[j].y1, across.x2, spans[j].y2});
             }
         }
+    }
 }
 
 // F6's frame takes UI colours 255 and 240 by turns, pixel by pixel, which no page may hold, so
