@@ -34,6 +34,8 @@ TEST(BankOverlayE2E, BordersAndMarkersPixelForPixel) {
              return s;
          }(), true},
         {"level 3 at the page's far corner, a tie of banks", keys("Tab", 3) + click_page(255, 255), true},
+        {"level 0 at (28, 28): the window's right and bottom edges cut cell (4, 4), offenders on both sides",
+         click_page(31, 31), true},
         {"the map screen: borders, no markers", keys("F8", 1, 3), false},
     };
     for (const Case& c : cases) {
