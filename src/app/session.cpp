@@ -327,6 +327,7 @@ Applied session_apply(const SessionFiles& files, std::string* why, std::string* 
     }
     std::memcpy(pattern_map, cells.data(), sizeof pattern_map);
     std::memcpy(cell_attrs, attrs.data(), sizeof cell_attrs);
+    map_all_changed();
     page_load(page, file, true);
     known_files = known;
     resumed_unsaved = unsaved;

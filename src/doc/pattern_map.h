@@ -26,6 +26,15 @@ constexpr int attr_bank(uint8_t a) { return (a & ATTR_OVERRIDE) - 1; }
 constexpr uint8_t attr_with_bank(uint8_t a, int bank) {
     return static_cast<uint8_t>((a & ~ATTR_OVERRIDE) | (bank + 1));
 }
+// Whatever writes pattern_map or cell_attrs says which columns it wrote, so that what is kept of
+// the map elsewhere (the console view's budget) reads again only those columns, and nothing at
+// all while the map stays as it is.
+extern uint64_t map_changes;                  // changes told so far
+extern uint64_t map_column_change[MAP_SIZE];  // map_changes as of column X's last change
+// Columns first..last (clipped to the map) were written.
+void map_columns_changed(int first, int last);
+inline void map_all_changed() { map_columns_changed(0, MAP_SIZE - 1); }
+
 // A pattern's pixel as a cell with attributes `a` shows it: an override moves a colour of the
 // page's banks (below 240) into its own bank, keeping its place in the bank.
 constexpr uint8_t attr_pixel(uint8_t a, uint8_t v) {

@@ -37,6 +37,7 @@ CellPixels tile_key(const CellPixels& pixels, bool flip) {
 
 Counted counted;
 bool counted_any;   // false: nothing counted yet, every cell is counted at the next update
+PageWatch page_watch;
 uint8_t page_counted[COUNTED_BYTES];
 struct CellCount {
     CellPixels key;
@@ -45,6 +46,11 @@ struct CellCount {
 CellCount cells[CELL_COUNT];
 std::unordered_map<CellPixels, int, CellPixelsHash> key_cells;   // a key to its cells
 int bank_cells[16];                                               // a bank to its cells
+
+// The map's palette overrides on cells that hold a pattern, column by column, as of map_seen.
+bool map_counted_any;   // false: every column is counted at the next update
+uint64_t map_seen;
+uint16_t column_banks[MAP_SIZE];
 
 void cell_uncount(const CellCount& c) {
     if (c.bank == EXPORT_NO_BANK) return;
@@ -65,29 +71,60 @@ bool cell_unchanged(const uint8_t* now, const uint8_t* was) {
     return true;
 }
 
+void cell_keep(const uint8_t* now, uint8_t* was) {
+    for (int r = 0; r < CELL_SIDE; r++) std::memcpy(was + r * PAGE_SIZE, now + r * PAGE_SIZE, CELL_SIDE);
+}
+
+// Counts again the cells whose pixels changed since the last count (all of them after `fresh`).
+void page_count(bool fresh, bool flip) {
+    static uint8_t page[COUNTED_BYTES];
+    page_read(page);
+    for (int n = 0; n < CELL_COUNT; n++) {
+        const int at = n / PAGE_CELLS * CELL_SIDE * PAGE_SIZE + n % PAGE_CELLS * CELL_SIDE;
+        if (!fresh && cell_unchanged(page + at, page_counted + at)) continue;
+        if (!fresh) cell_uncount(cells[n]);
+        const ExportCell cell = export_cell(page + at, PAGE_SIZE);
+        cells[n] = {tile_key(cell.pixels, flip), cell.bank};
+        cell_count(cells[n]);
+        cell_keep(page + at, page_counted + at);
+    }
+}
+
+uint16_t column_override_banks(int x) {
+    uint16_t banks = 0;
+    const uint8_t* attrs = cell_attrs + x * MAP_SIZE;
+    const uint16_t* values = pattern_map + x * MAP_SIZE;
+    for (int y = 0; y < MAP_SIZE; y++)
+        if (attrs[y] & ATTR_OVERRIDE && values[y] != 0) banks |= uint16_t(1u << attr_bank(attrs[y]));
+    return banks;
+}
+
+// The banks the map's overrides name, the columns written since the last count read again.
+unsigned map_override_banks() {
+    static unsigned banks;
+    if (map_counted_any && map_seen == map_changes) return banks;
+    banks = 0;
+    for (int x = 0; x < MAP_SIZE; x++) {
+        if (!map_counted_any || map_column_change[x] > map_seen) column_banks[x] = column_override_banks(x);
+        banks |= column_banks[x];
+    }
+    map_seen = map_changes;
+    map_counted_any = true;
+    return banks;
+}
+
 }  // namespace
 
 void budget_update() {
-    static uint8_t page[COUNTED_BYTES];
-    page_read(page);
+    const bool page_changed = page_watch_changed(&page_watch);
     const Counted now{console_current, export_choice_flip && console_flips(console_current), export_choice_dedupe};
-    bool page_counted_already = false;
     if (!counted_any || !(now == counted)) {
         key_cells.clear();
         for (int& n : bank_cells) n = 0;
-        counted_any = false;
-    } else {
-        page_counted_already = std::memcmp(page, page_counted, COUNTED_BYTES) == 0;
+        page_count(true, now.flip);
+    } else if (page_changed) {
+        page_count(false, now.flip);
     }
-    for (int n = 0; !page_counted_already && n < CELL_COUNT; n++) {
-        const int at = n / PAGE_CELLS * CELL_SIDE * PAGE_SIZE + n % PAGE_CELLS * CELL_SIDE;
-        if (counted_any && cell_unchanged(page + at, page_counted + at)) continue;
-        if (counted_any) cell_uncount(cells[n]);
-        const ExportCell cell = export_cell(page + at, PAGE_SIZE);
-        cells[n] = {tile_key(cell.pixels, now.flip), cell.bank};
-        cell_count(cells[n]);
-    }
-    std::memcpy(page_counted, page, COUNTED_BYTES);
     counted = now;
     counted_any = true;
 
@@ -95,17 +132,17 @@ void budget_update() {
     budget.tiles = now.dedupe ? 1 + (int)key_cells.size() : CELL_COUNT;
     budget.tile_limit = k.tile_limit - k.least_tile_base;
     // The map's palette overrides are banks the entries use too.
-    unsigned banks = 0;
+    unsigned banks = map_override_banks();
     for (int b = 0; b < 16; b++)
         if (bank_cells[b] > 0) banks |= 1u << b;
-    for (size_t i = 0; i < sizeof cell_attrs; i++)
-        if (cell_attrs[i] & ATTR_OVERRIDE && pattern_map[i] != 0) banks |= 1u << attr_bank(cell_attrs[i]);
     budget.banks = std::popcount(banks);
     budget.bank_limit = k.palettes;
 }
 
 void export_budget_reset() {
     counted_any = false;
+    map_counted_any = false;
+    page_watch.looked = false;
     key_cells.clear();
     for (int& n : bank_cells) n = 0;
 }

@@ -4,8 +4,9 @@
 // export would refuse the page.
 #pragma once
 
-// Brings `budget` up to the page (under its overlays), the document's console and Ctrl+E's FLIP
-// and DEDUP. Only the cells whose pixels changed since the last count are counted again, so a
-// frame in which nothing changed costs one read and compare of the page.
+// Brings `budget` up to the page (under its overlays), the map's palette overrides, the document's
+// console and Ctrl+E's FLIP and DEDUP. Only what changed since the last count is counted again:
+// the cells whose pixels changed, the map's columns written (doc/pattern_map.h), so a frame in
+// which nothing changed costs one compare of the page's rows in place.
 void budget_update();
 void export_budget_reset();

@@ -229,6 +229,7 @@ void copy_paste() {
             attrs_at(dest_col + i, dest_row + j) = attrs;
         }
     }
+    map_columns_changed(dest_col, dest_col + map_block.copy_dx / map_cell);
     undo_checkpoint();   // every paste is a step of its own
     // 3. The map shown anew, the frame back up.
     map_redraw();

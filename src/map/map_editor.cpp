@@ -26,12 +26,11 @@
 // Screen square of the window cell under the cursor; only meaningful inside the map window.
 static int16_t cell_screen_x() { return map_win_x + map_cell * ((mouse_x - map_win_x) / map_cell); }
 static int16_t cell_screen_y() { return map_win_y + map_cell * ((mouse_y - map_win_y) / map_cell); }
-static uint16_t& cell_under_cursor() {
-    return map_at(edix + (mouse_x - map_win_x) / map_cell, ediy + (mouse_y - map_win_y) / map_cell);
-}
-static uint8_t& attrs_under_cursor() {
-    return attrs_at(edix + (mouse_x - map_win_x) / map_cell, ediy + (mouse_y - map_win_y) / map_cell);
-}
+// The map cell under the cursor.
+static int cursor_cell_x() { return edix + (mouse_x - map_win_x) / map_cell; }
+static int cursor_cell_y() { return ediy + (mouse_y - map_win_y) / map_cell; }
+static uint16_t& cell_under_cursor() { return map_at(cursor_cell_x(), cursor_cell_y()); }
+static uint8_t& attrs_under_cursor() { return attrs_at(cursor_cell_x(), cursor_cell_y()); }
 
 // LOAD's file: the cells, and the tiles when the map's tileset is the page's kind, shown at once
 // beside the dialog. A note on what was loaded keeps the dialog open, so it can be read.
@@ -93,6 +92,7 @@ static void place_cell(int16_t x, int16_t y) {
         map_at(x, y) = held_pattern;
     }
     attrs_at(x, y) = held_attrs;
+    map_columns_changed(x, x);
     pattern_draw(map_at(x, y), held_attrs, map_win_x + map_cell * (x - edix), map_win_y + map_cell * (y - ediy));
 }
 
@@ -200,6 +200,7 @@ static void map_erase() {
     if (!in_map_window(mouse_x, mouse_y)) return;
     cell_under_cursor() = 0;
     attrs_under_cursor() = 0;
+    map_columns_changed(cursor_cell_x(), cursor_cell_x());
     map_cursor_hide();
     put_block(cell_screen_x(), cell_screen_y(), empty_image);
     map_cursor_show();
@@ -220,6 +221,7 @@ void map_undo_key(bool redo) {
 static void map_clear() {
     std::fill(pattern_map, pattern_map + MAP_SIZE * MAP_SIZE, 0);
     std::fill(cell_attrs, cell_attrs + MAP_SIZE * MAP_SIZE, 0);
+    map_all_changed();
     map_cursor_hide();
     map_redraw();
     map_cursor_show();

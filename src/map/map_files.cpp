@@ -239,6 +239,7 @@ const char* map_read(const char* path, MapRead* read) {
 void map_apply(const MapRead& read, bool zoom) {
     std::memcpy(pattern_map, read.cells.data(), sizeof pattern_map);
     std::memcpy(cell_attrs, read.attrs.data(), sizeof cell_attrs);
+    map_all_changed();
     map_file = read.file;
     map_tiles = read.tiles_named;
     if (read.console >= 0) console_current = read.console;

@@ -93,6 +93,38 @@ void page_read(uint8_t* page) {
     band_lift(page);
 }
 
+template <size_t N>
+static void saved_take(std::array<uint8_t, N>& to, const uint8_t (&from)[N]) {
+    std::memcpy(to.data(), from, N);
+}
+
+static OverlayPlaces overlay_places() {
+    OverlayPlaces p{cursor_up, mouse_x, mouse_y, map_open, held_pattern, ants_active, ants_x1, ants_y1, ants_x2,
+                    ants_y2, line_active, band_valid, band_x1, band_y1, band_x2, band_y2, {}, {}, {}, {}, {}, {}, {}};
+    saved_take(p.cursor_under, cursor_under);
+    saved_take(p.held_under, held_under);
+    saved_take(p.ants_top, ants_top);
+    saved_take(p.ants_right, ants_right);
+    saved_take(p.ants_bottom, ants_bottom);
+    saved_take(p.ants_left, ants_left);
+    saved_take(p.band_saved, band_saved);
+    return p;
+}
+
+bool page_watch_changed(PageWatch* w) {
+    const uint8_t* row = surface + page_y * SURFACE_W + page_x;
+    const OverlayPlaces places = overlay_places();
+    int first = 0;   // the first row that differs
+    if (w->looked && places == w->places)
+        while (first < PAGE_SIZE && std::memcmp(row + first * SURFACE_W, &w->rows[first * PAGE_SIZE], PAGE_SIZE) == 0)
+            first++;
+    if (first == PAGE_SIZE) return false;
+    for (int r = first; r < PAGE_SIZE; r++) std::memcpy(&w->rows[r * PAGE_SIZE], row + r * SURFACE_W, PAGE_SIZE);
+    w->places = places;
+    w->looked = true;
+    return true;
+}
+
 void overlays_reset() {
     for (uint8_t& b : band_saved) b = 0;
     band_x1 = band_y1 = band_x2 = band_y2 = 0;

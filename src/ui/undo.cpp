@@ -211,6 +211,8 @@ void diff_chunk(uint8_t plane, uint32_t at, const T* now, T* base, uint32_t n, C
 // XORs a record's difference into the state and the base, a row of the surface at a time.
 template <class T>
 void record_apply(uint8_t plane, uint32_t at, uint32_t count, bool repeat, const uint8_t* diff) {
+    if ((plane == PLANE_MAP || plane == PLANE_ATTRS) && count > 0)
+        map_columns_changed(int(at / MAP_SIZE), int((at + count - 1) / MAP_SIZE));
     T x;
     std::memcpy(&x, diff, sizeof(T));
     while (count > 0) {

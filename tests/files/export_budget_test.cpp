@@ -188,7 +188,10 @@ TEST(ExportBudget, CountsTheMapsOverrideBanks) {
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
-        if (s.cell >= 0) pattern_map[s.cell] = s.value, cell_attrs[s.cell] = s.attrs;
+        if (s.cell >= 0) {
+            pattern_map[s.cell] = s.value, cell_attrs[s.cell] = s.attrs;
+            map_columns_changed(s.cell / MAP_SIZE, s.cell / MAP_SIZE);
+        }
         budget_update();
         EXPECT_EQ(budget.banks, s.banks);
     }
