@@ -1,10 +1,12 @@
-// The console view's budget per frame: the page read and compared, and the cells that changed
-// counted again. The page is 1024 different cells in six banks. Against a 64 KiB copy: an idle
-// frame reads the page and compares it (a few of those); a pen stroke's frame counts one cell
-// again; the whole page counted again (a load, an undo of a fill) hashes every cell and its three
-// mirror images.
+// The console view's budget per frame: the page's rows compared in place, the cells that changed
+// counted again, and the map's overrides read again in the columns written. The page is 1024
+// different cells in six banks. Against a 64 KiB copy: an idle frame compares the page's rows (a
+// few of those), with an empty map or with every map cell holding an override; a pen stroke's
+// frame counts one cell again; a map cell placed reads its column of 512 cells again; the whole
+// page counted again (a load, an undo of a fill) hashes every cell and its three mirror images.
 #include <benchmark/benchmark.h>
 
+#include "doc/pattern_map.h"
 #include "files/export_budget.h"
 #include "platform/display.h"
 #include "platform/start_values.h"
@@ -27,6 +29,40 @@ void BM_budget_idle_frame(benchmark::State& state) {
     report_target(state, "x_floor", seconds / floor_page_seconds(), 15);
 }
 BENCHMARK(BM_budget_idle_frame)->Unit(benchmark::kMicrosecond);
+
+// Every map cell holds a pattern with an override, of banks 0..14 in turn.
+void budget_on_map_of_overrides() {
+    for (int i = 0; i < MAP_SIZE * MAP_SIZE; i++) {
+        pattern_map[i] = uint16_t(1 + i % 1024);
+        cell_attrs[i] = uint8_t(1 + i % ATTR_BANKS);
+    }
+    map_all_changed();
+}
+
+void BM_budget_idle_frame_map_overrides(benchmark::State& state) {
+    editor_reset();
+    budget_on_busy_page();
+    budget_on_map_of_overrides();
+    budget_update();
+    const double seconds = timed_loop(state, [] { budget_update(); });
+    report_target(state, "x_floor", seconds / floor_page_seconds(), 15);
+}
+BENCHMARK(BM_budget_idle_frame_map_overrides)->Unit(benchmark::kMicrosecond);
+
+void BM_budget_map_cell_frame(benchmark::State& state) {
+    editor_reset();
+    budget_on_busy_page();
+    budget_on_map_of_overrides();
+    budget_update();
+    uint8_t bank = 0;
+    const double seconds = timed_loop(state, [&bank] {
+        attrs_at(100, 100) = uint8_t(1 + (bank = uint8_t((bank + 1) % ATTR_BANKS)));
+        map_columns_changed(100, 100);
+        budget_update();
+    });
+    report_target(state, "x_floor", seconds / floor_page_seconds(), 15);
+}
+BENCHMARK(BM_budget_map_cell_frame)->Unit(benchmark::kMicrosecond);
 
 void BM_budget_pen_frame(benchmark::State& state) {
     editor_reset();

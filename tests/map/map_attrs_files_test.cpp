@@ -187,3 +187,36 @@ TEST(MapAttrsFiles, TheSessionKeepsThem) {
 }
 
 }  // namespace
+
+// With the console's view on, the budget's banks follow every way the map editor writes the
+// cells' overrides: placing, erasing, undo and redo, Ctrl+N, a map loaded and its undo. The page
+// is in bank 1 alone, so the banks are 1 and those the overrides on the map name.
+TEST(MapAttrsFiles, TheConsoleViewsBudgetFollowsTheMapsOverrides) {
+    const std::string dir = make_temp_dir();
+    write_file(dir + "/TILES.PCX", pcx_page([](int px, int py) { return uint8_t(17 + (px * 7 + py * 13) % 15); }));
+    struct Step {
+        std::string name, keys;
+        int banks;
+    } steps[] = {
+        {"the page alone", "key Ctrl+T\nwait 2\n", 1},
+        {"bank 2 placed", click(page_square(2, 1)) + keys("]", 3, 2) + click(window_cell(0, 0)), 2},
+        {"bank 5 placed", click(page_square(3, 0)) + keys("]", 6, 2) + click(window_cell(5, 3)), 3},
+        {"saved", click(middle(MAP_SAVE_BUTTON), 3) + "key Enter\nwait 3\n" + AWAY, 3},
+        {"bank 2 erased", point_to(window_cell(0, 0)) + "key Space\nwait 60\n" + AWAY, 2},
+        {"the erasure undone", "key Ctrl+Z\nwait 3\n", 3},
+        {"and redone", "key Ctrl+Y\nwait 3\n", 2},
+        {"the map cleared", "key Ctrl+N\nwait 3\n", 1},
+        {"the saved map loaded", click(LOAD_BUTTON, 3) + bt::row(0) + bt::LOAD + bt::AWAY, 3},
+        {"the load undone", "key Ctrl+Z\nwait 3\n", 1},
+    };
+    std::string script = std::string(load_page) + open_map;
+    for (size_t i = 0; i < std::size(steps); i++)
+        script += steps[i].keys + "state " + dir + "/" + std::to_string(i) + ".json\n";
+    RunResult r = run_editor_in(dir, script + AWAY, {"--target", "snes"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (size_t i = 0; i < std::size(steps); i++) {
+        SCOPED_TRACE(steps[i].name);
+        const nlohmann::json state = nlohmann::json::parse(read_file(dir + "/" + std::to_string(i) + ".json"));
+        EXPECT_EQ(state["budget"]["banks"], steps[i].banks);
+    }
+}
