@@ -337,4 +337,18 @@ TEST(LineToolE2E, CornerToCornerFromTheToolbarButton) {
     EXPECT_EQ(page_count(15), 256);
 }
 
+// With the console's view on, a segment committed over the band that showed it is counted at
+// once, though the screen looks the same before and after the press: the band's pixels were
+// not the page's, the segment's are. Blank, then one tile for each of the three cells row 10
+// crosses from x = 10 to 30.
+TEST(LineToolE2E, TheConsoleViewsBudgetCountsACommittedSegment) {
+    const std::string dir = make_temp_dir();
+    RunResult r = run_editor("wait 10\nkey Ctrl+T\nwait 2\nkey Del\nwait 4\n" + go(page_at(10, 10), PACE) +
+                             press("left", PACE) + go(page_at(30, 10), PACE) + "state " + dir + "/band.json\n" +
+                             press("left", PACE) + "state " + dir + "/segment.json\n" + press("right", PACE));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(read_file(dir + "/band.json").find("\"budget\": {\"tiles\":1,"), std::string::npos);
+    EXPECT_NE(read_file(dir + "/segment.json").find("\"budget\": {\"tiles\":4,"), std::string::npos);
+}
+
 }  // namespace
