@@ -66,6 +66,8 @@ static void frame_work() {
     if (console_view_on) budget_update();
 }
 
+static void start_file_list() { entry_count = (int16_t)file_list(); }
+
 // The file dialogs start in the directory of the file the command line named.
 static void start_dir_take(const std::string& path) {
     std::string dir = path.substr(0, path.rfind('/') + 1);
@@ -227,7 +229,8 @@ int veldine_main(int argc, char** argv) {
             mouse_setup();
             view_frame_show();
             timer_hook();
-            entry_count = (int16_t)file_list();
+            // The file list is for the file dialogs: read once the first picture is shown.
+            once_shown = start_file_list;
             undo_start();
             // Colours that no file holds are unsaved work.
             if (session_resumed_unsaved() || start_palette.count > 0) undo_files_differ();

@@ -12,6 +12,7 @@
 
 uint64_t frame_count;
 void (*between_frames)() = nullptr;   // a hook the application installs, like state_writer
+void (*once_shown)() = nullptr;
 
 static bool shutdown_requested;
 static volatile sig_atomic_t signalled;
@@ -27,6 +28,10 @@ void frame_signals_catch() {
 }
 
 void frame_boundary() {
+    if (void (*work)() = once_shown) {
+        once_shown = nullptr;
+        work();
+    }
     frame_count++;
     if (script_loaded() && !script_frame(frame_count)) shutdown_requested = true;
     if (signalled) shutdown_requested = true;
@@ -43,6 +48,7 @@ bool shutdown_signalled() { return signalled != 0; }
 
 void frame_reset() {
     frame_count = 0;
+    once_shown = nullptr;
     shutdown_requested = false;
     signalled = 0;
 }

@@ -12,6 +12,10 @@ void frame_boundary();
 // the application (the session's autosave).
 extern void (*between_frames)();
 
+// Run once, first thing at the next frame boundary (once the host has shown the frame, before
+// the script's step): work that what is shown does not need, put off until it is shown.
+extern void (*once_shown)();
+
 // From now on SIGTERM, SIGHUP and SIGINT ask for shut-down as a closed window does, so the
 // program leaves through its normal path. Installed before the window host starts, so SDL keeps
 // its own handlers out.

@@ -3,6 +3,7 @@
 #include "platform/sdl_host.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <time.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -145,24 +147,19 @@ static int window_scale() {
     return std::clamp(std::min(usable.w / SHOWN_W, usable.h / SHOWN_H), 1, 3);
 }
 
-// Whether the X server can hand GPU buffers to its clients (DRI2, DRI3, or NVIDIA's own GLX).
-// Xlib is SDL's already; a connection of its own keeps SDL's internals out of this file.
+// Whether the X server can hand GPU buffers to its clients (DRI2, DRI3, or NVIDIA's own GLX),
+// asked over the window's own connection. Xlib is SDL's already.
 static bool x_server_offers_gpu() {
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return true;
     void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!xlib) return true;
-    using OpenDisplay = void* (*)(const char*);
-    using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
-    using CloseDisplay = int (*)(void*);
-    auto open = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+    using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
     auto query = reinterpret_cast<QueryExtension>(dlsym(xlib, "XQueryExtension"));
-    auto close = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
-    bool gpu = true;
-    if (void* display = open && query && close ? open(nullptr) : nullptr) {
-        int opcode, event, error;
-        gpu = false;
-        for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) gpu = gpu || query(display, name, &opcode, &event, &error);
-        close(display);
-    }
+    bool gpu = !query;
+    int opcode, event, error;
+    for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) gpu = gpu || query(wm.info.x11.display, name, &opcode, &event, &error);
     dlclose(xlib);
     return gpu;
 }
@@ -316,6 +313,17 @@ static bool renderer_present(const uint8_t* frame) {
     return true;
 }
 
+// The black bars around the picture; the picture itself is written whole over the rest.
+static void bars_fill(SDL_Surface* s) {
+    int right = place.x + SHOWN_W * place.scale, bottom = place.y + SHOWN_H * place.scale;
+    const SDL_Rect bars[4] = {{0, 0, s->w, place.y},
+                              {0, bottom, s->w, s->h - bottom},
+                              {0, place.y, place.x, bottom - place.y},
+                              {right, place.y, s->w - right, bottom - place.y}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(s, &bar, SDL_MapRGB(s->format, 0, 0, 0));
+}
+
 // The window surface: the changed squares are scaled into it and only they are sent.
 static bool surface_present(const uint8_t* frame) {
     SDL_Surface* s = SDL_GetWindowSurface(window);
@@ -328,7 +336,7 @@ static bool surface_present(const uint8_t* frame) {
     // Smaller than the picture (a window manager that ignores the minimum size): nothing fits.
     if (s->w < SHOWN_W || s->h < SHOWN_H) return false;
     colours_follow(s->format);
-    if (repaint) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    if (repaint) bars_fill(s);
     ShownRect rects[MAX_RECTS];
     int n = changes(frame, rects);
     if (n == 0) return false;
@@ -442,9 +450,15 @@ static void pump_events() {
 }
 
 // Start-up passes two frame boundaries (palette_clear's and palette_init's uploads) before the
-// first frame that shows anything; they are shown at once, without waiting for the display or
-// the clock, so that the first picture comes as soon as the program can draw it.
+// first frame that shows anything. Their colour tables are all black, so they are not drawn, and
+// neither the display nor the clock is waited for: the window's first picture is the first one
+// in colour, as soon as the program can draw it, and its surface is written once, not three times.
 static constexpr uint64_t START_FRAMES = 2;
+
+static bool table_black() {
+    const uint8_t* table = table_shown();
+    return std::all_of(table, table + 3 * 256, [](uint8_t v) { return v == 0; });
+}
 
 // For bench/whole_program.py: the monotonic time of the first present whose colour table is
 // not all black, written once to the file VELDINE_FIRST_FRAME_FILE names.
@@ -452,8 +466,7 @@ static void first_colours_note() {
     static bool noted = false;
     if (noted) return;
     const char* name = SDL_getenv("VELDINE_FIRST_FRAME_FILE");
-    const uint8_t* table = table_shown();
-    if (!name || std::all_of(table, table + 3 * 256, [](uint8_t v) { return v == 0; })) return;
+    if (!name || table_black()) return;
     noted = true;
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -464,14 +477,12 @@ static void first_colours_note() {
 }
 
 static void present() {
-    const uint8_t* frame = window ? frame_shown() : nullptr;
     bool starting = frame_count < START_FRAMES;
-    static bool vsync_off = false;
-    if (renderer && vsync_trusted && starting != vsync_off) {
-        SDL_RenderSetVSync(renderer, starting ? 0 : 1);
-        vsync_off = starting;
+    bool presented = false;
+    if (window && !(starting && repaint && table_black())) {
+        const uint8_t* frame = frame_shown();
+        presented = renderer ? renderer_present(frame) : surface_present(frame);
     }
-    bool presented = window && (renderer ? renderer_present(frame) : surface_present(frame));
     if (presented) first_colours_note();
     if (!starting) pace(presented);
     pump_events();
@@ -552,10 +563,39 @@ static const WindowSystem window_systems[] = {
     {"WAYLAND_DISPLAY", "wayland", "XDG_RUNTIME_DIR"},
 };
 
+// SDL's input-method set-up asks D-Bus for the session bus. Where none is reachable, libdbus
+// would start one (`dbus-launch --autolaunch`): a fork and exec that hold up the first frame, and
+// a bus daemon left running after the editor has gone, for an input method that cannot be there
+// without a bus. A bus is reachable when its address is given, when the runtime directory holds
+// its socket, or when an earlier autolaunch left its address file under ~/.dbus.
+static bool session_bus_reachable() {
+    if (SDL_getenv("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return true;
+    const char* home = SDL_getenv("HOME");
+    bool launched = false;
+    if (DIR* dir = home && *home ? opendir((std::string(home) + "/.dbus/session-bus").c_str()) : nullptr) {
+        while (dirent* e = readdir(dir)) launched = launched || e->d_name[0] != '.';
+        closedir(dir);
+    }
+    return launched;
+}
+
+// SDL_Init, with D-Bus pointed at an address that cannot exist while no session bus is
+// reachable (SDL then does without it for the rest of the run); the environment is as it was
+// afterwards.
+static bool sdl_video_start() {
+    bool unreachable = !session_bus_reachable();
+    if (unreachable) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
+    bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (unreachable) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    return started;
+}
+
 static bool video_init(std::string* error) {
     // A driver the user names (the tests name the dummy one) is taken as given.
     if (SDL_getenv("SDL_VIDEODRIVER")) {
-        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+        if (sdl_video_start()) return true;
         *error = std::string("cannot start the video driver: ") + SDL_GetError();
         return false;
     }
@@ -565,7 +605,7 @@ static bool video_init(std::string* error) {
         if (!name || !*name) continue;
         bool reachable = !system.directory || name[0] == '/' || SDL_getenv(system.directory);
         SDL_SetHint(SDL_HINT_VIDEODRIVER, system.driver);
-        if (reachable && SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+        if (reachable && sdl_video_start()) return true;
         tried += std::string(tried.empty() ? "" : " or ") + system.variable + "=" + name;
     }
     *error = tried.empty() ? "no display found: set DISPLAY or run with --headless"

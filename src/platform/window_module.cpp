@@ -33,8 +33,10 @@ static std::string module_path() {
 
 bool window_host_start(std::string* error) {
     std::string path = module_path();
-    // The module's undefined names are the program's own (it is linked with its names exported).
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The module's undefined names are the program's own (it is linked with its names exported),
+    // bound as it loads (it is linked with -z now), so a mismatch fails here. The libraries SDL
+    // brings bind theirs lazily: most of their functions are never called.
+    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     auto start = module ? reinterpret_cast<StartEntry>(dlsym(module, "veldine_window_start")) : nullptr;
     auto stop = module ? reinterpret_cast<StopEntry>(dlsym(module, "veldine_window_stop")) : nullptr;
     if (!start || !stop) {

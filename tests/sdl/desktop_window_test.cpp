@@ -1,15 +1,19 @@
 // The real window as a desktop user meets it, under a private Xvfb server driven by xdotool: a
 // French keyboard types é into the save dialog's name, the title names the file and marks unsaved
-// work (Ctrl+Z and Ctrl+Shift+Z move it), and a fast drag at level 7 paints a connected path.
+// work (Ctrl+Z and Ctrl+Shift+Z move it), a fast drag at level 7 paints a connected path, and a
+// desktop without a D-Bus session bus is not given one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "sdl/editor_support.h"
 #include "support/connected.h"
+#include "support/e2e.h"
 
 using namespace x_test;
 
@@ -107,4 +111,46 @@ TEST(DesktopWindow, AFastDragAtLevelSevenPaintsAConnectedPath) {
             << c.first << "," << c.second;
     EXPECT_TRUE(connected(painted)) << "the path falls apart in pieces";
     expect_clean_end(editor, env);
+}
+
+// Where no session bus is reachable, libdbus would start one for SDL's input-method set-up
+// (`dbus-launch --autolaunch`), a daemon that outlives the editor. A stand-in dbus-launch first
+// in PATH notes each call: with no bus it is never called; where an earlier autolaunch left its
+// address file, the bus may be there, and the editor asks as before.
+TEST(DesktopWindow, NoSessionBusIsStartedWhereNoneIsReachable) {
+    START_X(server);
+    struct Case {
+        const char* what;
+        bool address_file;   // ~/.dbus/session-bus holds an earlier autolaunch's address
+        bool launched;
+    };
+    const Case cases[] = {{"no bus anywhere", false, false}, {"an earlier autolaunch's address file", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string t = make_temp_dir();
+        ASSERT_EQ(mkdir((t + "/bin").c_str(), 0755), 0);
+        write_file(t + "/bin/dbus-launch", "#!/bin/sh\necho \"$@\" >> " + t + "/launched\nexit 1\n");
+        ASSERT_EQ(chmod((t + "/bin/dbus-launch").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((t + "/home").c_str(), 0700), 0);
+        if (c.address_file) {
+            ASSERT_EQ(mkdir((t + "/home/.dbus").c_str(), 0700), 0);
+            ASSERT_EQ(mkdir((t + "/home/.dbus/session-bus").c_str(), 0700), 0);
+            write_file(t + "/home/.dbus/session-bus/0123456789abcdef-0", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent\n");
+        }
+        write_file(t + "/script.txt", "wait 5\n");
+        std::vector<std::string> env;
+        for (const std::string& e : x_environment(server.display)) {
+            bool drop = false;
+            for (const char* name : {"DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=", "HOME=", "PATH="})
+                drop = drop || e.compare(0, std::strlen(name), name) == 0;
+            if (!drop) env.push_back(e);
+        }
+        env.push_back("HOME=" + t + "/home");
+        env.push_back("XDG_STATE_HOME=" + t);
+        env.push_back("PATH=" + t + "/bin:/usr/bin:/bin");
+        pid_t editor = spawn({VELDINE_BINARY, "--script", t + "/script.txt"}, env);
+        EXPECT_EQ(wait_until(editor, Clock::now() + std::chrono::seconds(30)), 0);
+        struct stat st;
+        EXPECT_EQ(stat((t + "/launched").c_str(), &st) == 0, c.launched);
+    }
 }
