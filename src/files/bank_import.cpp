@@ -615,6 +615,72 @@ void colours_refit(const uint8_t* rgb, int w, int h, const uint8_t* page, const 
     }
 }
 
+// 6-7. The page of one banking: its pixels (256 x 256 entries) and the 8-bit colours it shows
+// (r, g, b of entry i at 3i). Whether tiles merged to fit the console's.
+bool banking_page(const Banking& best, const CellPicture& picture, const std::vector<uint8_t>& rgb_picture, int w, int h,
+                  const Levels& levels, const std::vector<int>& bank_no, const Console& target, bool dither, uint8_t* pixels,
+                  std::vector<int>* shown_out) {
+    const uint8_t* rgb = rgb_picture.data();
+    std::vector<int> bank_of = best.bank_of;
+    std::vector<Bank> banks = best.banks;
+    int banks_count = static_cast<int>(banks.size()), cells = picture.cells();
+    for (Bank& bank : banks) slots_by_luma(&bank);
+
+    // 6. The pixels and the colours: slot j of bank k is entry 16k + j.
+    // A cell the picture only partly covers shows its bank's colour 0 beyond the picture's edge.
+    // Cells beyond the picture are colour 0 of the first bank.
+    std::memset(pixels, SLOTS * bank_no[0], PAGE_SIZE * PAGE_SIZE);
+    std::vector<int> bank_at(CELLS * CELLS, 0);
+    for (int cell = 0; cell < cells; cell++) {
+        int where = picture.where[cell];
+        bank_at[where] = bank_of[cell];
+        for (int y = 0; y < CELL; y++)
+            std::memset(&pixels[(where / CELLS * CELL + y) * PAGE_SIZE + where % CELLS * CELL], SLOTS * bank_no[bank_of[cell]], CELL);
+    }
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * PAGE_SIZE + x) * 3];
+            int k = bank_at[(y / CELL) * CELLS + x / CELL];
+            int j = pixel_slot(banks[k], levels, p, dither, BAYER[(y & 7) * 8 + (x & 7)]);
+            pixels[y * PAGE_SIZE + x] = static_cast<uint8_t>(16 * bank_no[k] + j);
+        }
+    // 7. Where the console holds fewer tiles than the page would need, the nearest tiles merge.
+    std::vector<int>& shown = *shown_out;
+    shown.assign(3 * SLOTS * IMPORT_BANKS, 0);
+    for (int k = 0; k < banks_count; k++)
+        for (int j = 0; j < SLOTS; j++)
+            for (int a = 0; a < 3; a++)
+                shown[3 * (16 * bank_no[k] + j) + a] = static_cast<int>((a == 0 ? banks[k].r : a == 1 ? banks[k].g : banks[k].b)[j]);
+    // Every bank's colour 0 is the shared one, those of banks not fitted too.
+    for (int e = 0; e < SLOTS * IMPORT_BANKS; e += SLOTS)
+        for (int a = 0; a < 3; a++) shown[3 * e + a] = shown[3 * SLOTS * bank_no[0] + a];
+    if (!bank_tiles_fit(rgb, w, h, shown.data(), target.hflip_bit >= 0, target.tile_limit, pixels)) return false;
+    colours_refit(rgb, w, h, pixels, levels, &shown);
+    return true;
+}
+
+// Where the console holds fewer tiles than the page has cells, the colours follow the merged tiles
+// and the tiles the colours, a few times over.
+void banking_polish(const std::vector<uint8_t>& rgb, int w, int h, const Levels& levels, const Console& target, uint8_t* pixels,
+                    std::vector<int>* shown) {
+    for (int round = 0; round < COLOUR_ROUNDS; round++) {
+        bank_tiles_refit(rgb.data(), w, h, shown->data(), target.hflip_bit >= 0, pixels);
+        colours_refit(rgb.data(), w, h, pixels, levels, shown);
+    }
+}
+
+// The sum of the squared differences between the picture and the page as `shown` shows it.
+int64_t page_error(const std::vector<uint8_t>& rgb, int w, int h, const uint8_t* pixels, const std::vector<int>& shown) {
+    int64_t sum = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * PAGE_SIZE + x) * 3];
+            const int* e = &shown[3 * pixels[y * PAGE_SIZE + x]];
+            for (int a = 0; a < 3; a++) sum += (p[a] - e[a]) * (p[a] - e[a]);
+        }
+    return sum;
+}
+
 }  // namespace
 
 int bank_import_banks(int console) { return std::min(IMPORT_BANKS, consoles[console].palettes); }
@@ -654,7 +720,10 @@ void bank_import(const Image& image, int console, bool dither, uint16_t allowed,
     shared_start(picture, levels, &banks[0]);
     for (Bank& bank : banks) bank.r[0] = banks[0].r[0], bank.g[0] = banks[0].g[0], bank.b[0] = banks[0].b[0];
     // Both first groupings are refined in full precision; the better goes on, then to the levels.
-    Banking best = {std::vector<int>(cells, 0), banks, HUGE_VAL};
+    // Where the console holds fewer tiles than the picture has cells, the other goes on too, and
+    // the page kept is the one whose merged tiles show the picture better (the tiles change
+    // which banking serves it best).
+    Banking best = {std::vector<int>(cells, 0), banks, HUGE_VAL}, second = {{}, banks, HUGE_VAL};
     if (cells) {
         CellPicture coarse = cells_summary(picture);
         Banking grouped = {cells_group(coarse, std::min(banks_count, cells)), banks, 0};
@@ -665,53 +734,28 @@ void bank_import(const Image& image, int console, bool dither, uint16_t allowed,
         banks_split(coarse, banks_count, &split);
         refine(coarse, levels, nullptr, &split);
         best = split.total < grouped.total ? split : grouped;
+        if (target.tile_limit < cells) second = split.total < grouped.total ? grouped : split;
         resplit(coarse, levels, &best);
-        for (Bank& bank : best.banks)
-            for (int j = 1; j < SLOTS; j++)
-                for (float* v : {&bank.r[j], &bank.g[j], &bank.b[j]}) *v = static_cast<float>(levels.nearest[std::lround(*v)]);
-        best.total = HUGE_VAL;
-        refine(picture, levels, &levels, &best);
-    }
-    std::vector<int> bank_of = best.bank_of;
-    banks = best.banks;
-    for (Bank& bank : banks) slots_by_luma(&bank);
-
-    // 6. The pixels and the colours: slot j of bank k is entry 16k + j.
-    // A cell the picture only partly covers shows its bank's colour 0 beyond the picture's edge.
-    // Cells beyond the picture are colour 0 of the first bank.
-    std::memset(page->pixels, SLOTS * bank_no[0], sizeof page->pixels);
-    std::vector<int> bank_at(CELLS * CELLS, 0);
-    for (int cell = 0; cell < cells; cell++) {
-        int where = picture.where[cell];
-        bank_at[where] = bank_of[cell];
-        for (int y = 0; y < CELL; y++)
-            std::memset(&page->pixels[(where / CELLS * CELL + y) * PAGE_SIZE + where % CELLS * CELL], SLOTS * bank_no[bank_of[cell]], CELL);
-    }
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            const uint8_t* p = &rgb[(static_cast<size_t>(y) * PAGE_SIZE + x) * 3];
-            int k = bank_at[(y / CELL) * CELLS + x / CELL];
-            int j = pixel_slot(banks[k], levels, p, dither, BAYER[(y & 7) * 8 + (x & 7)]);
-            page->pixels[y * PAGE_SIZE + x] = static_cast<uint8_t>(16 * bank_no[k] + j);
-        }
-    // 7. Where the console holds fewer tiles than the page would need, the nearest tiles merge.
-    std::vector<int> shown(3 * SLOTS * IMPORT_BANKS);
-    for (int k = 0; k < banks_count; k++)
-        for (int j = 0; j < SLOTS; j++)
-            for (int a = 0; a < 3; a++)
-                shown[3 * (16 * bank_no[k] + j) + a] = static_cast<int>((a == 0 ? banks[k].r : a == 1 ? banks[k].g : banks[k].b)[j]);
-    // Every bank's colour 0 is the shared one, those of banks not fitted too.
-    for (int e = 0; e < SLOTS * IMPORT_BANKS; e += SLOTS)
-        for (int a = 0; a < 3; a++) shown[3 * e + a] = shown[3 * SLOTS * bank_no[0] + a];
-    if (bank_tiles_fit(rgb.data(), w, h, shown.data(), target.hflip_bit >= 0, target.tile_limit, page->pixels)) {
-        colours_refit(rgb.data(), w, h, page->pixels, levels, &shown);
-        // Where the console holds fewer tiles than the page has cells, the colours follow the
-        // merged tiles and the tiles the colours, a few times over.
-        for (int round = 0; target.tile_limit < CELLS * CELLS && round < COLOUR_ROUNDS; round++) {
-            bank_tiles_refit(rgb.data(), w, h, shown.data(), target.hflip_bit >= 0, page->pixels);
-            colours_refit(rgb.data(), w, h, page->pixels, levels, &shown);
+        for (Banking* b : {&best, &second}) {
+            if (b->bank_of.empty()) continue;
+            for (Bank& bank : b->banks)
+                for (int j = 1; j < SLOTS; j++)
+                    for (float* v : {&bank.r[j], &bank.g[j], &bank.b[j]}) *v = static_cast<float>(levels.nearest[std::lround(*v)]);
+            b->total = HUGE_VAL;
+            refine(picture, levels, &levels, b);
         }
     }
+    // 6-7. The page of each banking; the better one has its colours and tiles polished.
+    std::vector<int> shown;
+    bool merged = banking_page(best, picture, rgb, w, h, levels, bank_no, target, dither, page->pixels, &shown);
+    if (!second.bank_of.empty()) {
+        std::vector<uint8_t> pixels(sizeof page->pixels);
+        std::vector<int> other;
+        bool other_merged = banking_page(second, picture, rgb, w, h, levels, bank_no, target, dither, pixels.data(), &other);
+        int64_t a = page_error(rgb, w, h, page->pixels, shown), b = page_error(rgb, w, h, pixels.data(), other);
+        if (b < a) std::memcpy(page->pixels, pixels.data(), pixels.size()), shown = other, merged = other_merged;
+    }
+    if (merged && target.tile_limit < CELLS * CELLS) banking_polish(rgb, w, h, levels, target, page->pixels, &shown);
 
     // Banks the import does not use keep the caller's colours when it named the banks, else 0.
     if (!allowed) std::memset(page->colors, 0, 3 * SLOTS * IMPORT_BANKS);

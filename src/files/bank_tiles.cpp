@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <queue>
 #include <vector>
@@ -376,7 +377,10 @@ void fit_merge(int keep, Fit* fit) {
 // 4a. Each cell the cheapest of all the living tiles, in any flip the console has (ties to the
 // lower tile, then the lower flip). A cell's cost with a tile is the sum of its squares, the
 // squares of the tile's colours in the cell's bank, less twice their products with its pixels.
-// Cells the picture covers only in part keep to their candidates. Whether any cell moved.
+// The cost is at least the square of the difference of the two lengths, so the tiles are tried
+// from the length nearest the cell's outwards and the search stops where that alone is more
+// than the best cost found. Cells the picture covers only in part keep to their candidates.
+// Whether any cell moved.
 HOT_LOOP bool fit_assign(bool flips, Fit* fit) {
     int orientations = flips ? 4 : 1, banks = static_cast<int>(fit->banks.size());
     std::vector<int> living;
@@ -395,25 +399,52 @@ HOT_LOOP bool fit_assign(bool flips, Fit* fit) {
                     lengths[i * banks + k] += c * c;
                 }
         }
+    // Each bank's tiles in the order of their lengths.
+    std::vector<std::vector<std::pair<double, int>>> by_length(banks);
+    for (int k = 0; k < banks; k++) {
+        for (int i = 0; i < count; i++) by_length[k].push_back({std::sqrt(static_cast<double>(lengths[i * banks + k])), i});
+        std::sort(by_length[k].begin(), by_length[k].end());
+    }
     bool moved = false;
     for (int n = 0; n < CELL_COUNT; n++) {
         if (!fit->whole[n]) continue;
         int k = fit->bank[n];
         int64_t best = INT64_MAX;
-        int best_tile = 0, best_flip = 0;
-        for (int i = 0; i < count; i++) {
+        int best_i = 0, best_flip = 0;
+        auto consider = [&](int i) {
             const int16_t* c = &colours[(static_cast<size_t>(i) * banks + k) * PIXELS * 3];
             for (int f = 0; f < orientations; f++) {
                 const int16_t* s = &fit->picture[(static_cast<size_t>(n) * 4 + f) * PIXELS * 3];
                 int dot = 0;
                 for (int e = 0; e < PIXELS * 3; e++) dot += s[e] * c[e];
                 int64_t cost = fit->squares[n] + lengths[i * banks + k] - 2 * int64_t{dot};
-                if (cost < best) best = cost, best_tile = living[i], best_flip = f;
+                if (cost < best || (cost == best && (i < best_i || (i == best_i && f < best_flip))))
+                    best = cost, best_i = i, best_flip = f;
             }
+        };
+        const std::vector<std::pair<double, int>>& order = by_length[k];
+        double own = std::sqrt(static_cast<double>(fit->squares[n]));
+        // A tile whose length differs from the cell's by more than `reach` costs more than the best.
+        auto beyond = [&](double length) {
+            double d = length - own;
+            return best != INT64_MAX && d * d > static_cast<double>(best) + 0.5;
+        };
+        int up = static_cast<int>(std::lower_bound(order.begin(), order.end(), std::make_pair(own, -1)) - order.begin());
+        int down = up - 1;
+        while (up < count || down >= 0) {
+            bool go_up = up < count && (down < 0 || order[up].first - own <= own - order[down].first);
+            int at = go_up ? up : down;
+            if (beyond(order[at].first)) {
+                // Every tile farther on this side is beyond too; the other side may still hold one.
+                if (go_up) up = count; else down = -1;
+                continue;
+            }
+            consider(order[at].second);
+            if (go_up) up++; else down--;
         }
         Choice& at = fit->at[n];
         if (best < at.cost) {
-            at = {best_tile, best_flip, best};
+            at = {living[best_i], best_flip, best};
             moved = true;
         }
     }
