@@ -81,11 +81,13 @@ TEST(Startup, StartScreenPlacesAndColours) {
     EXPECT_EQ(std::memcmp(color_table + 240 * 3, ui, sizeof ui), 0);
 }
 
-// The first listing is built before the main loop and its count kept as the browser's own.
+// The first listing is read once the first picture is shown, before the script's step at that
+// frame (the first after start-up's two), and its count kept as the browser's own.
 TEST(Startup, FirstDirectoryListingIsCounted) {
     std::string dir = make_temp_dir();
     for (const char* f : {"a.pcx", "B.PCX", "notes.txt"}) write_file(dir + "/" + f, "");
     mkdir((dir + "/sub").c_str(), 0755);
-    ASSERT_EQ(run_editor_in(dir, "wait 5\n").status, 0);
+    ASSERT_EQ(run_editor_in(dir, "wait 2\nstate " + dir + "/first.json\nwait 3\n").status, 0);
     EXPECT_EQ(entry_count, 4);   // B.PCX, a.pcx, .., sub
+    EXPECT_NE(read_file(dir + "/first.json").find("\"entry_count\": 4,"), std::string::npos);
 }
