@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "doc/palette_store.h"
+#include "files/hot_loop.h"
 #include "ui/cell_banks.h"
 #include "ui/colors.h"
 
@@ -95,80 +96,99 @@ bool ui_entries(const Image& image) {
     return true;
 }
 
-// Whether an 8x8 cell of the page holds a pixel of 240..255, a row of 8 bytes at a time: looked
-// for before the cell's banks, as most cells of most pictures have none.
-bool cell_has_ui(const uint8_t* cell) {
+// The page's cells that hold a pixel of 240..255: bit cx of cells[cy] for the cell at (cx, cy),
+// a row of a cell one word. Looked for on the whole page at once, as most cells of most pictures
+// have none.
+HOT_LOOP void ui_cells_find(const uint8_t* pixels, uint32_t* cells) {
     static_assert(CELL_SIDE == 8 && REDUCE_COLORS == 240, "a cell row is one word; 240..255 are the bytes 0xF?");
-    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull, tops = 0xF0F0F0F0F0F0F0F0ull;
-    for (int r = 0; r < CELL_SIDE; r++) {
-        uint64_t w;
-        std::memcpy(&w, cell + r * PAGE_SIZE, sizeof w);
-        // A byte of 0xF? is one whose top nibble, xored with 0xF0, is zero.
-        const uint64_t x = (w & tops) ^ tops;
-        if ((x - ones) & ~x & highs) return true;
+    for (int cy = 0; cy < PAGE_CELLS; cy++) {
+        uint64_t tops[PAGE_CELLS] = {};   // bit 7 of a byte: a byte of its column has its top four bits set
+        for (int r = 0; r < CELL_SIDE; r++)
+            for (int cx = 0; cx < PAGE_CELLS; cx++) {
+                uint64_t w;
+                std::memcpy(&w, pixels + (cy * CELL_SIDE + r) * PAGE_SIZE + cx * CELL_SIDE, sizeof w);
+                tops[cx] |= w & (w << 1) & (w << 2) & (w << 3);
+            }
+        uint32_t row = 0;
+        for (int cx = 0; cx < PAGE_CELLS; cx++) row |= uint32_t{(tops[cx] & 0x8080808080808080ull) != 0} << cx;
+        cells[cy] = row;
     }
-    return false;
 }
 
 // Step 2 of picture_reduce: the pixels of 240..255 of an indexed picture, whose pixels and user
 // colours are on the page already, each onto the nearest entry of its cell's bank.
-void ui_pixels_map(const Image& image, Picture* page) {
+void ui_pixels_map(const Image& image, const uint32_t* ui_cells, Picture* page) {
     const int entries = static_cast<int>(image.palette.size() / 3);
-    bool inexact[16] = {};
-    // The entry each UI value takes in each bank (or, in the last column, among all the user
-    // colours), found once: a picture has few such pairs and many such pixels.
+    // What each pixel value becomes in each bank (or, in the last row, among all the user
+    // colours): itself below 240, else its nearest entry, found when a cell of the bank first holds
+    // it (a picture has few such pairs and many such pixels). A cell's pixels then take their
+    // values from the table without a test.
     constexpr int ALL = 16;
-    int16_t nearest[16][ALL + 1];
-    for (auto& row : nearest)
-        for (int16_t& e : row) e = -1;
+    uint8_t takes[ALL + 1][256];
+    bool exact[ALL + 1][16];
+    uint16_t found[ALL + 1] = {};   // bit v - 240: the bank's entry for v is in `takes`
     for (int cy = 0; cy < PAGE_SIZE; cy += CELL_SIDE)
         for (int cx = 0; cx < PAGE_SIZE; cx += CELL_SIDE) {
             uint8_t* cell = page->pixels + cy * PAGE_SIZE + cx;
-            if (!cell_has_ui(cell)) continue;
+            if (!(ui_cells[cy / CELL_SIDE] >> (cx / CELL_SIDE) & 1)) continue;
             const CellBanks banks = cell_banks(cell, PAGE_SIZE);
             const int bank = banks.banks ? banks.majority : ALL;
-            const int first = banks.banks ? 16 * banks.majority : 0;
-            const int count = banks.banks ? 16 : REDUCE_COLORS;
+            uint16_t seen = 0;
             for (int r = 0; r < CELL_SIDE; r++)
                 for (int c = 0; c < CELL_SIDE; c++) {
-                    uint8_t& p = cell[r * PAGE_SIZE + c];
-                    if (!color_ui(p)) continue;
-                    int16_t& e = nearest[p - 240][bank];
-                    if (e < 0) {
-                        uint8_t rgb[3] = {0, 0, 0};
-                        for (int a = 0; a < 3 && p < entries; a++) rgb[a] = image.palette[3 * p + a] >> 2;
-                        e = static_cast<int16_t>(first + palette_nearest(rgb, page->colors + 3 * first, count));
-                        if (std::memcmp(rgb, page->colors + 3 * e, 3) != 0) inexact[p - 240] = true;
-                    }
-                    p = static_cast<uint8_t>(e);
+                    const uint8_t p = cell[r * PAGE_SIZE + c];
+                    seen |= static_cast<uint16_t>(color_ui(p) << (p & 15));
                 }
+            if (!found[bank])
+                for (int v = 0; v < REDUCE_COLORS; v++) takes[bank][v] = static_cast<uint8_t>(v);
+            for (uint16_t k, missing = seen & ~found[bank]; missing; missing &= missing - 1) {
+                k = static_cast<uint16_t>(__builtin_ctz(missing));
+                const int first = banks.banks ? 16 * banks.majority : 0;
+                const int count = banks.banks ? 16 : REDUCE_COLORS;
+                uint8_t rgb[3] = {0, 0, 0};
+                for (int a = 0; a < 3 && 240 + k < entries; a++) rgb[a] = image.palette[3 * (240 + k) + a] >> 2;
+                const int e = first + palette_nearest(rgb, page->colors + 3 * first, count);
+                takes[bank][240 + k] = static_cast<uint8_t>(e);
+                exact[bank][k] = std::memcmp(rgb, page->colors + 3 * e, 3) == 0;
+            }
+            found[bank] |= seen;
+            const uint8_t* to = takes[bank];
+            for (int r = 0; r < CELL_SIDE; r++)
+                for (int c = 0; c < CELL_SIDE; c++) cell[r * PAGE_SIZE + c] = to[cell[r * PAGE_SIZE + c]];
         }
+    int inexact = 0;
+    for (int k = 0; k < 16; k++) {
+        bool off = false;
+        for (int bank = 0; bank <= ALL; bank++) off |= (found[bank] >> k & 1) && !exact[bank][k];
+        inexact += off;
+    }
     page->renumbered = true;
-    page->reduced = static_cast<int>(std::count(inexact, inexact + 16, true));
+    page->reduced = inexact;
 }
 
 }  // namespace
 
 void picture_reduce(const Image& image, Picture* page) {
-    std::memset(page->pixels, 0, sizeof page->pixels);
+    int w = std::min(image.width, PAGE_SIZE), h = std::min(image.height, PAGE_SIZE);
+    // Every pixel of the picture's w x h is written below.
+    if (w < PAGE_SIZE || h < PAGE_SIZE) std::memset(page->pixels, 0, sizeof page->pixels);
     std::memset(page->colors, 0, sizeof page->colors);
     page->renumbered = false;
     page->reduced = 0;
-    int w = std::min(image.width, PAGE_SIZE), h = std::min(image.height, PAGE_SIZE);
 
     // 1. An indexed picture clear of the UI colours, or that gives them as the UI does, goes in as
     // it is; 2. another has only its pixels of the UI colours mapped.
     if (image.indexed) {
-        uint8_t highest = 0;
         for (int y = 0; y < h; y++) {
             const uint8_t* row = image.pixels.data() + static_cast<size_t>(y) * image.width;   // none for width 0
             if (w > 0) std::memcpy(page->pixels + y * PAGE_SIZE, row, static_cast<size_t>(w));
-            for (int x = 0; x < w; x++) highest = std::max(highest, row[x]);
         }
-        const bool clear = highest < REDUCE_COLORS;
+        uint32_t ui_cells[PAGE_CELLS];   // 0 outside the picture
+        ui_cells_find(page->pixels, ui_cells);
+        const bool clear = std::all_of(ui_cells, ui_cells + PAGE_CELLS, [](uint32_t row) { return row == 0; });
         for (size_t i = 0; i < std::min<size_t>(image.palette.size(), 768); i++)
             page->colors[i] = image.palette[i] >> 2;
-        if (!clear && !ui_entries(image)) ui_pixels_map(image, page);
+        if (!clear && !ui_entries(image)) ui_pixels_map(image, ui_cells, page);
         return;
     }
 

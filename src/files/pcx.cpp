@@ -160,6 +160,116 @@ PCX_WIDE void blocks_count(const uint8_t* data, size_t* at, size_t end, int* col
 }
 
 const bool wide_counting = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+// The same count 256 bytes at a time where the processor has AVX-512 (its byte masks are the code
+// masks as they are), and the token at which the line ends found in its 64 bytes without a loop.
+#define PCX_WIDER __attribute__((target("avx512f,avx512bw,avx512vnni,bmi,lzcnt,popcnt")))
+
+// The codes of 64 bytes from `high` (their bytes with both top bits set) and `carried` (1: the first
+// byte is the value of a code before them): run_codes of the bytes that can be codes.
+inline uint64_t block_codes(uint64_t high, uint64_t carried) { return run_codes(high & ~carried); }
+
+// Whether the block after 64 bytes begins on a value: their last byte is a code. Apart from the
+// codes, so that the next block need not wait for them. Every stretch of bytes with both top bits
+// set but the first starts after a byte that ends a token, so on a code; the last byte is a code
+// when the stretch it ends is odd in length, and a block of such bytes alone passes on what it was
+// given.
+inline uint64_t block_carries(uint64_t high, uint64_t carried) {
+    const uint64_t low = ~high;
+    const uint64_t stretch = low ? static_cast<uint64_t>(__builtin_clzll(low)) : 64;   // the bytes it ends
+    return (stretch & 1) | (carried & (stretch >> 6));
+}
+
+// The run length n of each code of the 64 bytes, 0 at every other byte. The block's columns are
+// 64, plus n - 2 for each code, plus 1 where its last code's value is in the next block, less 1
+// where its first byte is the value of the block before's last code.
+PCX_WIDER inline __m512i run_lengths64(__m512i block, uint64_t codes) {
+    return _mm512_maskz_sub_epi8(_cvtu64_mask64(codes), block, _mm512_set1_epi8(static_cast<char>(0xC0)));
+}
+
+PCX_WIDER inline int byte_sum64(__m512i bytes) {
+    return static_cast<int>(_mm512_reduce_add_epi64(_mm512_sad_epu8(bytes, _mm512_setzero_si512())));
+}
+
+PCX_WIDER inline uint64_t high_bytes64(__m512i block) {
+    return _cvtmask64_u64(_mm512_cmpge_epu8_mask(block, _mm512_set1_epi8(static_cast<char>(0xC0))));
+}
+
+// The line of which `need` columns remain ends in the 64 bytes at data[pos], whose codes are
+// `codes`: the end of the token that reaches it into *at (a code's value may be the next block's
+// first byte); returns the columns up to there.
+PCX_WIDER int line_end_find(const uint8_t* data, size_t pos, uint64_t codes, uint64_t carried, int need, size_t* at) {
+    const __m512i block = _mm512_loadu_si512(data + pos);
+    // Each token's columns at its first byte: n at a code, 1 at a single byte, 0 at a value.
+    const uint64_t values = codes << 1 | carried;
+    const __m512i ones = _mm512_maskz_set1_epi8(_cvtu64_mask64(~(codes | values)), 1);
+    const __m512i tokens = _mm512_mask_sub_epi8(ones, _cvtu64_mask64(codes), block, _mm512_set1_epi8(static_cast<char>(0xC0)));
+    // The columns up to the end of each group of 8 bytes, and the first group that reaches `need`.
+    __m512i sums = _mm512_sad_epu8(tokens, _mm512_setzero_si512());
+    sums = _mm512_add_epi64(sums, _mm512_alignr_epi64(sums, _mm512_setzero_si512(), 7));
+    sums = _mm512_add_epi64(sums, _mm512_alignr_epi64(sums, _mm512_setzero_si512(), 6));
+    sums = _mm512_add_epi64(sums, _mm512_alignr_epi64(sums, _mm512_setzero_si512(), 4));
+    const int group = __builtin_ctz(_mm512_cmpge_epi64_mask(sums, _mm512_set1_epi64(need)));
+    alignas(64) int64_t upto[8];
+    alignas(64) uint8_t token_columns[64];
+    _mm512_store_si512(upto, sums);
+    _mm512_store_si512(token_columns, tokens);
+    int c = group > 0 ? static_cast<int>(upto[group - 1]) : 0;
+    int k = 8 * group;
+    for (;; k++) {
+        c += token_columns[k];
+        if (c >= need) break;
+    }
+    *at = pos + static_cast<size_t>(k) + 1 + ((codes >> k) & 1);
+    return c;
+}
+
+PCX_WIDER void blocks_count512(const uint8_t* data, size_t* at, size_t end, int* columns, int bytes_per_line) {
+    size_t pos = *at;
+    int c = *columns;
+    uint64_t carried = 0;   // 1: the block's first byte is the value of a code before it
+    // 1. Four blocks at a time while the line goes on past them.
+    while (c < bytes_per_line && pos + 257 <= end) {
+        __m512i lengths = _mm512_setzero_si512();
+        uint64_t carry = carried;
+        for (int b = 0; b < 4; b++) {
+            const __m512i block = _mm512_loadu_si512(data + pos + 64 * b);
+            const uint64_t high = high_bytes64(block);
+            const uint64_t codes = block_codes(high, carry);
+            carry = block_carries(high, carry);
+            const __m512i less2 = _mm512_maskz_sub_epi8(_cvtu64_mask64(codes), block, _mm512_set1_epi8(static_cast<char>(0xC2)));
+            lengths = _mm512_dpbusd_epi32(lengths, _mm512_set1_epi8(1), less2);
+        }
+        const int four = 256 + _mm512_reduce_add_epi32(lengths) + static_cast<int>(carry) - static_cast<int>(carried);
+        if (c + four >= bytes_per_line) break;
+        c += four;
+        pos += 256;
+        carried = carry;
+    }
+    // 2. Then one at a time, to the one in which the line ends.
+    while (c < bytes_per_line && pos + 65 <= end) {
+        const __m512i block = _mm512_loadu_si512(data + pos);
+        const uint64_t high = high_bytes64(block);
+        const uint64_t codes = block_codes(high, carried);
+        const uint64_t past = block_carries(high, carried);
+        const int one = 64 + byte_sum64(run_lengths64(block, codes)) - 2 * __builtin_popcountll(codes) +
+                        static_cast<int>(past) - static_cast<int>(carried);
+        if (c + one >= bytes_per_line) {
+            *columns = c + line_end_find(data, pos, codes, carried, bytes_per_line - c, at);
+            return;
+        }
+        c += one;
+        pos += 64;
+        carried = past;
+    }
+    *at = pos + carried;
+    *columns = c;
+}
+
+const bool wider_counting = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vnni") &&
+                            __builtin_cpu_supports("bmi") && __builtin_cpu_supports("lzcnt") &&
+                            __builtin_cpu_supports("popcnt");
 #endif
 
 // One code at data[pos]: its column count into *n and its value into *value; false when the data
@@ -212,7 +322,8 @@ bool line_decode(const uint8_t* data, size_t* at, size_t end, int line_bytes, in
     // 2. The bytes past them are only counted. A line of 0 or fewer bytes takes one code.
     if (whole && line_bytes <= 0) whole = code_read(data, &pos, end, &n, &value);
 #if defined(__x86_64__)
-    if (whole && wide_counting) blocks_count(data, &pos, end, &c, line_bytes);
+    if (whole && wider_counting) blocks_count512(data, &pos, end, &c, line_bytes);
+    else if (whole && wide_counting) blocks_count(data, &pos, end, &c, line_bytes);
 #endif
     while (whole && c < line_bytes) {
         whole = code_read(data, &pos, end, &n, &value);
