@@ -1,6 +1,7 @@
 #include "files/pcx_load.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "files/pcx.h"
 #include "files/picture.h"
@@ -20,12 +21,14 @@ const char* pcx_load(FileBytes* file, int kinds, Image* image, Picture* about) {
     image->height = std::clamp(page.height, 0, PCX_SIDE);
     image->indexed = true;
     image->transparent = false;
-    image->pixels.clear();
-    for (int y = 0; y < image->height; y++)
-        image->pixels.insert(image->pixels.end(), page.pixels + y * PCX_SIDE, page.pixels + y * PCX_SIDE + image->width);
+    // Sized once: a picture's rows are its first columns of the page's.
+    image->pixels.resize(static_cast<size_t>(image->width) * static_cast<size_t>(image->height));
+    for (int y = 0; y < image->height && image->width > 0; y++)
+        std::memcpy(image->pixels.data() + static_cast<size_t>(y) * image->width, page.pixels + y * PCX_SIDE,
+                    static_cast<size_t>(image->width));
     // The entries at 6 bits, widened as the window shows them: the reduction reads them back at 6.
-    image->palette.clear();
-    for (uint8_t c : page.colors) image->palette.push_back(component_8bit(c));
+    image->palette.resize(sizeof page.colors);
+    for (size_t i = 0; i < sizeof page.colors; i++) image->palette[i] = component_8bit(page.colors[i]);
     about->width = page.width;
     about->height = page.height;
     about->indexed = true;
