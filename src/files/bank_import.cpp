@@ -10,7 +10,7 @@
 #include "doc/console.h"
 #include "files/image_rgb.h"
 #include "files/bank_tiles.h"
-#include "files/hot_loop.h"
+#include "platform/hot_loop.h"
 #include "ui/colors.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <queue>
 #include <vector>
 
-#include "files/hot_loop.h"
+#include "platform/hot_loop.h"
 #include "files/picture.h"
 
 namespace {

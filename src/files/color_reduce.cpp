@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "doc/palette_store.h"
-#include "files/hot_loop.h"
+#include "platform/hot_loop.h"
 #include "ui/cell_banks.h"
 #include "ui/colors.h"
 
