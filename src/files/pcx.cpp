@@ -304,7 +304,19 @@ bool line_decode(const uint8_t* data, size_t* at, size_t end, int line_bytes, in
     int c = 0, n = 0;
     uint8_t value = 0;
     bool whole = true;
-    // 1. The bytes kept.
+    // 1. The bytes kept: while a whole code is sure to be there, without a test of the end.
+    while (c < keep && pos + 2 <= end) {
+        const uint8_t b = data[pos];
+        if (!is_run(b)) {
+            out[c++] = b;
+            pos++;
+            continue;
+        }
+        n = b & 0x3F;
+        run_put(out + c, data[pos + 1], n);
+        pos += 2;
+        c += n;
+    }
     while (c < keep) {
         if (pos + 1 < end && !is_run(data[pos])) {
             out[c++] = data[pos++];
@@ -354,19 +366,22 @@ void pixels_take(const PcxRows& rows, const uint8_t* line, uint8_t* row) {
     std::memset(row + rows.columns, 0, static_cast<size_t>(PCX_SIDE - rows.columns));
 }
 
-// One line into its page row (256 pixels of rows.channels bytes).
-bool row_decode(PcxRows* rows, const uint8_t* data, size_t* at, size_t end, uint8_t* row) {
+// One line into its page row (256 pixels of rows.channels bytes); `last_row`: the page's last.
+bool row_decode(PcxRows* rows, const uint8_t* data, size_t* at, size_t end, uint8_t* row, bool last_row) {
     if (!rows->line.empty()) {
         const int line_bytes = rows->bytes_per_line * rows->planes;
         const bool whole = line_decode(data, at, end, line_bytes, std::max(line_bytes, 0), rows->line.data());
         pixels_take(*rows, rows->line.data(), row);
         return whole;
     }
-    // The page's kind: the columns on the page, built in a line with room for whole-word stores.
+    // The page's kind: the columns on the page, straight into the row where the page's next row
+    // gives room for whole-word stores past it (that row is decoded or cleared after this one),
+    // else built in a line.
     uint8_t line[PCX_SIDE + 64];
-    const bool whole = line_decode(data, at, end, rows->bytes_per_line, rows->columns, line);
-    std::memset(line + rows->columns, 0, static_cast<size_t>(PCX_SIDE - rows->columns));
-    std::memcpy(row, line, PCX_SIDE);
+    uint8_t* out = last_row ? line : row;
+    const bool whole = line_decode(data, at, end, rows->bytes_per_line, rows->columns, out);
+    std::memset(out + rows->columns, 0, static_cast<size_t>(PCX_SIDE - rows->columns));
+    if (last_row) std::memcpy(row, line, PCX_SIDE);
     return whole;
 }
 
@@ -376,7 +391,8 @@ size_t pcx_rows_decode(PcxRows* rows, const uint8_t* data, size_t size, bool las
     size_t pos = 0;
     while (!rows->done && rows->row < rows->rows && pos < size) {
         size_t row_start = pos;
-        bool whole = row_decode(rows, data, &pos, size, page + rows->row * PCX_SIDE * rows->channels);
+        bool whole = row_decode(rows, data, &pos, size, page + rows->row * PCX_SIDE * rows->channels,
+                                rows->row == PCX_SIDE - 1);
         if (!whole && !last) {
             pos = row_start;   // decoded again once its data is whole
             break;
