@@ -174,6 +174,35 @@ TEST(PcxDecode, SameAsThePreviousLoaderOnRandomFiles) {
     }
 }
 
+// The columns past the page are counted many bytes at a time; the line must end on the same byte
+// whichever byte of such a stretch its last code falls on, with its value in the stretch after
+// or not, after long stretches of bytes with both top bits set and after count-0 runs. Lines of
+// every length from just past the page to some stretches further, in three kinds of data.
+TEST(PcxDecode, WideLinesEndOnTheirLastCodeWhereverItFalls) {
+    std::mt19937 rng(33);
+    // 0: single pixels; 1: pixels of 0xC0..0xFF, each a code and its value, now and then a single
+    // one that shifts them against the stretches; 2: a mixture, with runs of every count.
+    auto token = [&rng](int kind, std::string* line) {
+        const int roll = static_cast<int>(rng() % 64);
+        if (kind == 0 || (kind == 1 && roll == 0) || (kind == 2 && roll < 24)) *line += static_cast<char>(rng() % 0xC0);
+        else if (kind == 1 || roll < 48) *line += std::string{'\xC1', static_cast<char>(0xC0 | rng() % 64)};
+        else *line += std::string{static_cast<char>(0xC0 | rng() % 64), static_cast<char>(rng())};
+    };
+    std::string pal(768, '\x11');
+    for (int kind = 0; kind < 3; kind++)
+        for (int line = 257; line < 257 + 700; line++) {
+            std::string file = header(2, line);
+            for (int row = 0; row < 3; row++) {
+                std::string codes;
+                while (codes.size() < static_cast<size_t>(line) * 2) token(kind, &codes);
+                file += codes;
+            }
+            file += pal;
+            SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(line));
+            ASSERT_EQ(pcx_decode_check(bytes_of(file), file.size()), nullptr);
+        }
+}
+
 TEST(PcxLoad, PicturesOnThePageAndTheUserColoursAndRefusedFilesChangeNothing) {
     REQUIRE_PCX_FIXTURES();
     for (const Fixture& f : manifest()) {
