@@ -159,8 +159,6 @@ PCX_WIDE void blocks_count(const uint8_t* data, size_t* at, size_t end, int* col
     *columns = c;
 }
 
-const bool wide_counting = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-
 // The same count 256 bytes at a time where the processor has AVX-512 (its byte masks are the code
 // masks as they are), and the token at which the line ends found in its 64 bytes without a loop.
 #define PCX_WIDER __attribute__((target("avx512f,avx512bw,avx512vnni,bmi,lzcnt,popcnt")))
@@ -266,11 +264,29 @@ PCX_WIDER void blocks_count512(const uint8_t* data, size_t* at, size_t end, int*
     *columns = c;
 }
 
-const bool wider_counting = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vnni") &&
-                            __builtin_cpu_supports("bmi") && __builtin_cpu_supports("lzcnt") &&
-                            __builtin_cpu_supports("popcnt");
 #endif
+
+}  // namespace
+
+PcxCounting pcx_counting_widest() {
+#if defined(__x86_64__)
+    static const PcxCounting widest = [] {
+        __builtin_cpu_init();
+        if (!__builtin_cpu_supports("avx2")) return PCX_COUNT_PLAIN;
+        const bool wider = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                           __builtin_cpu_supports("avx512vnni") && __builtin_cpu_supports("bmi") &&
+                           __builtin_cpu_supports("lzcnt") && __builtin_cpu_supports("popcnt");
+        return wider ? PCX_COUNT_AVX512 : PCX_COUNT_AVX2;
+    }();
+    return widest;
+#else
+    return PCX_COUNT_PLAIN;
+#endif
+}
+
+PcxCounting pcx_counting = pcx_counting_widest();
+
+namespace {
 
 // One code at data[pos]: its column count into *n and its value into *value; false when the data
 // ends inside it.
@@ -334,8 +350,9 @@ bool line_decode(const uint8_t* data, size_t* at, size_t end, int line_bytes, in
     // 2. The bytes past them are only counted. A line of 0 or fewer bytes takes one code.
     if (whole && line_bytes <= 0) whole = code_read(data, &pos, end, &n, &value);
 #if defined(__x86_64__)
-    if (whole && wider_counting) blocks_count512(data, &pos, end, &c, line_bytes);
-    else if (whole && wide_counting) blocks_count(data, &pos, end, &c, line_bytes);
+    const PcxCounting counting = std::min(pcx_counting, pcx_counting_widest());
+    if (whole && counting == PCX_COUNT_AVX512) blocks_count512(data, &pos, end, &c, line_bytes);
+    else if (whole && counting == PCX_COUNT_AVX2) blocks_count(data, &pos, end, &c, line_bytes);
 #endif
     while (whole && c < line_bytes) {
         whole = code_read(data, &pos, end, &n, &value);

@@ -66,6 +66,12 @@ struct PcxRows {
     std::vector<uint8_t> line;   // another kind's line, all its planes, before its pixels are taken out
 };
 PcxRows pcx_rows_start(const PcxHeader& header);
+// How the columns of a line past the page are counted: a code at a time, or 64 bytes at a time
+// with AVX2 or 256 with AVX-512. pcx_counting starts as the widest way the processor has and may
+// be set to any narrower one (the tests run each); set wider, it counts as the widest there is.
+enum PcxCounting { PCX_COUNT_PLAIN, PCX_COUNT_AVX2, PCX_COUNT_AVX512 };
+PcxCounting pcx_counting_widest();
+extern PcxCounting pcx_counting;
 // Decodes the rows whose codes lie whole in data[0, size) into `page` (256 rows of 256 pixels of
 // `channels` bytes) and returns the bytes they took. `last` says that no data follows: the row in
 // which the data ends is then decoded as far as it goes. Once the picture's rows are decoded, or

@@ -1,5 +1,7 @@
 // The PCX pictures made by Pillow (make_pcx_fixtures.py), shared by the loader and browser tests.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -56,3 +58,22 @@ inline std::string as_written_here(const std::string& pcx) {
     const std::vector<uint8_t> file = pcx_encode(picture->pixels, picture->colors);
     return std::string(file.begin(), file.end());
 }
+
+// A test of the decoder run once for each way of counting the columns past the page that the
+// processor has (pcx_counting), named after the way.
+class PcxEachCounting : public testing::TestWithParam<PcxCounting> {
+protected:
+    void SetUp() override { pcx_counting = GetParam(); }
+    void TearDown() override { pcx_counting = pcx_counting_widest(); }
+};
+inline std::vector<PcxCounting> pcx_countings_here() {
+    std::vector<PcxCounting> ways;
+    for (int w = PCX_COUNT_PLAIN; w <= pcx_counting_widest(); w++) ways.push_back(static_cast<PcxCounting>(w));
+    return ways;
+}
+inline std::string pcx_counting_name(const testing::TestParamInfo<PcxCounting>& way) {
+    static const char* const names[] = {"plain", "avx2", "avx512"};
+    return names[way.param];
+}
+#define PCX_EACH_COUNTING(suite) \
+    INSTANTIATE_TEST_SUITE_P(Counting, suite, testing::ValuesIn(pcx_countings_here()), pcx_counting_name)

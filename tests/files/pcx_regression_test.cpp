@@ -12,6 +12,7 @@
 
 #include "../../fuzz/pcx_check.h"
 #include "files/load_check.h"
+#include "files/pcx_fixtures.h"
 #include "palette/palette.h"
 #include "support/e2e.h"
 #include "ui/geometry.h"
@@ -33,7 +34,10 @@ std::vector<std::string> files_in(const std::string& dir) {
 
 // fuzz/corpus/pcx holds the seeds (valid and broken pictures); fuzz/regressions holds every input
 // that once broke the decoder, named after what it broke.
-TEST(PcxRegression, SeedsAndFindingsKeepTheDecodersPromises) {
+using PcxRegressionCounted = PcxEachCounting;
+PCX_EACH_COUNTING(PcxRegressionCounted);
+
+TEST_P(PcxRegressionCounted, SeedsAndFindingsKeepTheDecodersPromises) {
     std::vector<std::string> paths = files_in(VELDINE_SOURCE_DIR "/fuzz/corpus/pcx");
     ASSERT_FALSE(paths.empty());
     for (const std::string& p : files_in(VELDINE_SOURCE_DIR "/fuzz/regressions")) paths.push_back(p);

@@ -94,6 +94,13 @@ std::string header(int ymax, int bytes_per_line, int xmin = 0, int ymin = 0, int
 
 }  // namespace
 
+// The decoder's and the loader's tests of wide lines, odd runs and broken data, run with each way
+// of counting the columns past the page.
+using PcxDecodeCounted = PcxEachCounting;
+using PcxLoadCounted = PcxEachCounting;
+PCX_EACH_COUNTING(PcxDecodeCounted);
+PCX_EACH_COUNTING(PcxLoadCounted);
+
 TEST(PcxDecode, PicturesMatchPillowAndRefusedFilesSayWhy) {
     REQUIRE_PCX_FIXTURES();
     auto rows = manifest();
@@ -143,7 +150,7 @@ TEST(PcxDecode, TruncatedDataLeavesTheRestOfThePageBlack) {
 // Random files in the shapes that matter: line lengths and row counts at the page's edges and at
 // the extremes, corners away from 0,0; single pixels, runs, long stretches of bytes with both top bits set and count-0
 // runs; cut anywhere. Each must decode as the previous loader drew it, at once and in pieces.
-TEST(PcxDecode, SameAsThePreviousLoaderOnRandomFiles) {
+TEST_P(PcxDecodeCounted, SameAsThePreviousLoaderOnRandomFiles) {
     std::mt19937 rng(20240611);
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const int lines[] = {-300, -1, 0, 1, 7, 63, 64, 65, 255, 256, 257, 320, 1000, 4096, 32767};
@@ -178,7 +185,7 @@ TEST(PcxDecode, SameAsThePreviousLoaderOnRandomFiles) {
 // whichever byte of such a stretch its last code falls on, with its value in the stretch after
 // or not, after long stretches of bytes with both top bits set and after count-0 runs. Lines of
 // every length from just past the page to some stretches further, in three kinds of data.
-TEST(PcxDecode, WideLinesEndOnTheirLastCodeWhereverItFalls) {
+TEST_P(PcxDecodeCounted, WideLinesEndOnTheirLastCodeWhereverItFalls) {
     std::mt19937 rng(33);
     // 0: single pixels; 1: pixels of 0xC0..0xFF, each a code and its value, now and then a single
     // one that shifts them against the stretches; 2: a mixture, with runs of every count.
@@ -227,7 +234,7 @@ TEST(PcxLoad, PicturesOnThePageAndTheUserColoursAndRefusedFilesChangeNothing) {
 
 // The loader reads the data a piece at a time; these pictures cross the pieces in every way:
 // many rows to a piece, a row across two, a row longer than a piece (count-0 runs within it).
-TEST(PcxLoad, PiecesReadAsTheDecoderSeesTheWholeFile) {
+TEST_P(PcxLoadCounted, PiecesReadAsTheDecoderSeesTheWholeFile) {
     std::string dir = make_temp_dir();
     std::mt19937 rng(7);
     std::string wide = header(299, 4096), padded = header(2, 5), pal(720, '\x40');
