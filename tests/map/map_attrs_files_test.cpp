@@ -53,14 +53,6 @@ struct Saved {
     }
 };
 
-std::string tiled_run(const std::string& tool, const std::string& args) {
-    std::string runtime = make_temp_dir(), out = runtime + "/out";
-    std::string cmd = "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + runtime + " /usr/bin/" + tool + " " + args +
-                      " >" + out + " 2>&1";
-    int status = std::system(cmd.c_str());
-    return status == 0 ? "" : "exit " + std::to_string(status) + ": " + read_file(out);
-}
-
 TEST(MapAttrsFiles, SavedTmxDrawsInTiledAsTheMapWindowAndLoadsBack) {
     const std::string dir = page_dir();
     RunResult r = run_editor_in(dir, ATTRS_MAP + click(middle(MAP_SAVE_BUTTON), 3) + "key Enter\nwait 3\n" + AWAY);

@@ -376,16 +376,6 @@ TEST_F(MapFileDialogs, ASaveThatFailsSaysWhyAndLeavesNoFile) {
     EXPECT_TRUE(page_is_the_test_page());
 }
 
-// Runs Tiled's program `tool` (tiled, tmxrasterizer) with `args` off any display; "" when it
-// succeeded, else what it printed.
-std::string tiled_run(const std::string& tool, const std::string& args) {
-    std::string runtime = make_temp_dir(), out = runtime + "/out";
-    std::string cmd = "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + runtime + " /usr/bin/" + tool + " " + args +
-                      " >" + out + " 2>&1";
-    int status = std::system(cmd.c_str());
-    return status == 0 ? "" : "exit " + std::to_string(status) + ": " + read_file(out);
-}
-
 uint8_t block_pixel(int x, int y) { return static_cast<uint8_t>((x / 4 * 7 + y / 4 * 29) % 240); }
 
 // Tiled itself opens the saved map with the page as its tileset: tmxrasterizer draws it at a

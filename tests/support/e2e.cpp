@@ -145,10 +145,19 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
-std::string python_run(const std::string& args) {
-    std::string out = make_temp_dir() + "/python.out";
-    int status = std::system(("/usr/bin/python3 " + args + " >" + out + " 2>&1").c_str());
+// Runs the shell command `command` with its output kept in `dir`: "" when it ended with status 0,
+// else "exit N: " and what it printed.
+static std::string command_run(const std::string& dir, const std::string& command) {
+    std::string out = dir + "/command.out";
+    int status = std::system((command + " >" + out + " 2>&1").c_str());
     return status == 0 ? "" : "exit " + std::to_string(status) + ": " + read_file(out);
+}
+
+std::string python_run(const std::string& args) { return command_run(make_temp_dir(), "/usr/bin/python3 " + args); }
+
+std::string tiled_run(const std::string& tool, const std::string& args) {
+    std::string runtime = make_temp_dir();
+    return command_run(runtime, "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + runtime + " /usr/bin/" + tool + " " + args);
 }
 
 std::vector<std::string> names_in(const std::string& dir) {

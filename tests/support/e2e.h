@@ -28,6 +28,8 @@ RunResult run_binary(const std::vector<std::string>& args, const std::string& in
 // Runs /usr/bin/python3 with `args` (a script and its arguments): "" when it ended with status 0,
 // else "exit N: " and what it printed.
 std::string python_run(const std::string& args);
+// Runs Tiled's program `tool` (tiled, tmxrasterizer) with `args` off any display, the same way.
+std::string tiled_run(const std::string& tool, const std::string& args);
 
 // A fresh empty directory under the system's temporary directory.
 std::string make_temp_dir();
