@@ -84,12 +84,6 @@ bool xml_can_hold(const std::string& name) {
     return true;
 }
 
-const char* bytes_write(const std::string& path, const std::string& bytes) {
-    const char* failed = safe_write(path.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    if (!failed) file_known(path, last_written);
-    return failed;
-}
-
 // The name the tileset is written under, beside the map saved as `path` (whose folder part ends
 // at `start`): the picture the loaded map names, when it is a PNG in the map's folder or below it,
 // the map goes back into that folder and the page holds that picture exactly; else NAME-TILES.PNG,
@@ -112,12 +106,6 @@ std::string tiles_path_of(const std::string& path, std::string* image) {
     const size_t start = slash == std::string::npos ? 0 : slash + 1;
     *image = tiles_name(path, start);
     return path.substr(0, start) + *image;
-}
-
-bool map_files_changed(const char* path) {
-    if (file_changed(path)) return true;
-    std::string image;
-    return !name_ends_with(path, ".BIN") && file_changed(tiles_path_of(path, &image));
 }
 
 bool attrs_any() {
