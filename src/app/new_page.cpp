@@ -1,7 +1,5 @@
 #include "app/new_page.h"
 
-#include <algorithm>
-
 #include "doc/page_file.h"
 #include "files/codecs.h"
 #include "page/zoom.h"
@@ -17,8 +15,7 @@ void page_new() {
     view_frame_hide();
     set_color(0);
     fill_rect(PAGE_RECT);
-    // The start-up colours: entries 224..239 are the black palette_init leaves, as at start-up.
-    std::fill(palette, palette + 3 * 240, 0);
+    // The start-up colours, entries 224..239 black as at start-up (palette_init sets every entry).
     palette_init();
     page_file_set({"NONAME", ".PCX", "", CODEC_PCX, false});
     file_name_show();
