@@ -265,7 +265,7 @@ bool generation_newest(const std::string& dir, SessionFiles* files, long* number
     struct stat st;
     if (!flat_session_read(dir, files) || stat((dir + "/" + FLAT_FILES[2]).c_str(), &st) != 0) return false;
     *number = 0;
-    *written = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    *written = stat_mtime_ns(st);
     return true;
 }
 

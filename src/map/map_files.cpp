@@ -190,7 +190,7 @@ const char* map_read(const char* path, MapRead* read) {
     std::vector<uint8_t> file;
     // The time the file had before it was read (a write in between then shows as a change).
     struct stat st;
-    const int64_t mtime_ns = stat(path, &st) == 0 ? int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec : 0;
+    const int64_t mtime_ns = stat(path, &st) == 0 ? stat_mtime_ns(st) : 0;
     if (const char* refused = file_read(path, TMX_MAX_BYTES, &file)) return refused;
     read->stamp = {file.size(), mtime_ns, crc32_of(file.data(), file.size())};
     // The tiles are read before anything changes; the cells load with or without them.

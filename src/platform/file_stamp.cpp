@@ -27,7 +27,7 @@ bool file_stamp_fd(int fd, FileStamp* stamp) {
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     FileStamp s{};
-    s.mtime_ns = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    s.mtime_ns = stat_mtime_ns(st);
     if (static_cast<uint64_t>(st.st_size) > STAMP_CRC_LIMIT) {
         s.size = static_cast<uint64_t>(st.st_size);
         *stamp = s;

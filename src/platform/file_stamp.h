@@ -1,6 +1,8 @@
 // What a file held when the editor last read or wrote it: its size, its modification time and
 // the CRC-32 of its bytes, so that a later write can tell whether someone else wrote it since.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +14,9 @@ struct FileStamp {
     uint32_t crc;       // CRC-32 (zlib's) of the bytes
     bool operator==(const FileStamp&) const = default;
 };
+
+// A stat's modification time as a stamp holds it, in nanoseconds since the epoch.
+inline int64_t stat_mtime_ns(const struct stat& st) { return int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec; }
 
 // Files up to this size are judged by their CRC-32, which a stamp then holds; a larger one (no page
 // picture the editor writes is) by its time, so that its load need not read it whole.

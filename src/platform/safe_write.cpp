@@ -129,7 +129,7 @@ static int fill_and_close(int fd, const uint8_t* bytes, size_t size, FileStamp* 
     if (!err && fsync(fd) != 0) err = errno;
     struct stat st;
     if (!err && stamp && fstat(fd, &st) == 0)
-        *stamp = {size, int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, crc32_of(bytes, size)};
+        *stamp = {size, stat_mtime_ns(st), crc32_of(bytes, size)};
     if (close(fd) != 0 && !err) err = errno;
     return err;
 }
