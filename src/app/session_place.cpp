@@ -63,6 +63,9 @@ struct FreeSession {
     SessionSummary summary;
 };
 
+// The order the sessions are offered in: the one written last first.
+bool written_later(const FreeSession& a, const FreeSession& b) { return a.summary.written > b.summary.written; }
+
 // The default directory's sessions that no running editor holds, each looked at under its lock,
 // let go again; *held counts those passed over.
 std::vector<FreeSession> free_sessions(const std::string& base, SessionSummaryReader summary, int* held) {
@@ -86,8 +89,7 @@ std::vector<FreeSession> unsaved_of(const std::vector<FreeSession>& sessions) {
     std::vector<FreeSession> unsaved;
     for (const FreeSession& f : sessions)
         if (f.summary.found && f.summary.unsaved) unsaved.push_back(f);
-    std::stable_sort(unsaved.begin(), unsaved.end(),
-                     [](const FreeSession& a, const FreeSession& b) { return a.summary.written > b.summary.written; });
+    std::stable_sort(unsaved.begin(), unsaved.end(), written_later);
     return unsaved;
 }
 
@@ -136,8 +138,7 @@ bool resume_place(const std::string& base, SessionSummaryReader summary, Session
     std::vector<FreeSession> written;
     for (const FreeSession& f : sessions)
         if (f.summary.found) written.push_back(f);
-    std::stable_sort(written.begin(), written.end(),
-                     [](const FreeSession& a, const FreeSession& b) { return a.summary.written > b.summary.written; });
+    std::stable_sort(written.begin(), written.end(), written_later);
     candidates.insert(candidates.end(), written.begin(), written.end());
     for (const FreeSession& f : candidates)
         if (take(base, f.number, place)) return true;
