@@ -72,14 +72,15 @@ TEST(ExportAttrs, RegionEntriesTakeTheOverridePaletteAndThePriorityBit) {
         else
             EXPECT_EQ(r.err, "");
         const std::string reg = read_file(f.dir + "/out/Hero.REG");
-        ASSERT_GE(reg.size(), size_t{2 * 2 * c.plane_w});
+        ASSERT_GE(reg.size(), size_t(2 * 2 * c.plane_w));
         for (int x = 0; x < 8; x++)
             for (int y = 0; y < 2; y++) {
                 const uint16_t e = entry_at(reg, c.layout, c.plane_w, x, y);
                 const Cell& want = ROW[x / 2];
                 EXPECT_EQ(e >> c.layout.palette_shift & c.layout.palette_mask, want.palette) << x << "," << y;
-                if (c.layout.priority_bit >= 0)
+                if (c.layout.priority_bit >= 0) {
                     EXPECT_EQ(bool(e >> c.layout.priority_bit & 1), want.priority) << x << "," << y;
+                }
             }
         // NAME.ATR: the attribute bytes row by row; NAME.MAP keeps the cell values alone.
         const std::string atr = read_file(f.dir + "/out/Hero.ATR");

@@ -26,7 +26,7 @@ bool square_shows_in_bank(int x, int y, int px, int py, int bank, bool marked = 
     for (int r = 0; r < 15; r++)
         for (int c = 0; c < 15; c++) {
             const bool edge = c == 0 || r == 0 || c == 14 || r == 14;
-            const uint8_t want = marked && edge ? UI_YELLOW : uint8_t(16 * bank + (page_colour(px + c, py + r) & 15));
+            const uint8_t want = marked && edge ? uint8_t(UI_YELLOW) : uint8_t(16 * bank + (page_colour(px + c, py + r) & 15));
             if (pixel(x + c, y + r) != want) return false;
         }
     return true;
