@@ -42,6 +42,11 @@ uint8_t fitted_color(uint8_t v, int bank) {
     return (uint8_t)(first + 1 + palette_nearest(palette + 3 * v, palette + 3 * (first + 1), 15));
 }
 
+void cell_fit(int x, int y, int bank) {
+    for (int r = 0; r < CELL_SIDE; r++)
+        for (int c = 0; c < CELL_SIDE; c++) put_pixel(x + c, y + r, fitted_color(get_pixel(x + c, y + r), bank));
+}
+
 void bad_cell_fit() {
     bank_cells_update();
     int target = -1;
@@ -57,8 +62,7 @@ void bad_cell_fit() {
     const int x = page_x + target % PAGE_CELLS * CELL_SIDE, y = page_y + target / PAGE_CELLS * CELL_SIDE;
     // The frame may lie on the cell's pixels: with it down the surface holds the page itself.
     view_frame_hide();
-    for (int r = 0; r < CELL_SIDE; r++)
-        for (int c = 0; c < CELL_SIDE; c++) put_pixel(x + c, y + r, fitted_color(get_pixel(x + c, y + r), bank));
+    cell_fit(x, y, bank);
     zoom_redraw();
     view_frame_show();
     cursor_show();

@@ -15,3 +15,6 @@ void bad_cell_next();
 void bad_cell_fit();
 // The colour pixel value v takes when its cell is fitted into bank `bank`.
 uint8_t fitted_color(uint8_t v, int bank);
+// The 8x8 cell whose top-left pixel is at screen (x, y) fitted into bank `bank`, as Shift+F6 fits
+// one, on the surface as it stands (the caller takes the frame off it).
+void cell_fit(int x, int y, int bank);

@@ -39,8 +39,7 @@ void bank_merge(int from, int to) {
             const int x = page_x + cx * CELL_SIDE, y = page_y + cy * CELL_SIDE;
             const CellBanks cell = cell_banks(surface + y * SURFACE_W + x, SURFACE_W);
             if (cell.banks == 0 || cell.majority != from) continue;
-            for (int r = 0; r < CELL_SIDE; r++)
-                for (int c = 0; c < CELL_SIDE; c++) put_pixel(x + c, y + r, fitted_color(get_pixel(x + c, y + r), to));
+            cell_fit(x, y, to);
         }
     zoom_redraw();
     view_frame_show();
