@@ -20,19 +20,13 @@ namespace bt = browser_test;
 
 namespace {
 
-std::string keys(const std::string& names) {
-    std::string s;
-    for (char k : names) s += std::string("key ") + k + "\nwait 2\n";
-    return s;
-}
-
 // Pattern 18 in bank 2 and, with priority, in bank 1; pattern 5 with priority alone; pattern 51
 // plain; pattern 6 in bank 14 at the window's far corner.
-const std::string ATTRS_MAP = std::string(load_page) + open_map + click(page_square(2, 1)) + keys("]]]") +
-                              click(window_cell(0, 0)) + keys("[p") + click(window_cell(1, 0)) +
-                              click(page_square(5, 0)) + keys("P") + click(window_cell(2, 1)) +
+const std::string ATTRS_MAP = std::string(load_page) + open_map + click(page_square(2, 1)) + key_presses("]]]") +
+                              click(window_cell(0, 0)) + key_presses("[p") + click(window_cell(1, 0)) +
+                              click(page_square(5, 0)) + key_presses("P") + click(window_cell(2, 1)) +
                               click(page_square(3, 3)) + click(window_cell(4, 4)) + click(page_square(6, 0)) +
-                              keys("[") + click(window_cell(19, 13)) + point_to("200 300");
+                              key_presses("[") + click(window_cell(19, 13)) + point_to("200 300");
 const std::string AWAY = point_to("200 300");
 
 // The map window's pixels, 320 x 224.

@@ -32,16 +32,10 @@ bool square_shows_in_bank(int x, int y, int px, int py, int bank, bool marked = 
     return true;
 }
 
-std::string keys(const std::string& names) {
-    std::string s;
-    for (char k : names) s += std::string("key ") + k + "\nwait 2\n";
-    return s;
-}
-
 TEST_F(MapAttrs, TwoOverridesAndAPriorityPlacedAndShown) {
     const std::string state = dir + "/attrs.json";
     // Pattern 18 in bank 2, placed; one back (bank 1) with priority, placed; then the view.
-    RunResult r = run(start() + click(page_square(2, 1)) + keys("]}]") + click(window_cell(0, 0)) + keys("[p") +
+    RunResult r = run(start() + click(page_square(2, 1)) + key_presses("]}]") + click(window_cell(0, 0)) + key_presses("[p") +
                       click(window_cell(1, 0)) + "state " + state + "\n" + point_to("200 300"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(map_at(0, 0), 18);
@@ -57,7 +51,7 @@ TEST_F(MapAttrs, TwoOverridesAndAPriorityPlacedAndShown) {
     const nlohmann::json dump = nlohmann::json::parse(read_file(state));
     EXPECT_EQ(dump["cell_attrs"], nlohmann::json::parse("[[0, 0, 3], [1, 0, 18]]"));
 
-    ASSERT_EQ(run(start() + click(page_square(2, 1)) + keys("]]]") + click(window_cell(0, 0)) + keys("[P") +
+    ASSERT_EQ(run(start() + click(page_square(2, 1)) + key_presses("]]]") + click(window_cell(0, 0)) + key_presses("[P") +
                   click(window_cell(1, 0)) + "key #16\nwait 2\n" + point_to("200 300")).status, 0);
     EXPECT_TRUE(square_shows_in_bank(8, 38, 32, 16, 2));
     EXPECT_TRUE(square_shows_in_bank(8 + 16, 38, 32, 16, 1, true));
@@ -66,11 +60,11 @@ TEST_F(MapAttrs, TwoOverridesAndAPriorityPlacedAndShown) {
 
 TEST_F(MapAttrs, OverrideStepsWrapAndDoNothingWithNothingCarried) {
     struct Case { std::string name, script; uint8_t want; } cases[] = {
-        {"nothing carried", keys("]p"), 0},
-        {"back from none is bank 14", click(page_square(1, 0)) + keys("["), 15},
-        {"on past bank 14 is none", click(page_square(1, 0)) + keys("[]"), 0},
-        {"priority twice is off", click(page_square(1, 0)) + keys("]Pp"), 1},
-        {"a pattern from the page starts with none", click(page_square(1, 0)) + keys("]p") + click(page_square(2, 0)), 0},
+        {"nothing carried", key_presses("]p"), 0},
+        {"back from none is bank 14", click(page_square(1, 0)) + key_presses("["), 15},
+        {"on past bank 14 is none", click(page_square(1, 0)) + key_presses("[]"), 0},
+        {"priority twice is off", click(page_square(1, 0)) + key_presses("]Pp"), 1},
+        {"a pattern from the page starts with none", click(page_square(1, 0)) + key_presses("]p") + click(page_square(2, 0)), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +77,7 @@ TEST_F(MapAttrs, ShiftWritesOnlyTheAttributesIntoCellsThatHoldAPattern) {
     // 18 placed plain in cells 0 and 1; 5 carried in bank 6 with priority, Shift held over cells
     // 0 and 2 (empty), then let go over cell 3.
     RunResult r = run(start() + click(page_square(2, 1)) + click(window_cell(0, 0)) + click(window_cell(1, 0)) +
-                      click(page_square(5, 0)) + keys("]]]]]]]p") + "down shift\n" + click(window_cell(0, 0)) +
+                      click(page_square(5, 0)) + key_presses("]]]]]]]p") + "down shift\n" + click(window_cell(0, 0)) +
                       click(window_cell(2, 0)) + "up shift\n" + click(window_cell(3, 0)) + point_to("200 300"));
     ASSERT_EQ(r.status, 0) << r.err;
     struct Cell { int x; uint16_t v; uint8_t a; } cells[] = {
@@ -98,7 +92,7 @@ TEST_F(MapAttrs, ShiftWritesOnlyTheAttributesIntoCellsThatHoldAPattern) {
 
 TEST_F(MapAttrs, PickUpEraseAndUndoCarryTheAttributes) {
     const std::string picked = dir + "/picked.json";
-    RunResult r = run(start() + click(page_square(2, 1)) + keys("]]]p") + click(window_cell(0, 0)) +
+    RunResult r = run(start() + click(page_square(2, 1)) + key_presses("]]]p") + click(window_cell(0, 0)) +
                       click(page_square(3, 0)) + "click right " + window_cell(0, 0) + "\nwait 2\n" + "state " + picked +
                       "\n" + click(window_cell(1, 0)) + point_to(window_cell(0, 0)) + "key Space\nwait 60\n" +
                       "key #26\nwait 3\n" + point_to("200 300"));
@@ -110,7 +104,7 @@ TEST_F(MapAttrs, PickUpEraseAndUndoCarryTheAttributes) {
     EXPECT_EQ(attrs_at(0, 0), 3 | ATTR_PRIORITY);
     EXPECT_TRUE(square_shows_in_bank(8, 38, 32, 16, 2));
 
-    ASSERT_EQ(run(start() + click(page_square(2, 1)) + keys("]") + click(window_cell(0, 0)) +
+    ASSERT_EQ(run(start() + click(page_square(2, 1)) + key_presses("]") + click(window_cell(0, 0)) +
                   point_to(window_cell(0, 0)) + "key Space\nwait 60\n" + point_to("200 300")).status, 0);
     EXPECT_EQ(map_at(0, 0), 0);
     EXPECT_EQ(attrs_at(0, 0), 0);

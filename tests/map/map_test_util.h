@@ -88,6 +88,12 @@ inline std::string window_cell(int c, int r) { return at(MAP_WINDOW, 8 + 16 * c,
 // The map screen's buttons.
 inline const std::string COPY_BUTTON = middle(MAP_COPY_BUTTON), LOAD_BUTTON = middle(MAP_LOAD_BUTTON),
                          SAVE_BUTTON = middle(MAP_SAVE_BUTTON), QUIT_BUTTON = middle(MAP_QUIT_BUTTON);
+// Each character of `names` as a key, two frames after each (the map editor's attribute keys).
+inline std::string key_presses(const std::string& names) {
+    std::string s;
+    for (char k : names) s += std::string("key ") + k + "\nwait 2\n";
+    return s;
+}
 inline std::string point_to(const std::string& where) { return go(where, 1); }
 
 // A number of a `state` dump, "key": N; -1 when it is missing.
