@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -14,6 +12,7 @@
 #include "files/export_source.h"
 #include "files/export_text.h"
 #include "files/map_bin.h"
+#include "files/text_printf.h"
 #include "ui/cell_banks.h"
 
 namespace {
@@ -37,15 +36,6 @@ struct Work {
     std::unordered_map<int, uint16_t> flipped_tile;
     ExportSummary summary;
 };
-
-[[gnu::format(printf, 1, 2)]] std::string text_of(const char* fmt, ...) {
-    char text[240];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    return text;
-}
 
 void refuse(ExportResult* result, int kind, std::string reason, std::string brief) {
     result->refusal = kind;

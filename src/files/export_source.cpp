@@ -1,10 +1,9 @@
 #include "files/export_source.h"
 
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 
 #include "doc/console.h"
+#include "files/text_printf.h"
 
 namespace {
 
@@ -29,22 +28,13 @@ const Dialect dialects[] = {
     {"; %s\n", "", "", "", "        db ", "0x%02x", "%s: equ %ld\n"},
 };
 
-[[gnu::format(printf, 2, 3)]] void put(std::string* out, const char* fmt, ...) {
-    char text[300];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    *out += text;
-}
-
 // The bytes as rows of 16 values, each row opened by `open` and its values written by `hex`.
 void byte_rows(const std::string& bytes, const char* open, const char* hex, const char* close, std::string* out) {
     for (size_t i = 0; i < bytes.size(); i += 16) {
         *out += open;
         for (size_t j = i; j < i + 16 && j < bytes.size(); j++) {
             if (j > i) *out += ',';
-            put(out, hex, (unsigned)(uint8_t)bytes[j]);
+            text_append(out, hex, (unsigned)(uint8_t)bytes[j]);
         }
         *out += close;
     }
@@ -53,28 +43,28 @@ void byte_rows(const std::string& bytes, const char* open, const char* hex, cons
 std::string c_header(const std::string& id, const std::string& title, const std::vector<ExportFile>& files,
                      const std::vector<SourceCount>& counts) {
     std::string out;
-    put(&out, "/* %s */\n#ifndef %s_H\n#define %s_H\n\n", title.c_str(), id.c_str(), id.c_str());
-    for (const SourceCount& c : counts) put(&out, "#define %s_%s %ld\n", id.c_str(), c.what.c_str(), c.value);
+    text_append(&out, "/* %s */\n#ifndef %s_H\n#define %s_H\n\n", title.c_str(), id.c_str(), id.c_str());
+    for (const SourceCount& c : counts) text_append(&out, "#define %s_%s %ld\n", id.c_str(), c.what.c_str(), c.value);
     out += '\n';
     for (const ExportFile& f : files) {
-        put(&out, "extern const unsigned char %s_%s[%zu];\n", id.c_str(), f.ext.c_str(), f.bytes.size());
-        put(&out, "extern const unsigned int %s_%s_len;\n", id.c_str(), f.ext.c_str());
+        text_append(&out, "extern const unsigned char %s_%s[%zu];\n", id.c_str(), f.ext.c_str(), f.bytes.size());
+        text_append(&out, "extern const unsigned int %s_%s_len;\n", id.c_str(), f.ext.c_str());
     }
-    put(&out, "\n#endif\n");
+    text_append(&out, "\n#endif\n");
     return out;
 }
 
 std::string c_source(int target, const std::string& name, const std::string& id, const std::string& title,
                      const std::vector<ExportFile>& files) {
     std::string out;
-    put(&out, "/* %s */\n", title.c_str());
+    text_append(&out, "/* %s */\n", title.c_str());
     // The header checks the definitions against its declarations, where its name can be written.
-    if (name.find_first_of("\"\\\n") == std::string::npos) put(&out, "#include \"%s.h\"\n", name.c_str());
+    if (name.find_first_of("\"\\\n") == std::string::npos) text_append(&out, "#include \"%s.h\"\n", name.c_str());
     for (const ExportFile& f : files) {
-        put(&out, "\nconst unsigned char %s_%s[%zu] __attribute__((aligned(%d))) = {\n", id.c_str(), f.ext.c_str(),
+        text_append(&out, "\nconst unsigned char %s_%s[%zu] __attribute__((aligned(%d))) = {\n", id.c_str(), f.ext.c_str(),
             f.bytes.size(), consoles[target].source_align);
         byte_rows(f.bytes, "    ", "0x%02x", ",\n", &out);
-        put(&out, "};\nconst unsigned int %s_%s_len = %zu;\n", id.c_str(), f.ext.c_str(), f.bytes.size());
+        text_append(&out, "};\nconst unsigned int %s_%s_len = %zu;\n", id.c_str(), f.ext.c_str(), f.bytes.size());
     }
     return out;
 }
@@ -83,21 +73,21 @@ std::string asm_source(int target, const std::string& id, const std::string& tit
                        const std::vector<ExportFile>& files, const std::vector<SourceCount>& counts) {
     const Dialect& d = dialects[consoles[target].assembler];
     std::string out;
-    put(&out, d.comment, title.c_str());
+    text_append(&out, d.comment, title.c_str());
     for (const SourceCount& c : counts) {
         std::string label = id + "_" + c.what;
-        put(&out, d.exported, label.c_str());
-        put(&out, d.equate, label.c_str(), c.value);
+        text_append(&out, d.exported, label.c_str());
+        text_append(&out, d.equate, label.c_str(), c.value);
     }
     for (const ExportFile& f : files) {
         std::string label = id + "_" + f.ext, length = label + "_len";
         out += '\n';
-        put(&out, d.segment, f.ext.c_str());
-        put(&out, d.exported, label.c_str());
-        put(&out, d.exported, length.c_str());
-        put(&out, d.equate, length.c_str(), (long)f.bytes.size());
-        put(&out, d.align, consoles[target].source_align);
-        put(&out, "%s:\n", label.c_str());
+        text_append(&out, d.segment, f.ext.c_str());
+        text_append(&out, d.exported, label.c_str());
+        text_append(&out, d.exported, length.c_str());
+        text_append(&out, d.equate, length.c_str(), (long)f.bytes.size());
+        text_append(&out, d.align, consoles[target].source_align);
+        text_append(&out, "%s:\n", label.c_str());
         byte_rows(f.bytes, d.bytes, d.hex, "\n", &out);
     }
     return out;

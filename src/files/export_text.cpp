@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdarg>
-#include <cstdio>
 
 #include "files/export_pack.h"
 #include "files/export_source.h"
+#include "files/text_printf.h"
 #include "platform/file_stamp.h"
 
 namespace {
@@ -39,12 +39,10 @@ const char* role_of(const std::string& ext, const Console& k) {
 
 // One line of the text; the compiler checks each format against its arguments.
 [[gnu::format(printf, 2, 3)]] void line(std::string* out, const char* fmt, ...) {
-    char text[400];
     va_list args;
     va_start(args, fmt);
-    std::vsnprintf(text, sizeof text, fmt, args);
+    text_vappend(out, fmt, args);
     va_end(args);
-    *out += text;
     *out += '\n';
 }
 

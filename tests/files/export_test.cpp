@@ -666,4 +666,39 @@ TEST(ExportName, TheSourceNameIsAnIdentifier) {
     for (const auto& c : cases) EXPECT_EQ(source_identifier(c[0]), c[1]) << c[0];
 }
 
+// A name as long as a file's may be: every line that names it is written whole, in the sources
+// and in NAME.TXT, however long the line grows.
+TEST(ExportName, ALongNameKeepsEveryLineWhole) {
+    const std::string name(250, 'n');
+    Page page = worked_page(true);
+    struct Case {
+        int format;
+        const char* ext;
+        std::string line;
+    } cases[] = {
+        {FORMAT_C, "h", "/* " + name + " exported for the GBA */\n#ifndef " + name + "_H\n#define " + name + "_H\n"},
+        {FORMAT_C, "h", "extern const unsigned int " + name + "_MTL_len;\n\n#endif\n"},
+        {FORMAT_C, "c", "const unsigned int " + name + "_MTL_len = 2048;\n"},
+        {FORMAT_ASM, "s", "        .global " + name + "_MTL_len\n        .set " + name + "_MTL_len, 2048\n"},
+        {FORMAT_C, "TXT", "  " + name + "_MTL     2048 bytes  the 256 patterns as metatiles"},
+    };
+    for (const Case& c : cases) {
+        ExportOptions o;
+        o.format = c.format;
+        ExportResult r;
+        export_encode(page.pixels.data(), page.palette.data(), o, name, &r);
+        ASSERT_EQ(r.refusal, REFUSE_NONE) << r.reason;
+        EXPECT_NE(file(r, c.ext).find(c.line), std::string::npos) << c.ext << " lacks\n" << c.line;
+    }
+    // NAME.TXT's line of NAME.MTL, its columns padded to the longest name, ends with its role.
+    ExportResult r;
+    export_encode(page.pixels.data(), page.palette.data(), ExportOptions{}, name, &r);
+    const std::string& txt = file(r, "TXT");
+    const size_t at = txt.find("  " + name + ".MTL ");
+    ASSERT_NE(at, std::string::npos) << txt;
+    const std::string line = txt.substr(at, txt.find('\n', at) - at);
+    EXPECT_NE(line.find(" 2048 bytes  CRC-32 "), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with("(top-left, top-right, bottom-left, bottom-right), pattern 0 blank")) << line;
+}
+
 }  // namespace
