@@ -8,8 +8,9 @@
 #include <queue>
 #include <vector>
 
-#include "platform/hot_loop.h"
+#include "files/export_cells.h"
 #include "files/picture.h"
+#include "platform/hot_loop.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr int WINDOW = 160;               // the tiles either side in the order 
 constexpr int OUTSIDE = 1 << 20;          // the cost of a slot other than 0 beyond the picture
 constexpr int REFIT_ROUNDS = 8;           // rounds of refitting the kept tiles and moving cells among them
 
-using Pattern = std::array<uint8_t, PIXELS>;   // a tile's slots
+using Pattern = CellPixels;   // a tile's slots (flipped by tile_flipped, FLIP_H as bit 0)
 using Sums = std::array<int64_t, PIXELS * SLOTS>;   // a tile's cost for each slot at each pixel
 
 // Pixel p of a cell that shows a tile flipped by f (bit 0 left-right, bit 1 up-down) is the
@@ -31,12 +32,6 @@ using Sums = std::array<int64_t, PIXELS * SLOTS>;   // a tile's cost for each sl
 int flip_at(int p, int f) {
     int r = p / CELL, c = p % CELL;
     return ((f & 2) ? CELL - 1 - r : r) * CELL + ((f & 1) ? CELL - 1 - c : c);
-}
-
-Pattern flipped(const Pattern& tile, int f) {
-    Pattern out;
-    for (int p = 0; p < PIXELS; p++) out[p] = tile[flip_at(p, f)];
-    return out;
 }
 
 // A cell's looks for finding near tiles: the luma of its 2x2 blocks of the picture.
@@ -110,7 +105,7 @@ void fit_start(bool flips, const uint8_t* page, Fit* fit) {
         for (int p = 0; p < PIXELS; p++) own[p] = page[(y0 + p / CELL) * PAGE_SIZE + x0 + p % CELL] & 15;
         Choice choice = {-1, 0, 0};
         for (int f = 0; f < (flips ? 4 : 1) && choice.tile < 0; f++) {
-            auto found = index.find(f ? flipped(own, f) : own);
+            auto found = index.find(f ? tile_flipped(own, f) : own);
             if (found != index.end()) choice.tile = found->second, choice.flip = f;
         }
         if (choice.tile < 0) {
