@@ -92,23 +92,23 @@ const char* picture_write(const char* path, const uint8_t* page, const uint8_t* 
     return safe_write(path, bytes.data(), bytes.size());
 }
 
-const char* picture_save(const char* path) {
+// The page's pixels as they stand, read into the one buffer the writes here share.
+static uint8_t* page_for_write() {
     static uint8_t page[PAGE_SIZE * PAGE_SIZE];
     page_read(page);
-    const char* failed = picture_write(path, page, palette);
+    return page;
+}
+
+const char* picture_save(const char* path) {
+    const char* failed = picture_write(path, page_for_write(), palette);
     if (!failed) file_known(path, last_written);
     return failed;
 }
 
-bool page_encode(int action, std::vector<uint8_t>* bytes) {
-    static uint8_t page[PAGE_SIZE * PAGE_SIZE];
-    page_read(page);
-    return codec_encode(action, page, palette, bytes);
-}
+bool page_encode(int action, std::vector<uint8_t>* bytes) { return codec_encode(action, page_for_write(), palette, bytes); }
 
 bool page_encode_in_bank(int action, int bank, std::vector<uint8_t>* bytes) {
-    static uint8_t page[PAGE_SIZE * PAGE_SIZE];
-    page_read(page);
+    uint8_t* page = page_for_write();
     attr_recolour(attr_with_bank(0, bank), page, PAGE_SIZE * PAGE_SIZE);
     return codec_encode(action, page, palette, bytes);
 }
