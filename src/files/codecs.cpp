@@ -59,6 +59,12 @@ int codec_for_bytes(const uint8_t* start, size_t got) {
     return -1;
 }
 
+int codec_for_file(const uint8_t* start, size_t got, const std::string& name, int use) {
+    const int by_bytes = codec_for_bytes(start, got);
+    if (by_bytes >= 0 && (codec_of(by_bytes).uses & use)) return by_bytes;
+    return codec_for_name(name, use);
+}
+
 const char* codec_decode(int action, FileBytes* file, int kinds, Image* image, Picture* about) {
     const char* refused = PCX_NOT_PCX;
     switch (action) {

@@ -48,6 +48,9 @@ bool codec_is_palette(int action);
 // The format the first bytes of a file say (`got` of them): the first row whose signature they
 // begin with, or -1.
 int codec_for_bytes(const uint8_t* start, size_t got);
+// The format of a file for a load of `use`: the one its first bytes say when `use` takes it,
+// else the one its name asks for.
+int codec_for_file(const uint8_t* start, size_t got, const std::string& name, int use);
 
 // The file decoded by the row of `action` into *image, cut to 256x256, and what *about says of the
 // file (format, size, indexed, cut, transparent, colors_kept), not its pixels and colours;

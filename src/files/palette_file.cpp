@@ -17,8 +17,7 @@ bool palette_file_named(const char* path) { return codec_matching_name(path, COD
 const char* palette_file_read(const char* path, PaletteRead* read) {
     std::vector<uint8_t> bytes;
     if (const char* refused = file_read(path, PALETTE_FILE_MAX, &bytes)) return refused;
-    int format = codec_for_bytes(bytes.data(), bytes.size());
-    if (format < 0 || !codec_is_palette(format)) format = codec_for_name(path, CODEC_PALETTE);
+    const int format = codec_for_file(bytes.data(), bytes.size(), path, CODEC_PALETTE);
     static PaletteRead decoded;   // *read stays as it was on a refusal
     if (const char* refused = codec_palette_decode(format, bytes.data(), bytes.size(), decoded.entries, &decoded.count))
         return refused;

@@ -16,15 +16,12 @@
 #include "ui/geometry.h"
 #include "ui/overlays.h"
 
-// The format of the file for a load of `use`: the one its first bytes say when the load takes
-// it, else the one its name asks for.
+// The format of the file for a load of `use` (codec_for_file), by its first bytes and its name.
 static int format_of(FileBytes* file, const char* path, int use) {
     constexpr size_t SIGNATURE_MAX = 16;
     size_t got = 0;
     const uint8_t* start = file_bytes_at(file, 0, SIGNATURE_MAX, &got);
-    const int by_bytes = codec_for_bytes(start, got);
-    if (by_bytes >= 0 && (codec_of(by_bytes).uses & use)) return by_bytes;
-    return codec_for_name(path, use);
+    return codec_for_file(start, got, path, use);
 }
 
 // The file decoded as the image every decoder hands on, and what *about says of it.
