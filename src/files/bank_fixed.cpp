@@ -62,16 +62,9 @@ void bank_fixed(const Image& image, int console, uint16_t banks, Picture* page) 
                 }
         }
     // 3. The picture's colours that some pixel does not keep.
-    std::vector<uint8_t> seen(1 << 18, 0);   // 1: a 6-bit colour of the picture, 3: not kept exactly
-    page->reduced = 0;
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            const uint8_t* p = &rgb[(static_cast<size_t>(y) * PAGE_SIZE + x) * 3];
-            const uint8_t* e = page->colors + 3 * page->pixels[y * PAGE_SIZE + x];
-            const bool exact = component_8bit(e[0]) == p[0] && component_8bit(e[1]) == p[1] && component_8bit(e[2]) == p[2];
-            seen[(p[0] >> 2) << 12 | (p[1] >> 2) << 6 | p[2] >> 2] |= exact ? 1 : 3;
-        }
-    for (uint8_t mark : seen) page->reduced += mark == 3;
+    int shown[3 * 256];
+    for (int i = 0; i < 3 * 256; i++) shown[i] = component_8bit(page->colors[i]);
+    page->reduced = rgb_colours_unkept(rgb, w, h, page->pixels, shown);
 }
 
 int bank_fixed_unshown(const Picture& picture, int console) {

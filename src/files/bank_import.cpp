@@ -762,15 +762,6 @@ void bank_import(const Image& image, int console, bool dither, uint16_t allowed,
     for (int k : bank_no)
         for (int i = 3 * SLOTS * k; i < 3 * SLOTS * (k + 1); i++)
             page->colors[i] = static_cast<uint8_t>(levels.page_value(levels.level[shown[i]]));
-    std::vector<uint8_t> seen(1 << 18, 0);   // 1: a 6-bit colour of the picture, 2: not kept exactly
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            const uint8_t* p = &rgb[(static_cast<size_t>(y) * PAGE_SIZE + x) * 3];
-            const int* e = &shown[3 * page->pixels[y * PAGE_SIZE + x]];
-            uint8_t& mark = seen[(p[0] >> 2) << 12 | (p[1] >> 2) << 6 | p[2] >> 2];
-            bool exact = e[0] == p[0] && e[1] == p[1] && e[2] == p[2];
-            mark |= exact ? 1 : 3;
-        }
-    for (uint8_t mark : seen) page->reduced += mark == 3;
+    page->reduced = rgb_colours_unkept(rgb, w, h, page->pixels, shown.data());
     std::memcpy(page->colors + 3 * SLOTS * IMPORT_BANKS, ui_colors, sizeof ui_colors);
 }

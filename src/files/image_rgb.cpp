@@ -19,3 +19,17 @@ void image_rgb(const Image& image, int w, int h, std::vector<uint8_t>* rgb) {
             }
         }
 }
+
+int rgb_colours_unkept(const std::vector<uint8_t>& rgb, int w, int h, const uint8_t* pixels, const int* shown) {
+    std::vector<uint8_t> seen(1 << 18, 0);   // 1: a 6-bit colour of the picture, 3: not kept exactly
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * PAGE_SIZE + x) * 3];
+            const int* e = &shown[3 * pixels[y * PAGE_SIZE + x]];
+            const bool exact = e[0] == p[0] && e[1] == p[1] && e[2] == p[2];
+            seen[(p[0] >> 2) << 12 | (p[1] >> 2) << 6 | p[2] >> 2] |= exact ? 1 : 3;
+        }
+    int unkept = 0;
+    for (uint8_t mark : seen) unkept += mark == 3;
+    return unkept;
+}
