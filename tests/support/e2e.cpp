@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,11 +119,58 @@ RunResult run_binary(const std::vector<std::string>& args, const std::string& in
     return r;
 }
 
+// Removes `name` in the folder `parent` and all below it, as far as it can. It goes by folder
+// descriptors, so paths longer than the system's limit (the deep-folder cases) go too, and never
+// follows a link. A test may have taken its own rights away from a folder (the refused-write
+// cases), so each folder is given them back first.
+static void tree_remove_at(int parent, const char* name) {
+    struct stat st;
+    if (fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (!S_ISDIR(st.st_mode)) {
+        unlinkat(parent, name, 0);
+        return;
+    }
+    fchmodat(parent, name, 0700, 0);
+    int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr) {
+        std::vector<std::string> inside;
+        while (const dirent* e = readdir(dir))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) inside.push_back(e->d_name);
+        for (const std::string& n : inside) tree_remove_at(dirfd(dir), n.c_str());
+        closedir(dir);
+    } else if (fd >= 0) {
+        close(fd);
+    }
+    unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+// The directories make_temp_dir made in this process, removed when it ends, so that a run of the
+// suite leaves nothing in the temporary directory. Made on first use and never freed, so it is
+// there for a static's start-up and still there when the removal runs at exit.
+static std::vector<std::string>& made_dirs() {
+    static auto* dirs = new std::vector<std::string>;
+    return *dirs;
+}
+static pid_t made_dirs_owner = 0;
+
+static void made_dirs_remove() {
+    // A forked child that exits leaves its parent's directories alone.
+    if (getpid() != made_dirs_owner) return;
+    for (const std::string& dir : made_dirs()) tree_remove_at(AT_FDCWD, dir.c_str());
+}
+
 std::string make_temp_dir() {
     const char* base = std::getenv("TMPDIR");
     std::string tmpl = std::string(base && *base ? base : "/tmp") + "/veldine-test-XXXXXX";
     char* made = mkdtemp(tmpl.data());
-    return made ? std::string(made) : std::string();
+    if (!made) return std::string();
+    if (made_dirs_owner != getpid()) {
+        made_dirs_owner = getpid();
+        made_dirs().clear();
+        std::atexit(made_dirs_remove);
+    }
+    made_dirs().push_back(made);
+    return made;
 }
 
 // No test writes into the user's own state directory: a window run without --session-dir (the
